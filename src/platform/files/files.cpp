@@ -1,0 +1,129 @@
+#include "platform/files/files.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace sw::files {
+namespace {
+
+fs::path& OverrideFolder() {
+  static fs::path folder;
+  return folder;
+}
+
+fs::path DefaultFolder() {
+  if (char* pref = SDL_GetPrefPath("", "spellwave")) {
+    fs::path p(pref);
+    SDL_free(pref);
+    return p;
+  }
+  const char* home = std::getenv("HOME");
+  return fs::path(home ? home : ".") / ".local/share/spellwave";
+}
+
+void SetError(std::string* error, const std::string& what) {
+  if (error) *error = what;
+}
+
+}  // namespace
+
+fs::path DataFolder() {
+  fs::path folder = OverrideFolder().empty() ? DefaultFolder() : OverrideFolder();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder;
+}
+
+void SetDataFolder(const fs::path& folder) { OverrideFolder() = folder; }
+
+bool FolderExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool CreateFolder(const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return FolderExists(path);
+}
+
+bool DeleteFolder(const fs::path& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  return !fs::exists(path, ec);
+}
+
+bool FileExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool DeleteFile(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  return !fs::exists(path, ec);
+}
+
+bool ReadFile(const fs::path& path, std::string& out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    SetError(error, "cannot open " + path.string());
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    SetError(error, "cannot read " + path.string());
+    return false;
+  }
+  out = std::move(ss).str();
+  return true;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* error) {
+  static std::atomic<unsigned> counter{0};
+  fs::path tmp = path;
+  tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, "cannot create " + tmp.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(error, "cannot write " + tmp.string() + ": " + std::strerror(errno));
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  bool synced = ::fsync(fd) == 0;
+  bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    SetError(error, "cannot flush " + tmp.string() + ": " + std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    SetError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sw::files

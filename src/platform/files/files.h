@@ -1,0 +1,31 @@
+#pragma once
+// The persistent data folder and the file operations the game needs, with atomic replacement.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace sw::files {
+
+namespace fs = std::filesystem;
+
+/// The persistent data folder (SDL's pref path for "spellwave" unless overridden). Created on demand.
+fs::path DataFolder();
+/// Overrides the data folder (the --data-dir option); empty restores the default.
+void SetDataFolder(const fs::path& folder);
+
+bool FolderExists(const fs::path& path);
+/// Creates the folder and its parents; true when it exists afterwards.
+bool CreateFolder(const fs::path& path);
+/// Deletes the folder and everything in it; true when it is gone afterwards.
+bool DeleteFolder(const fs::path& path);
+bool FileExists(const fs::path& path);
+/// True when the file is gone afterwards.
+bool DeleteFile(const fs::path& path);
+
+/// Reads a whole file as bytes; false (with a reason) when it cannot be read.
+bool ReadFile(const fs::path& path, std::string& out, std::string* error = nullptr);
+/// Writes a temporary file beside the target, flushes it to disk and renames it over the
+/// target, so a crash or a full disk never leaves a half-written file.
+bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* error = nullptr);
+
+}  // namespace sw::files
