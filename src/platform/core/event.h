@@ -1,0 +1,95 @@
+#pragma once
+// Event<Args...>: listeners (an object and one of its operations, or a plain function) called
+// in order of subscription. Adding a listener twice calls it twice; removing one that is absent
+// changes nothing; a listener whose object was destroyed is skipped.
+#include <array>
+#include <cstring>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace sw {
+
+template <class... Args>
+class Event {
+ public:
+  /// Subscribes obj->fn. When C derives from Object the listener dies with the object.
+  template <class C>
+  void Add(C* obj, void (C::*fn)(Args...)) {
+    Listener l;
+    l.target = obj;
+    l.key = KeyOf(fn);
+    if constexpr (std::is_base_of_v<Object, C>) {
+      l.owner = static_cast<const Object*>(obj)->handle();
+      l.tracked = true;
+    }
+    l.call = [obj, fn](Args... args) { (obj->*fn)(args...); };
+    listeners_.push_back(std::move(l));
+  }
+  /// Removes the last subscription of obj->fn, if any.
+  template <class C>
+  void Remove(C* obj, void (C::*fn)(Args...)) {
+    RemoveMatching(obj, KeyOf(fn));
+  }
+  /// Subscribes a plain function (static operation).
+  void Add(void (*fn)(Args...)) {
+    Listener l;
+    l.key = KeyOf(fn);
+    l.call = fn;
+    listeners_.push_back(std::move(l));
+  }
+  void Remove(void (*fn)(Args...)) { RemoveMatching(nullptr, KeyOf(fn)); }
+
+  /// Calls every listener subscribed when the call began, in order.
+  void Invoke(Args... args) {
+    if (listeners_.empty()) return;
+    auto snapshot = listeners_;
+    for (auto& l : snapshot) {
+      if (l.tracked && !HandleTable::IsLive(l.owner)) continue;
+      l.call(args...);
+    }
+  }
+  void operator()(Args... args) { Invoke(args...); }
+
+  void Clear() { listeners_.clear(); }
+  /// Listeners whose objects still exist.
+  size_t Count() const {
+    size_t n = 0;
+    for (auto& l : listeners_) n += !l.tracked || HandleTable::IsLive(l.owner);
+    return n;
+  }
+  bool Empty() const { return Count() == 0; }
+
+ private:
+  using Key = std::array<unsigned char, 2 * sizeof(void*)>;
+  struct Listener {
+    const void* target = nullptr;
+    Key key{};
+    HandleTable::Handle owner{};
+    bool tracked = false;
+    std::function<void(Args...)> call;
+  };
+
+  template <class F>
+  static Key KeyOf(F fn) {
+    static_assert(sizeof(F) <= sizeof(Key), "operation pointer too large");
+    Key k{};
+    std::memcpy(k.data(), &fn, sizeof(F));
+    return k;
+  }
+
+  void RemoveMatching(const void* target, const Key& key) {
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+      if (it->target == target && it->key == key) {
+        listeners_.erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+
+  std::vector<Listener> listeners_;
+};
+
+}  // namespace sw

@@ -1,0 +1,129 @@
+#pragma once
+// GameObject: a named, tagged object of a scene (or a template) carrying components.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+
+namespace sw {
+
+class Scene;
+class Rigidbody2D;
+class Collider2D;
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene* scene, std::string name, bool is_template);
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene* scene() const { return scene_; }
+  /// Templates are authored prototypes outside the scene: no hooks ever run on them.
+  bool isTemplate() const { return is_template_; }
+  /// Destroy was called; the object goes at the end of the frame.
+  bool isDestroying() const { return destroying_; }
+
+  bool activeSelf() const { return active_self_; }
+  bool activeInHierarchy() const;
+  /// Shows or hides the object (and so its children): OnEnable/OnDisable of their components.
+  void SetActive(bool active);
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  /// Adds a component built from args. On a live object its Awake and OnEnable run at once.
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  /// The first component of type T (or derived from it), or null.
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// Depth-first from this object; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool include_inactive = false) const {
+    if (include_inactive || activeInHierarchy())
+      if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children())
+      if (T* t = child->gameObject()->GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, include_inactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent())
+      if (T* t = g->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  GameObject* parent() const;
+  /// Creates a child object in the same scene (or template).
+  GameObject* CreateChild(std::string child_name);
+
+  // Physics bookkeeping, kept here so transform changes reach the bodies cheaply.
+  Rigidbody2D* rigidbody_ = nullptr;
+  std::vector<Collider2D*> colliders_;
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> c);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !activeInHierarchy()) return;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_.children())
+      child->gameObject()->CollectInChildren<T>(out, include_inactive);
+  }
+
+  Scene* scene_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_self_ = true;
+  bool is_template_ = false;
+  bool destroying_ = false;
+  bool awake_pending_ = false;  // created while the scene was being built
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return game_object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool include_inactive) const {
+  return game_object_->GetComponentInChildren<T>(include_inactive);
+}
+
+}  // namespace sw

@@ -1,0 +1,138 @@
+#include "platform/core/transform.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene.h"
+
+namespace sw {
+namespace {
+
+Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * kDeg2Rad;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(Vec3 p) {
+  local_position_ = p;
+  Changed(false);
+}
+
+void Transform::SetLocalRotation(float degrees) {
+  local_rotation_ = degrees;
+  Changed(false);
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  local_scale_ = s;
+  Changed(true);
+}
+
+Vec3 Transform::position() const {
+  if (!parent_) return local_position_;
+  return parent_->TransformPoint(local_position_);
+}
+
+float Transform::rotation() const {
+  return parent_ ? parent_->rotation() + local_rotation_ : local_rotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return local_scale_;
+  Vec3 p = parent_->lossyScale();
+  return {p.x * local_scale_.x, p.y * local_scale_.y, p.z * local_scale_.z};
+}
+
+void Transform::SetPosition(Vec3 p) {
+  local_position_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed(false);
+}
+
+void Transform::SetPosition(Vec2 p) { SetPosition(Vec3{p.x, p.y, position().z}); }
+
+void Transform::SetRotation(float degrees) {
+  local_rotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+  Changed(false);
+}
+
+void Transform::SetPoseFromPhysics(Vec2 p, float degrees) {
+  if (!parent_) {
+    local_position_.x = p.x;
+    local_position_.y = p.y;
+    local_rotation_ = degrees;
+    return;
+  }
+  Vec3 local = parent_->InverseTransformPoint(Vec3{p.x, p.y, position().z});
+  local_position_ = local;
+  local_rotation_ = degrees - parent_->rotation();
+}
+
+Vec2 Transform::right() const { return Vec2::FromAngleDeg(rotation()); }
+Vec2 Transform::up() const { return Vec2::FromAngleDeg(rotation() + 90.0f); }
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 s = lossyScale();
+  Vec2 v = Rotate({local.x * s.x, local.y * s.y}, rotation());
+  Vec3 origin = position();
+  return {origin.x + v.x, origin.y + v.y, origin.z + local.z * s.z};
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 origin = position();
+  Vec3 s = lossyScale();
+  Vec2 v = Rotate({world.x - origin.x, world.y - origin.y}, -rotation());
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(v.x, s.x), div(v.y, s.y), div(world.z - origin.z, s.z)};
+}
+
+void Transform::SetParent(Transform* parent, bool world_position_stays) {
+  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  Vec3 world_pos = position();
+  float world_rot = rotation();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (world_position_stays) {
+    local_position_ = parent_ ? parent_->InverseTransformPoint(world_pos) : world_pos;
+    local_rotation_ = parent_ ? world_rot - parent_->rotation() : world_rot;
+  }
+  Changed(true);
+}
+
+Transform* Transform::Find(const std::string& name) const {
+  auto slash = name.find('/');
+  std::string head = name.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->game_object_->name != head) continue;
+    if (slash == std::string::npos) return c;
+    if (Transform* t = c->Find(name.substr(slash + 1))) return t;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+void Transform::Changed(bool scale_changed) {
+  GameObject* go = game_object_;
+  if (go->isTemplate() || !go->scene()) return;
+  if (go->rigidbody_ || !go->colliders_.empty()) go->scene()->physics().SyncFromTransform(go);
+  if (scale_changed) {
+    // Shapes are baked with the world scale: every collider below must be rebuilt.
+    for (auto* c : go->GetComponentsInChildren<Collider2D>(true)) c->Refresh();
+  }
+}
+
+}  // namespace sw

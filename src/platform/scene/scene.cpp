@@ -1,0 +1,403 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/time.h"
+#include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
+
+namespace sw {
+
+Scene::Scene(Engine* engine, std::string name)
+    : engine_(engine), name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>(this)) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::NewObject(std::string object_name, GameObject* parent, bool is_template) {
+  auto obj = std::make_unique<GameObject>(this, std::move(object_name), is_template);
+  GameObject* raw = obj.get();
+  if (parent) {
+    raw->transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&raw->transform_);
+  }
+  (is_template ? templates_ : objects_).push_back(std::move(obj));
+  return raw;
+}
+
+GameObject* Scene::CreateObject(std::string object_name, GameObject* parent) {
+  GameObject* obj = NewObject(std::move(object_name), parent, parent && parent->isTemplate());
+  return obj;
+}
+
+GameObject* Scene::CreateTemplate(std::string template_name) {
+  return NewObject(std::move(template_name), nullptr, true);
+}
+
+GameObject* Scene::FindTemplate(const std::string& template_name) const {
+  for (auto& t : templates_)
+    if (!t->parent() && t->name == template_name) return t.get();
+  return nullptr;
+}
+
+GameObject* Scene::CloneTree(GameObject* original, GameObject* parent) {
+  GameObject* copy = NewObject(original->name, parent, false);
+  copy->tag = original->tag;
+  copy->layer = original->layer;
+  copy->active_self_ = original->active_self_;
+  copy->transform_.local_position_ = original->transform_.local_position_;
+  copy->transform_.local_rotation_ = original->transform_.local_rotation_;
+  copy->transform_.local_scale_ = original->transform_.local_scale_;
+  for (auto& c : original->components_) {
+    if (c->destroyed_) continue;
+    auto clone = c->Clone();
+    clone->game_object_ = copy;
+    clone->awoken_ = clone->started_ = clone->enable_called_ = clone->destroyed_ = false;
+    copy->components_.push_back(std::move(clone));
+  }
+  // Children are copied from a snapshot: the copy's own children join the list meanwhile.
+  std::vector<Transform*> kids = original->transform_.children_;
+  for (Transform* child : kids) CloneTree(child->game_object_, copy);
+  return copy;
+}
+
+GameObject* Scene::Instantiate(GameObject* original, Vec3 position, float rotation,
+                               GameObject* parent) {
+  if (!original) {
+    Log::Error("Instantiate called with no original");
+    return nullptr;
+  }
+  GameObject* copy = CloneTree(original, parent);
+  copy->transform_.SetPosition(position);
+  copy->transform_.SetRotation(rotation);
+  if (!building_ && copy->activeInHierarchy()) Activate(copy);
+  else copy->awake_pending_ = true;
+  return copy;
+}
+
+GameObject* Scene::Instantiate(GameObject* original, GameObject* parent) {
+  if (!original) {
+    Log::Error("Instantiate called with no original");
+    return nullptr;
+  }
+  GameObject* copy = CloneTree(original, parent);
+  if (!building_ && copy->activeInHierarchy()) Activate(copy);
+  else copy->awake_pending_ = true;
+  return copy;
+}
+
+void Scene::AwakeAndEnable(Component* c) {
+  if (c->destroyed_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    pending_start_.push_back(Ref<Component>(c));
+  }
+  if (c->enabled_ && !c->enable_called_ && c->game_object_->activeInHierarchy()) {
+    c->enable_called_ = true;
+    c->OnEnable();
+  }
+}
+
+void Scene::CollectTree(GameObject* root, std::vector<GameObject*>& out) {
+  out.push_back(root);
+  for (Transform* child : root->transform_.children_) CollectTree(child->game_object_, out);
+}
+
+void Scene::Activate(GameObject* object) {
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+  for (auto& ref : refs) {
+    GameObject* g = ref.get();
+    if (!g || !g->activeInHierarchy()) continue;
+    g->awake_pending_ = false;
+    // Index loop: an Awake may add components to its own object.
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      Ref<GameObject> keep(g);
+      AwakeAndEnable(c);
+      if (!keep) break;
+    }
+  }
+}
+
+void Scene::DisableComponent(Component* c) {
+  if (c->enable_called_) {
+    c->enable_called_ = false;
+    c->OnDisable();
+  }
+}
+
+void Scene::Deactivate(GameObject* object) {
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  for (GameObject* g : tree) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      DisableComponent(c);
+      // A hidden object's routines stop, as they would if it were destroyed.
+      StopRoutines(c);
+    }
+  }
+}
+
+void Scene::FinishBuilding() {
+  building_ = false;
+  // Snapshot: Awake may create more objects, which then wake on their own.
+  std::vector<Ref<GameObject>> refs;
+  for (auto& o : objects_)
+    if (o->awake_pending_) refs.emplace_back(o.get());
+  for (auto& ref : refs) {
+    GameObject* g = ref.get();
+    if (!g || !g->awake_pending_ || !g->activeInHierarchy()) continue;
+    g->awake_pending_ = false;
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Ref<GameObject> keep(g);
+      AwakeAndEnable(g->components_[i].get());
+      if (!keep) break;
+    }
+  }
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+  if (!object || object->isTemplate()) return;
+  if (delay > 0) {
+    timed_destroys_.push_back({Ref<GameObject>(object), Time::time() + delay});
+    return;
+  }
+  if (object->destroying_) return;
+  object->destroying_ = true;
+  destroy_queue_.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component_destroy_queue_.emplace_back(component);
+}
+
+GameObject* Scene::Find(const std::string& object_name) const {
+  auto slash = object_name.find('/');
+  if (slash != std::string::npos) {
+    GameObject* root = Find(object_name.substr(0, slash));
+    if (!root) return nullptr;
+    Transform* t = root->transform().Find(object_name.substr(slash + 1));
+    return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+  }
+  for (auto& o : objects_)
+    if (o->name == object_name && !o->destroying_ && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(const std::string& t) const {
+  for (auto& o : objects_)
+    if (o->tag == t && !o->destroying_ && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& t) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->tag == t && !o->destroying_ && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+void Scene::StartRoutine(Component* owner, Routine routine) {
+  if (!owner || !routine.valid()) return;
+  auto r = std::make_unique<Routine>(std::move(routine));
+  Ref<Component> ref(owner);
+  r->Begin();
+  if (r->done() || !ref) return;
+  routines_.push_back({ref, std::move(r)});
+}
+
+void Scene::StopRoutines(Component* owner) {
+  for (auto& e : routines_)
+    if (e.owner.get() == owner) e.routine.reset();
+}
+
+void Scene::Invoke(Component* owner, std::function<void()> fn, float delay) {
+  invokes_.push_back({Ref<Component>(owner), true, Time::time() + delay, std::move(fn)});
+}
+
+void Scene::Invoke(std::function<void()> fn, float delay) {
+  invokes_.push_back({Ref<Component>(), false, Time::time() + delay, std::move(fn)});
+}
+
+void Scene::CancelInvoke(Component* owner) {
+  for (auto& e : invokes_)
+    if (e.owned && e.owner.get() == owner) e.fn = nullptr;
+}
+
+void Scene::RunPendingStarts() {
+  if (pending_start_.empty()) return;
+  std::vector<Ref<Component>> waiting;
+  // Index loop: a Start may create objects whose Starts then run in this same pass.
+  for (size_t i = 0; i < pending_start_.size(); ++i) {
+    Component* c = pending_start_[i].get();
+    if (!c || c->started_ || c->destroyed_) continue;
+    if (!c->isActiveAndEnabled()) {
+      waiting.push_back(pending_start_[i]);  // Start when first enabled
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  pending_start_ = std::move(waiting);
+}
+
+namespace {
+
+template <class F>
+void ForEachRunning(const std::vector<std::unique_ptr<GameObject>>& objects, F&& f) {
+  // Objects created during the pass are not started yet and are skipped by the started check.
+  size_t n = objects.size();
+  for (size_t i = 0; i < n && i < objects.size(); ++i) {
+    GameObject* g = objects[i].get();
+    if (!g->activeInHierarchy()) continue;
+    auto& comps = g->components();
+    size_t m = comps.size();
+    for (size_t j = 0; j < m && j < comps.size(); ++j) {
+      Component* c = comps[j].get();
+      if (c->started() && c->enabled() && !c->destroyed()) f(c);
+      if (!g->activeInHierarchy()) break;
+    }
+  }
+}
+
+}  // namespace
+
+void Scene::FixedUpdateAll() {
+  ForEachRunning(objects_, [](Component* c) { c->FixedUpdate(); });
+}
+void Scene::UpdateAll() {
+  ForEachRunning(objects_, [](Component* c) { c->Update(); });
+}
+void Scene::LateUpdateAll() {
+  ForEachRunning(objects_, [](Component* c) { c->LateUpdate(); });
+}
+
+void Scene::RunRoutines() {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Entries may be appended meanwhile; index access stays valid, references do not.
+    if (!routines_[i].routine) continue;
+    if (!routines_[i].owner) {
+      routines_[i].routine.reset();
+      continue;
+    }
+    std::unique_ptr<Routine> r = std::move(routines_[i].routine);
+    bool finished = r->Tick();
+    if (!finished && routines_[i].owner) routines_[i].routine = std::move(r);
+  }
+  std::erase_if(routines_, [](const RoutineEntry& e) { return !e.routine; });
+
+  if (!invokes_.empty()) {
+    double now = Time::time();
+    size_t count = invokes_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (!invokes_[i].fn || invokes_[i].at > now + 1e-6) continue;
+      auto fn = std::move(invokes_[i].fn);
+      invokes_[i].fn = nullptr;
+      if (invokes_[i].owned && !invokes_[i].owner) continue;
+      fn();
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.fn; });
+  }
+}
+
+void Scene::DestroyNow(GameObject* object) {
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  for (GameObject* g : tree) {
+    g->destroying_ = true;
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      DisableComponent(c);
+    }
+  }
+  for (GameObject* g : tree) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  if (object->transform_.parent_) {
+    std::erase(object->transform_.parent_->children_, &object->transform_);
+    object->transform_.parent_ = nullptr;
+  }
+}
+
+void Scene::EndOfFrame() {
+  if (!timed_destroys_.empty()) {
+    double now = Time::time();
+    for (auto& t : timed_destroys_) {
+      if (t.object && t.at <= now + 1e-6) {
+        Destroy(t.object.get());
+        t.object = nullptr;
+      }
+    }
+    std::erase_if(timed_destroys_, [](const TimedDestroy& t) { return !t.object; });
+  }
+
+  while (!component_destroy_queue_.empty()) {
+    auto queue = std::move(component_destroy_queue_);
+    component_destroy_queue_.clear();
+    for (auto& ref : queue) {
+      Component* c = ref.get();
+      if (!c || c->destroyed_) continue;
+      DisableComponent(c);
+      c->destroyed_ = true;
+      if (c->awoken_) c->OnDestroy();
+      auto& comps = c->game_object_->components_;
+      std::erase_if(comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+  }
+
+  if (destroy_queue_.empty()) return;
+  bool any = false;
+  // OnDestroy may destroy more: repeat until the queue is empty.
+  while (!destroy_queue_.empty()) {
+    auto queue = std::move(destroy_queue_);
+    destroy_queue_.clear();
+    for (auto& ref : queue) {
+      GameObject* g = ref.get();
+      if (!g) continue;
+      DestroyNow(g);
+      any = true;
+    }
+  }
+  if (!any) return;
+  // Children are flagged too; free every flagged object in one pass.
+  std::vector<std::unique_ptr<GameObject>> dead;
+  auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                    [](const std::unique_ptr<GameObject>& o) { return !o->destroying_; });
+  for (auto it = keep; it != objects_.end(); ++it) dead.push_back(std::move(*it));
+  objects_.erase(keep, objects_.end());
+  // Children are freed before their parents so no transform points at freed memory.
+  for (auto it = dead.rbegin(); it != dead.rend(); ++it) it->reset();
+}
+
+void Scene::DestroyAll() {
+  tearing_down_ = true;
+  for (auto& o : objects_)
+    if (!o->parent()) {
+      o->destroying_ = true;
+      destroy_queue_.emplace_back(o.get());
+    }
+  while (!destroy_queue_.empty()) {
+    auto queue = std::move(destroy_queue_);
+    destroy_queue_.clear();
+    for (auto& ref : queue)
+      if (GameObject* g = ref.get()) DestroyNow(g);
+  }
+  routines_.clear();
+  invokes_.clear();
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
+  objects_.clear();
+  for (auto it = templates_.rbegin(); it != templates_.rend(); ++it) it->reset();
+  templates_.clear();
+}
+
+}  // namespace sw

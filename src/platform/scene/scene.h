@@ -1,0 +1,138 @@
+#pragma once
+// Scene: owns its objects and templates, their lookups, deferred destruction, routines and
+// delayed calls, and its physics world.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+
+namespace sw {
+
+class Engine;
+class PhysicsWorld;
+
+class Scene {
+ public:
+  Scene(Engine* engine, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine* engine() const { return engine_; }
+  PhysicsWorld& physics() { return *physics_; }
+
+  /// A new live object (a child when parent is given).
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  /// A new template: kept outside the scene, never updated, copied by Instantiate.
+  GameObject* CreateTemplate(std::string name);
+
+  /// Copies a template or a live object (with its children) into the scene at a world
+  /// position and rotation, under parent if given. Awake and OnEnable run at once, Start
+  /// before the copy's first FixedUpdate or Update.
+  GameObject* Instantiate(GameObject* original, Vec3 position, float rotation,
+                          GameObject* parent = nullptr);
+  /// Copies keeping the original's local position and rotation.
+  GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
+
+  /// Destroys the object and its children at the end of this frame, or after `delay` seconds
+  /// of game time. OnDestroy runs then.
+  void Destroy(GameObject* object, float delay = 0);
+  /// Removes one component at the end of the frame.
+  void Destroy(Component* component);
+
+  /// First active object with this name (or a path "a/b" from a root), or null.
+  GameObject* Find(const std::string& name) const;
+  /// First active object with this tag, or null.
+  GameObject* FindWithTag(const std::string& tag) const;
+  /// Every active object with this tag, in creation order.
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  /// A template by name, or null.
+  GameObject* FindTemplate(const std::string& name) const;
+  /// First component of type T on an active object.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto& o : objects_)
+      if (!o->isDestroying() && o->activeInHierarchy())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (!o->isDestroying() && o->activeInHierarchy())
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+  }
+  /// Every live object, in creation order (including inactive ones).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Routines and delayed calls (reached through Component::StartRoutine and Invoke).
+  void StartRoutine(Component* owner, Routine routine);
+  void StopRoutines(Component* owner);
+  void Invoke(Component* owner, std::function<void()> fn, float delay);
+  void CancelInvoke(Component* owner);
+  /// Calls fn after delay seconds of game time, tied to no component.
+  void Invoke(std::function<void()> fn, float delay);
+
+  // The frame's phases, driven by Engine::Frame.
+  void RunPendingStarts();
+  void FixedUpdateAll();
+  void UpdateAll();
+  void LateUpdateAll();
+  void RunRoutines();
+  void EndOfFrame();
+  /// Awake and OnEnable of everything a scene builder created.
+  void FinishBuilding();
+  bool building() const { return building_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  GameObject* NewObject(std::string name, GameObject* parent, bool is_template);
+  GameObject* CloneTree(GameObject* original, GameObject* parent);
+  void Activate(GameObject* object);  // Awake + OnEnable of a subtree that became active
+  void Deactivate(GameObject* object);
+  void AwakeAndEnable(Component* c);
+  void DisableComponent(Component* c);
+  void DestroyNow(GameObject* object);
+  void DestroyAll();
+  void CollectTree(GameObject* root, std::vector<GameObject*>& out);
+
+  struct RoutineEntry {
+    Ref<Component> owner;
+    std::unique_ptr<Routine> routine;
+  };
+  struct InvokeEntry {
+    Ref<Component> owner;
+    bool owned = false;
+    double at = 0;
+    std::function<void()> fn;
+  };
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double at = 0;
+  };
+
+  Engine* engine_;
+  std::string name_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::vector<Ref<Component>> pending_start_;
+  std::vector<Ref<GameObject>> destroy_queue_;
+  std::vector<Ref<Component>> component_destroy_queue_;
+  std::vector<TimedDestroy> timed_destroys_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<InvokeEntry> invokes_;
+  bool building_ = true;
+  bool tearing_down_ = false;
+};
+
+}  // namespace sw

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/core/game_object.h"
+
+namespace sw::test {
+namespace {
+
+class Probe : public ComponentT<Probe> {
+ public:
+  std::string id = "p";
+  int updates = 0;
+  void Awake() override { Journal().push_back(id + ".Awake"); }
+  void OnEnable() override { Journal().push_back(id + ".OnEnable"); }
+  void Start() override { Journal().push_back(id + ".Start"); }
+  void FixedUpdate() override {
+    if (updates == 0) Journal().push_back(id + ".FixedUpdate");
+  }
+  void Update() override {
+    if (updates++ == 0) Journal().push_back(id + ".Update");
+  }
+  void OnDisable() override { Journal().push_back(id + ".OnDisable"); }
+  void OnDestroy() override { Journal().push_back(id + ".OnDestroy"); }
+};
+
+using Lifecycle = EngineTest;
+
+TEST_F(Lifecycle, InstantiateAwakesAndEnablesAtOnceAndStartsBeforeFirstUpdate) {
+  GameObject* tmpl = nullptr;
+  Scene& s = Load([&](Scene& sc) {
+    tmpl = sc.CreateTemplate("Shot");
+    tmpl->AddComponent<Probe>()->id = "t";
+  });
+  Journal().clear();
+  GameObject* copy = s.Instantiate(tmpl, Vec3{1, 2}, 0);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+  EXPECT_EQ(copy->transform().position(), (Vec3{1, 2, 0}));
+  // A frame with a physics step: Start comes before the first FixedUpdate.
+  Frames(1, 0.02f);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"t.Awake", "t.OnEnable", "t.Start",
+                                                 "t.FixedUpdate", "t.Update"}));
+  // The template itself never ran a hook: only one instance journaled.
+  EXPECT_EQ(tmpl->GetComponent<Probe>()->updates, 0);
+}
+
+TEST_F(Lifecycle, StartRunsBeforeUpdateWhenNoStepRuns) {
+  Scene& s = Load();
+  Time::SetTimeScale(0);
+  Journal().clear();
+  // On a live object Awake and OnEnable run inside AddComponent, before the id is set.
+  s.CreateObject("a")->AddComponent<Probe>()->id = "a";
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"p.Awake", "p.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameAndEmptiesRefs) {
+  Scene& s = Load();
+  GameObject* parent = s.CreateObject("parent");
+  GameObject* child = parent->CreateChild("child");
+  parent->AddComponent<Probe>()->id = "parent";
+  child->AddComponent<Probe>()->id = "child";
+  Ref<GameObject> parent_ref(parent), child_ref(child);
+  Ref<Probe> probe_ref(child->GetComponent<Probe>());
+  Frames(1);
+  Journal().clear();
+  s.Destroy(parent);
+  EXPECT_TRUE(parent_ref);  // still there until the frame ends
+  EXPECT_TRUE(Journal().empty());
+  Frames(1);
+  EXPECT_FALSE(parent_ref);
+  EXPECT_FALSE(child_ref);
+  EXPECT_FALSE(probe_ref);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"parent.OnDisable", "child.OnDisable",
+                                                 "parent.OnDestroy", "child.OnDestroy"}));
+  EXPECT_EQ(s.Find("parent"), nullptr);
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
+  Scene& s = Load();
+  Ref<GameObject> obj(s.CreateObject("a"));
+  s.Destroy(obj.get(), 0.5f);
+  Frames(29);
+  EXPECT_TRUE(obj);
+  Frames(1);
+  EXPECT_FALSE(obj);
+}
+
+TEST_F(Lifecycle, SetActiveTogglesEnableAndDefersAwakeOfHiddenObjects) {
+  Scene& s = Load();
+  GameObject* tmpl = s.CreateTemplate("hidden");
+  tmpl->SetActive(false);
+  tmpl->AddComponent<Probe>()->id = "h";
+  Journal().clear();
+  GameObject* copy = s.Instantiate(tmpl, Vec3{}, 0);
+  EXPECT_TRUE(Journal().empty());  // inactive copies wake when first shown
+  copy->SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"h.Awake", "h.OnEnable"}));
+  copy->SetActive(false);
+  EXPECT_EQ(Journal().back(), "h.OnDisable");
+}
+
+TEST_F(Lifecycle, InstantiateOfLiveObjectCopiesFieldsAndChildren) {
+  Scene& s = Load();
+  GameObject* a = s.CreateObject("enemy");
+  a->tag = "Enemy";
+  a->AddComponent<Probe>()->id = "orig";
+  a->CreateChild("eye")->transform().SetLocalPosition({0.5f, 0});
+  Frames(1);
+  a->GetComponent<Probe>()->id = "changed";
+  GameObject* b = s.Instantiate(a, Vec3{3, 0}, 90);
+  EXPECT_EQ(b->tag, "Enemy");
+  EXPECT_EQ(b->GetComponent<Probe>()->id, "changed");
+  EXPECT_EQ(b->GetComponent<Probe>()->updates, 1);  // fields copied, hooks fresh
+  ASSERT_EQ(b->transform().childCount(), 1);
+  Vec3 eye = b->transform().GetChild(0)->position();
+  EXPECT_NEAR(eye.x, 3.0f, 1e-5);
+  EXPECT_NEAR(eye.y, 0.5f, 1e-5);  // rotated 90 degrees with its parent
+  EXPECT_EQ(s.FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{a, b}));
+}
+
+class Relauncher : public ComponentT<Relauncher> {
+ public:
+  static inline int class_wide = 0;
+  void OnDestroy() override { ++class_wide; }
+};
+
+TEST_F(Lifecycle, LoadSceneDestroysObjectsAndKeepsClassWideState) {
+  Relauncher::class_wide = 0;
+  engine->RegisterScene("Game", [](Scene& s) { s.CreateObject("Player")->AddComponent<Relauncher>(); });
+  engine->LoadScene("Game");
+  Ref<GameObject> old_player(engine->scene()->Find("Player"));
+  ASSERT_TRUE(old_player);
+  Frames(1);
+  engine->LoadScene("Game");  // outside a frame: at once
+  EXPECT_FALSE(old_player);
+  EXPECT_EQ(Relauncher::class_wide, 1);
+  EXPECT_NE(engine->scene()->Find("Player"), nullptr);
+
+  // Asked for during a frame, the change waits for the frame's end.
+  struct Loader : ComponentT<Loader> {
+    void Update() override { engine()->LoadScene("Game"); }
+  };
+  engine->scene()->CreateObject("loader")->AddComponent<Loader>();
+  Ref<GameObject> second(engine->scene()->Find("Player"));
+  Frames(1);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(Relauncher::class_wide, 2);
+}
+
+TEST_F(Lifecycle, RefOfDestroyedComponentIsEmptyEvenWhenSlotIsReused) {
+  Scene& s = Load();
+  Ref<GameObject> first(s.CreateObject("a"));
+  s.Destroy(first.get());
+  Frames(1);
+  GameObject* second = s.CreateObject("b");  // may take the freed slot
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(Ref<GameObject>(second));
+}
+
+}  // namespace
+}  // namespace sw::test
