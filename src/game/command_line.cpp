@@ -1,0 +1,127 @@
+#include "game/command_line.h"
+
+#include <charconv>
+
+namespace sw::game {
+namespace {
+
+bool ParseWhole(const std::string& text, long min, long& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && out >= min;
+}
+
+bool ParseSeed(const std::string& text, uint64_t& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: spellwave [options]\n"
+         "  --data-dir DIR             the persistent data folder\n"
+         "  --seed N                   seed the random source\n"
+         "  --lang CODE                language for this run (en, pt-BR, es)\n"
+         "  --windowed | --fullscreen  override the stored full-screen setting\n"
+         "  --headless                 no window, no sound device; fixed 1/60 s frames\n"
+         "  --frames N                 stop after N frames\n"
+         "  --report FILE              write the run report (JSON)\n"
+         "  --screenshot FILE [--at-frame N]\n"
+         "  --screenshot-dir DIR --screenshot-every N\n"
+         "  --scene NAME               open another registered scene\n"
+         "  --version | --help\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  bool windowed = false, fullscreen = false, at_frame_given = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto whole = [&](long min, long& out) {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ParseWhole(v, min, out)) {
+        r.error = "bad value for " + a + ": '" + v + "' (expected a whole number of at least " +
+                  std::to_string(min) + ")";
+        return false;
+      }
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      long n;
+      if (!whole(1, n)) return r;
+      o.frames = n;
+    } else if (a == "--seed") {
+      std::string v;
+      if (!value(v)) return r;
+      uint64_t s;
+      if (!ParseSeed(v, s)) {
+        r.error = "bad value for --seed: '" + v + "' (expected a whole number of at least 0)";
+        return r;
+      }
+      o.seed = s;
+    } else if (a == "--data-dir") {
+      if (!value(o.data_dir)) return r;
+      if (o.data_dir.empty()) {
+        r.error = "--data-dir needs a folder";
+        return r;
+      }
+    } else if (a == "--lang") {
+      if (!value(o.lang)) return r;
+      if (o.lang != "en" && o.lang != "pt-BR" && o.lang != "es") {
+        r.error = "bad value for --lang: '" + o.lang + "' (expected en, pt-BR or es)";
+        return r;
+      }
+    } else if (a == "--windowed") {
+      windowed = true;
+      o.fullscreen = false;
+    } else if (a == "--fullscreen") {
+      fullscreen = true;
+      o.fullscreen = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return r;
+    } else if (a == "--report") {
+      if (!value(o.report)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+    } else if (a == "--at-frame") {
+      if (!whole(1, o.at_frame)) return r;
+      at_frame_given = true;
+    } else if (a == "--screenshot-dir") {
+      if (!value(o.screenshot_dir)) return r;
+    } else if (a == "--screenshot-every") {
+      if (!whole(1, o.screenshot_every)) return r;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      r.error = "unknown option: " + a + " (see --help)";
+      return r;
+    }
+  }
+  if (windowed && fullscreen) r.error = "--windowed and --fullscreen exclude each other";
+  else if (at_frame_given && o.screenshot.empty()) r.error = "--at-frame goes with --screenshot";
+  else if (!o.screenshot_dir.empty() && o.screenshot_every == 0)
+    r.error = "--screenshot-dir needs --screenshot-every N";
+  else if (o.screenshot_every > 0 && o.screenshot_dir.empty())
+    r.error = "--screenshot-every goes with --screenshot-dir";
+  return r;
+}
+
+}  // namespace sw::game

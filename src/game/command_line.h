@@ -1,0 +1,39 @@
+#pragma once
+// The spellwave command line: parsed into Options, or a one-line reason why not.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sw::game {
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;  // stop after this many frames
+  std::optional<uint64_t> seed;
+  std::string data_dir;
+  std::string lang;                // "" = stored or system language
+  std::optional<bool> fullscreen;  // --windowed / --fullscreen override the stored setting
+  std::string scene;               // "" = the game's own scene
+  std::string report;              // run report file
+  std::string screenshot;          // --screenshot FILE
+  long at_frame = 1;               // frame the single screenshot is taken at
+  std::string screenshot_dir;      // --screenshot-dir DIR
+  long screenshot_every = 0;
+  bool version = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+  bool ok() const { return error.empty(); }
+};
+
+/// Parses the arguments after the program name.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+/// The --help text.
+std::string UsageText();
+
+}  // namespace sw::game

@@ -1,0 +1,64 @@
+#include "game/demo_scene.h"
+
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/rigidbody2d.h"
+
+namespace sw::game {
+namespace {
+
+// Drops a ball or a crate at a random place above the arena a few times a second.
+class Dropper : public ComponentT<Dropper> {
+ public:
+  GameObject* ball = nullptr;
+  GameObject* crate = nullptr;
+  float interval = 0.25f;
+
+  void FixedUpdate() override {
+    timer_ -= Time::deltaTime();
+    if (timer_ > 0) return;
+    timer_ = interval;
+    GameObject* what = Random::Range(0, 2) == 0 ? ball : crate;
+    GameObject* body = scene()->Instantiate(what, Vec3{Random::Range(-7.5f, 7.5f), 6.0f}, Random::Range(0.0f, 90.0f));
+    body->GetComponent<Rigidbody2D>()->SetVelocity({Random::Range(-2.0f, 2.0f), 0});
+    // Bodies fade out of the demonstration after a while so it never fills up.
+    scene()->Destroy(body, 12.0f);
+  }
+
+ private:
+  float timer_ = 0;
+};
+
+GameObject* Solid(Scene& s, const char* name, Vec2 at, Vec2 size) {
+  GameObject* g = s.CreateObject(name);
+  g->tag = "Ground";
+  g->transform().SetPosition(at);
+  g->AddComponent<BoxCollider2D>()->size = size;
+  return g;
+}
+
+}  // namespace
+
+void BuildDemoScene(Scene& s) {
+  Solid(s, "Floor", {0, -4.5f}, {17.8f, 1.0f});
+  Solid(s, "PlatformLeft", {-4.5f, -1.2f}, {3.5f, 0.4f});
+  Solid(s, "PlatformRight", {4.5f, -1.2f}, {3.5f, 0.4f});
+  Solid(s, "PlatformTop", {0, 1.5f}, {3.0f, 0.4f});
+
+  GameObject* ball = s.CreateTemplate("Ball");
+  ball->AddComponent<Rigidbody2D>();
+  auto* bc = ball->AddComponent<CircleCollider2D>();
+  bc->radius = 0.3f;
+  bc->bounciness = 0.5f;
+
+  GameObject* crate = s.CreateTemplate("Crate");
+  crate->AddComponent<Rigidbody2D>()->mass = 2.0f;
+  crate->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
+
+  auto* dropper = s.CreateObject("Dropper")->AddComponent<Dropper>();
+  dropper->ball = ball;
+  dropper->crate = crate;
+}
+
+}  // namespace sw::game

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The command-line contract of the spellwave binary.
+set -u
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+check() {  # check NAME EXPECTED_STATUS ARGS...
+  local name=$1 want=$2
+  shift 2
+  "$bin" "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL $name: exit $got, wanted $want"; cat "$tmp/err"; fail=1
+  else
+    echo "ok   $name"
+  fi
+}
+
+check "headless run" 0 --headless --frames 300 --seed 1 --data-dir "$tmp/data"
+[ -s "$tmp/data/spellwave.log" ] || { echo "FAIL no spellwave.log in the data folder"; fail=1; }
+
+check "bad frames" 2 --frames x
+[ "$(wc -l <"$tmp/err")" -eq 1 ] || { echo "FAIL the reason is not one line"; cat "$tmp/err"; fail=1; }
+check "unknown option" 2 --no-such-option
+check "unknown scene" 2 --headless --frames 1 --scene NoSuchScene --data-dir "$tmp/data"
+check "version" 0 --version
+grep -q '^spellwave ' "$tmp/out" || { echo "FAIL version line"; fail=1; }
+check "help" 0 --help
+
+# Without a display the game says so and runs headless.
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --frames 5 --data-dir "$tmp/data" >"$tmp/out" 2>&1
+st=$?
+if [ $st -ne 0 ] || ! grep -q 'no display' "$tmp/out"; then echo "FAIL no-display fallback (exit $st)"; cat "$tmp/out"; fail=1; else echo "ok   no display"; fi
+
+# The run report is JSON with the run's numbers, and the same seed gives the same run.
+check "report" 0 --headless --frames 120 --seed 5 --report "$tmp/r1.json" --data-dir "$tmp/data"
+check "report again" 0 --headless --frames 120 --seed 5 --report "$tmp/r2.json" --data-dir "$tmp/data"
+python3 - "$tmp/r1.json" "$tmp/r2.json" <<'PY' || fail=1
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+assert a["frames"] == 120 and a["steps"] == 100 and a["end"] == "frames" and a["seed"] == 5, a
+assert a["perf"]["peak_bodies"] > 0, a
+assert a["steps"] == b["steps"] and a["perf"]["peak_bodies"] == b["perf"]["peak_bodies"]
+print("ok   report contents")
+PY
+
+exit $fail

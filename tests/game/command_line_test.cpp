@@ -1,0 +1,41 @@
+#include "game/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace sw::game {
+namespace {
+
+TEST(CommandLine, GoodLines) {
+  auto r = ParseCommandLine({"--headless", "--frames", "300", "--seed", "1", "--data-dir", "/tmp/x",
+                             "--lang", "pt-BR", "--screenshot", "a.png", "--at-frame", "30"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 300);
+  EXPECT_EQ(r.options.seed, 1u);
+  EXPECT_EQ(r.options.data_dir, "/tmp/x");
+  EXPECT_EQ(r.options.lang, "pt-BR");
+  EXPECT_EQ(r.options.at_frame, 30);
+  EXPECT_EQ(ParseCommandLine({"--windowed"}).options.fullscreen, false);
+  EXPECT_EQ(ParseCommandLine({"--fullscreen"}).options.fullscreen, true);
+  EXPECT_FALSE(ParseCommandLine({}).options.fullscreen.has_value());
+}
+
+TEST(CommandLine, BadLinesGiveAOneLineReason) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames", "x"},     {"--frames", "0"},      {"--frames", "-5"},      {"--frames"},
+      {"--frames", "12abc"}, {"--seed", "-1"},       {"--seed", "x"},         {"--lang", "fr"},
+      {"--bogus"},           {"--windowed", "--fullscreen"}, {"--at-frame", "3"},
+      {"--screenshot-dir", "d"}, {"--screenshot-every", "5"}, {"--data-dir", ""},
+      {"--frames", "99999999999999999999999"},
+  };
+  for (const auto& args : bad) {
+    auto r = ParseCommandLine(args);
+    std::string line;
+    for (auto& a : args) line += a + " ";
+    EXPECT_FALSE(r.ok()) << line;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace sw::game
