@@ -14,6 +14,7 @@
 #include "platform/loop/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"
+#include "save/save_manager.h"
 
 namespace sw::game {
 namespace {
@@ -57,6 +58,9 @@ int RunApp(int argc, char** argv) {
     files::SetDataFolder(o.data_dir);
   }
   Log::SetFile(files::DataFolder() / "spellwave.log");
+  // A damaged store file would make every later write fail and lose the run's progress: it is
+  // moved aside once, here, and play goes on with a fresh store.
+  Core::Management::SaveManager::RecoverDamagedStore();
 
   if (!o.headless && !HasDisplay()) {
     std::cout << "spellwave: no display found; running headless\n";

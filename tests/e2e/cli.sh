@@ -45,4 +45,10 @@ assert a["steps"] == b["steps"] and a["perf"]["peak_bodies"] == b["perf"]["peak_
 print("ok   report contents")
 PY
 
+# A damaged store file is moved aside at start-up and the game still runs.
+mkdir -p "$tmp/dmg/Preferences"
+printf '<?xml version="1.0"?><Preferences><broken' > "$tmp/dmg/Preferences/Preferences.sav"
+check "damaged store" 0 --headless --frames 5 --data-dir "$tmp/dmg"
+[ -f "$tmp/dmg/Preferences/Preferences.sav.damaged" ] || { echo "FAIL damaged store not moved aside"; fail=1; }
+
 exit $fail

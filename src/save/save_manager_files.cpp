@@ -1,0 +1,116 @@
+// Folder refresh, deletion of a store file and the start-up check for a damaged store.
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/files/files.h"
+#include "platform/log/log.h"
+#include "save/save_manager.h"
+#include "save/store_document.h"
+
+namespace Core::Management {
+namespace {
+
+enum class Recreate { Never, ReportAfter, ReportBefore };
+
+// The six overloads differ only in the folder, whether existing files go, and where the
+// "Folder Recreated" message falls; `full_path_part` adds the folder path to "Folder Created".
+void Refresh(const std::string& folder_name, bool delete_files, Recreate recreate,
+             bool full_path_part) {
+  const std::string folder = DataFolderText() + "/" + folder_name;
+  if (sw::files::FolderExists(folder)) {
+    if (!delete_files || recreate == Recreate::Never) {
+      SaveManager::InfoDebugMethod(
+          {"Preferences", "RefreshPreferencesFolder", "Folder already exists"});
+      return;
+    }
+    if (recreate == Recreate::ReportBefore) {
+      SaveManager::InfoDebugMethod({"Preferences", "RefreshPreferencesFolder", "Folder Recreated"});
+    }
+    sw::files::DeleteFolder(folder);
+    if (!sw::files::CreateFolder(folder)) {
+      SaveManager::ErrorDebugMethod(
+          {"Preferences", "RefreshPreferencesFolder", "Folder could not be created", folder});
+      return;
+    }
+    if (recreate == Recreate::ReportAfter) {
+      SaveManager::InfoDebugMethod({"Preferences", "RefreshPreferencesFolder", "Folder Recreated"});
+    }
+    return;
+  }
+  if (!sw::files::CreateFolder(folder)) {
+    // The write that follows fails on its own and says why.
+    SaveManager::ErrorDebugMethod(
+        {"Preferences", "RefreshPreferencesFolder", "Folder could not be created", folder});
+    return;
+  }
+  if (full_path_part) {
+    SaveManager::InfoDebugMethod(
+        {"Preferences", "RefreshPreferencesFolder", "Folder Created", folder});
+  } else {
+    SaveManager::InfoDebugMethod({"Preferences", "RefreshPreferencesFolder", "Folder Created"});
+  }
+}
+
+}  // namespace
+
+void SaveManager::RefreshPreferencesFolder() {
+  Refresh(DefaultFolderPath(), false, Recreate::Never, false);
+}
+void SaveManager::RefreshPreferencesFolder(bool deleteFiles) {
+  Refresh(DefaultFolderPath(), deleteFiles, Recreate::ReportAfter, false);
+}
+void SaveManager::RefreshPreferencesFolder(const std::string& FolderName) {
+  Refresh(FolderName, false, Recreate::Never, true);
+}
+void SaveManager::RefreshPreferencesFolder(const std::string& FolderName, bool deleteFiles) {
+  Refresh(FolderName, deleteFiles, Recreate::ReportAfter, false);
+}
+void SaveManager::RefreshPreferencesFolder(const SctFilePath& Path) {
+  Refresh(Path.FolderName(), false, Recreate::Never, false);
+}
+void SaveManager::RefreshPreferencesFolder(const SctFilePath& Path, bool deleteFiles) {
+  Refresh(Path.FolderName(), deleteFiles, Recreate::ReportBefore, false);
+}
+
+void SaveManager::DeleteSave(const SctFilePath& FilePath,
+                             const std::function<void()>& onCompleted) {
+  const std::string file = FilePath.ToString();
+  if (!sw::files::FileExists(file)) return;
+  if (!sw::files::DeleteFile(file)) throw std::runtime_error("Could not delete file: " + file);
+  if (onCompleted) onCompleted();
+}
+
+bool SaveManager::RecoverDamagedStore() {
+  const std::string file = DefaultPath().ToString();
+  if (!sw::files::FileExists(file)) return false;
+  pugi::xml_document doc;
+  std::string reason;
+  if (LoadStoreDocument(file, doc, reason)) return false;
+
+  namespace fs = std::filesystem;
+  const fs::path damaged = file + ".damaged";
+  std::error_code ec;
+  if (fs::exists(damaged, ec)) {
+    // Keep the earlier damaged file too: it may be the one worth looking at.
+    for (int n = 1;; ++n) {
+      fs::path numbered = damaged;
+      numbered += "." + std::to_string(n);
+      if (!fs::exists(numbered, ec)) {
+        fs::rename(damaged, numbered, ec);
+        break;
+      }
+    }
+  }
+  fs::rename(file, damaged, ec);
+  if (ec) {
+    sw::Log::Error("Preferences > RecoverDamagedStore > Damaged store file " + file +
+                   " could not be moved aside: " + ec.message() + " (" + reason + ")");
+    return false;
+  }
+  sw::Log::Error("Preferences > RecoverDamagedStore > Damaged store file moved to " +
+                 damaged.string() + "; starting with a fresh store (" + reason + ")");
+  return true;
+}
+
+}  // namespace Core::Management

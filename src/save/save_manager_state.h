@@ -1,0 +1,35 @@
+#pragma once
+// The class-wide state of SaveManager, shared by its source files.
+#include <vector>
+
+#include "save/save_manager.h"
+
+namespace Core::Management::detail {
+
+struct SaveManagerState {
+  SctFilePath defaultPath{"DefaultPath", "Preferences", "Preferences", "sav"};
+  SctEncryption defaultEncryption;
+  std::vector<SaveManager::PathRef> customFilePaths;
+  std::vector<SaveManager::EncryptionRef> customEncryptions;
+  bool debugMode = false;
+  bool autoSave = false;
+
+  SaveManagerState() {
+    defaultEncryption.EncryptionName("DefaultEncryption");
+    defaultEncryption.Encryption(true);
+  }
+};
+
+SaveManagerState& State();
+
+/// Outcome of the key test: whether the key is there, and why the test failed if it did.
+struct KeyTestResult {
+  bool found = false;
+  bool failed = false;
+  std::string error;
+};
+
+/// The key test on `file` (a complete path), with its messages.
+KeyTestResult KeyTest(const std::string& keyname, const std::string& file);
+
+}  // namespace Core::Management::detail
