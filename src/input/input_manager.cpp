@@ -1,0 +1,148 @@
+#include "input/input_manager.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "input/input_system.h"
+#include "platform/devices/devices.h"
+#include "platform/files/files.h"
+#include "platform/log/log.h"
+
+namespace sw {
+
+namespace {
+// A mouse has to travel more than this in one frame to take over from the gamepad, so a
+// nudged desk does not steal the focus from a player on the couch.
+constexpr float kMouseTakeover = 3.0f;
+}  // namespace
+
+InputManager::InputManager(const InputManager& other)
+    : ComponentT<InputManager>(other),
+      _mainCanvas(other._mainCanvas),
+      asset_path(other.asset_path) {}
+
+InputManager::~InputManager() = default;
+
+void InputManager::ResetClassState() {
+  Movement.Clear();
+  WandDirection.Clear();
+  Jump.Clear();
+  Shoot.Clear();
+  GamepadOnline.Clear();
+  AutoAttack.Clear();
+  Pause.Clear();
+  Back.Clear();
+  is_gamepad_ = false;
+  is_jumping_ = false;
+}
+
+std::string InputManager::DefaultAssetPath() {
+  namespace fs = std::filesystem;
+  const fs::path rel = fs::path("input") / "inputs.json";
+  if (const char* env = std::getenv("SPELLWAVE_DATA"); env && *env)
+    return (fs::path(env) / rel).string();
+  std::error_code ec;
+  if (fs::exists(fs::path("data") / rel, ec)) return (fs::path("data") / rel).string();
+#ifdef SPELLWAVE_SOURCE_DATA_DIR
+  return (fs::path(SPELLWAVE_SOURCE_DATA_DIR) / rel).string();
+#else
+  return (fs::path("data") / rel).string();
+#endif
+}
+
+void InputManager::Awake() {
+  is_gamepad_ = Devices::gamepadConnected();
+  Movement.Clear();
+  WandDirection.Clear();
+  Jump.Clear();
+  Shoot.Clear();
+  GamepadOnline.Clear();
+  AutoAttack.Clear();
+  Pause.Clear();
+  Back.Clear();
+
+  std::string path = asset_path.empty() ? DefaultAssetPath() : asset_path;
+  std::string text, error;
+  if (files::ReadFile(path, text, &error)) {
+    try {
+      _input = std::make_unique<Inputs>(text);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("InputManager: ") + e.what() + " in " + path +
+                 "; using the shipped controls");
+    }
+  } else {
+    Log::Error("InputManager: cannot read " + path + " (" + error +
+               "); using the shipped controls");
+  }
+  if (!_input) {
+    try {
+      _input = std::make_unique<Inputs>(Inputs::kDefaultJson);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("InputManager: the shipped controls do not build: ") + e.what());
+      return;
+    }
+  }
+  for (const auto& w : _input->asset()->warnings()) Log::Warning("InputManager: " + w);
+  _input->Enable();
+}
+
+void InputManager::OnEnable() {
+  if (!_input || handlers_added_) return;
+  MainActions main = _input->Main();
+  main.Back()->performed.Add(this, &InputManager::OnBackPerformed);
+  main.Pause()->performed.Add(this, &InputManager::OnPausePerformed);
+  main.AutoAttack()->performed.Add(this, &InputManager::OnAutoAttackPerformed);
+  main.WandDirection()->performed.Add(this, &InputManager::OnWandDirectionPerformed);
+  handlers_added_ = true;
+}
+
+void InputManager::OnDisable() {
+  if (!_input || !handlers_added_) return;
+  MainActions main = _input->Main();
+  main.Back()->performed.Remove(this, &InputManager::OnBackPerformed);
+  main.Pause()->performed.Remove(this, &InputManager::OnPausePerformed);
+  main.AutoAttack()->performed.Remove(this, &InputManager::OnAutoAttackPerformed);
+  main.WandDirection()->performed.Remove(this, &InputManager::OnWandDirectionPerformed);
+  handlers_added_ = false;
+}
+
+void InputManager::OnBackPerformed(const InputAction::CallbackContext&) {
+  Back.Invoke();
+}
+void InputManager::OnPausePerformed(const InputAction::CallbackContext&) {
+  Pause.Invoke();
+}
+void InputManager::OnAutoAttackPerformed(const InputAction::CallbackContext&) {
+  AutoAttack.Invoke();
+}
+void InputManager::OnWandDirectionPerformed(const InputAction::CallbackContext& context) {
+  WandDirection.Invoke(context.ReadValue<Vec2>());
+}
+
+void InputManager::SetGamepad(bool is_gamepad) {
+  is_gamepad_ = is_gamepad;
+  // With a gamepad the pointer is idle, so it must not hover or click widgets behind the
+  // gamepad's selection.
+  if (_mainCanvas) _mainCanvas(!is_gamepad);
+  GamepadOnline.Invoke(is_gamepad);
+}
+
+void InputManager::Update() {
+  // Device family: at most one switch per frame. Absent devices read as idle.
+  bool pad = Devices::gamepadConnected();
+  if (!is_gamepad_) {
+    if (pad && Devices::GamepadAnyActuated(InputSystem::defaultButtonPressPoint)) SetGamepad(true);
+  } else {
+    bool key = Devices::keyboardPresent() && (Devices::anyKeyHeld() || Devices::anyKeyDown());
+    bool moved = Devices::mousePresent() && Devices::mouseDelta().Magnitude() > kMouseTakeover;
+    if (!pad || key || moved) SetGamepad(false);
+  }
+
+  MainActions main = _input ? _input->Main() : MainActions(nullptr);
+  is_jumping_ = _input && main.Jump()->IsPressed();
+  Jump.Invoke(is_jumping_);
+  Shoot.Invoke(_input && main.Shoot()->IsPressed());
+  Movement.Invoke(_input ? main.Movement()->ReadValue<Vec2>() : Vec2{});
+}
+
+}  // namespace sw

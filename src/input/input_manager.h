@@ -1,0 +1,81 @@
+#pragma once
+// InputManager: where device input becomes game events. Builds and enables the action set when
+// created, publishes the class-wide events and flags, and tracks which device family is active
+// (gamepad, or keyboard and mouse). Must be created before any other component subscribes:
+// creating it drops every listener, also those left over from a previous scene.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "input/inputs.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+
+namespace sw {
+
+class InputManager : public ComponentT<InputManager> {
+ public:
+  InputManager() = default;
+  /// A copy takes the scene-set fields; it builds its own action set when it awakes.
+  InputManager(const InputManager& other);
+  ~InputManager() override;
+
+  // Class-wide events; they outlive the scene. Only the input manager fires them.
+  /// Every frame: the value of "Movement" (zero at rest).
+  static inline Event<Vec2> Movement;
+  /// Each change of the processed "WandDirection" to a non-zero value.
+  static inline Event<Vec2> WandDirection;
+  /// Every frame: whether "Jump" is pressed.
+  static inline Event<bool> Jump;
+  /// Every frame: whether "Shoot" is pressed.
+  static inline Event<bool> Shoot;
+  /// When the active device family changes: the new IsGamepad().
+  static inline Event<bool> GamepadOnline;
+  /// Once per press of "AutoAttack".
+  static inline Event<> AutoAttack;
+  /// Once per press of "Pause".
+  static inline Event<> Pause;
+  /// Once per press of "Back".
+  static inline Event<> Back;
+
+  /// The gamepad is the active device family.
+  static bool IsGamepad() { return is_gamepad_; }
+  /// "Jump" was pressed at this frame's poll.
+  static bool IsJumping() { return is_jumping_; }
+  /// Drops every listener and clears both flags (test fixtures).
+  static void ResetClassState();
+
+  /// Switches whether the main interface canvas takes pointer hits (clicks and hovering). Set
+  /// by whoever builds the scene's main canvas; empty when there is none.
+  std::function<void(bool takes_pointer_hits)> _mainCanvas;
+  /// The action text's file; empty means input/inputs.json in the game's data folder.
+  std::string asset_path;
+
+  /// The action set (null only if even the shipped text could not be built).
+  Inputs* input() const { return _input.get(); }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  /// input/inputs.json under the game's data folder: $SPELLWAVE_DATA, else ./data, else the
+  /// source tree's data folder.
+  static std::string DefaultAssetPath();
+
+ private:
+  void OnBackPerformed(const InputAction::CallbackContext& context);
+  void OnPausePerformed(const InputAction::CallbackContext& context);
+  void OnAutoAttackPerformed(const InputAction::CallbackContext& context);
+  void OnWandDirectionPerformed(const InputAction::CallbackContext& context);
+  void SetGamepad(bool is_gamepad);
+
+  std::unique_ptr<Inputs> _input;
+  bool handlers_added_ = false;
+
+  static inline bool is_gamepad_ = false;
+  static inline bool is_jumping_ = false;
+};
+
+}  // namespace sw

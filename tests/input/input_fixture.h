@@ -1,0 +1,123 @@
+#pragma once
+// Shared by the input tests: a scene with an InputManager, frames driven through the engine
+// with device changes made at the poll, and a recorder of the input manager's events.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input/input_manager.h"
+#include "input/input_system.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/devices/devices.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/scene.h"
+
+namespace sw::test {
+
+/// Writes every input manager event it hears as text, e.g. "Pause", "Jump(1)", "Movement(0,1)".
+class EventRecorder : public ComponentT<EventRecorder> {
+ public:
+  std::vector<std::string> log;
+  void OnEnable() override {
+    InputManager::Jump.Add(this, &EventRecorder::OnJump);
+    InputManager::Shoot.Add(this, &EventRecorder::OnShoot);
+    InputManager::Movement.Add(this, &EventRecorder::OnMovement);
+    InputManager::WandDirection.Add(this, &EventRecorder::OnWand);
+    InputManager::GamepadOnline.Add(this, &EventRecorder::OnGamepadOnline);
+    InputManager::AutoAttack.Add(this, &EventRecorder::OnAutoAttack);
+    InputManager::Pause.Add(this, &EventRecorder::OnPause);
+    InputManager::Back.Add(this, &EventRecorder::OnBack);
+  }
+  void OnDisable() override {
+    InputManager::Jump.Remove(this, &EventRecorder::OnJump);
+    InputManager::Shoot.Remove(this, &EventRecorder::OnShoot);
+    InputManager::Movement.Remove(this, &EventRecorder::OnMovement);
+    InputManager::WandDirection.Remove(this, &EventRecorder::OnWand);
+    InputManager::GamepadOnline.Remove(this, &EventRecorder::OnGamepadOnline);
+    InputManager::AutoAttack.Remove(this, &EventRecorder::OnAutoAttack);
+    InputManager::Pause.Remove(this, &EventRecorder::OnPause);
+    InputManager::Back.Remove(this, &EventRecorder::OnBack);
+  }
+  /// The logged events whose text starts with `prefix`.
+  std::vector<std::string> Only(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (auto& e : log)
+      if (e.rfind(prefix, 0) == 0) out.push_back(e);
+    return out;
+  }
+  std::vector<Vec2> wand;
+
+ private:
+  static std::string Num(float v) {
+    float r = std::round(v * 10000) / 10000;
+    std::string s = std::to_string(r == 0 ? 0.0f : r);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
+  void OnJump(bool v) { log.push_back(std::string("Jump(") + (v ? "1" : "0") + ")"); }
+  void OnShoot(bool v) { log.push_back(std::string("Shoot(") + (v ? "1" : "0") + ")"); }
+  void OnMovement(Vec2 v) { log.push_back("Movement(" + Num(v.x) + "," + Num(v.y) + ")"); }
+  void OnWand(Vec2 v) {
+    wand.push_back(v);
+    log.push_back("WandDirection(" + Num(v.x) + "," + Num(v.y) + ")");
+  }
+  void OnGamepadOnline(bool v) {
+    log.push_back(std::string("GamepadOnline(") + (v ? "1" : "0") + ")");
+  }
+  void OnAutoAttack() { log.push_back("AutoAttack"); }
+  void OnPause() { log.push_back("Pause"); }
+  void OnBack() { log.push_back("Back"); }
+};
+
+using Log = std::vector<std::string>;
+
+class InputSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Devices::Reset();
+    InputManager::ResetClassState();
+    Time::Reset();
+    engine.RegisterScene("Input", [this](Scene& s) {
+      GameObject* go = s.CreateObject("InputManager");
+      manager = go->AddComponent<InputManager>();
+      manager->_mainCanvas = [this](bool hits) { canvas_hits.push_back(hits); };
+      recorder = s.CreateObject("Listener")->AddComponent<EventRecorder>();
+      if (build_extra) build_extra(s);
+    });
+    engine.AddHook(Engine::Phase::Poll, [this] {
+      Devices::BeginFrame();
+      if (changes) changes();
+      changes = nullptr;
+    });
+    InputSystem::Install(engine);
+  }
+  void TearDown() override {
+    InputSystem::Uninstall(engine);
+    InputManager::ResetClassState();
+    Devices::Reset();
+  }
+  void Load() {
+    canvas_hits.clear();
+    engine.LoadScene("Input");
+  }
+  /// One frame; `at_poll` changes the devices the way the backend would at this frame's poll.
+  void Frame(std::function<void()> at_poll = {}) {
+    if (recorder) recorder->log.clear();
+    changes = std::move(at_poll);
+    engine.Frame(1.0f / 60.0f);
+  }
+
+  Engine engine;
+  InputManager* manager = nullptr;
+  EventRecorder* recorder = nullptr;
+  std::vector<bool> canvas_hits;
+  std::function<void(Scene&)> build_extra;
+  std::function<void()> changes;
+};
+
+}  // namespace sw::test
