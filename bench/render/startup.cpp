@@ -1,0 +1,78 @@
+// Start-up to the first drawn frame with all the art (sprite bank, uploads, fonts, one frame of
+// the showcase arena), against a bare SDL window and renderer presenting one cleared frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/loop/engine.h"
+#include "platform/render/showcase_scene.h"
+#include "platform/render/video.h"
+#include "platform/scene/scene.h"
+
+namespace {
+
+double g_bare = 0, g_full = 0;
+using Clock = std::chrono::steady_clock;
+
+void Record(double& best, Clock::time_point t0) {
+  double s = std::chrono::duration<double>(Clock::now() - t0).count();
+  if (best == 0 || s < best) best = s;
+}
+
+void BM_BareWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 1920, 1080, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    if (r) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+      SDL_RenderPresent(r);
+    }
+    Record(g_bare, t0);
+    if (r) SDL_DestroyRenderer(r);
+    if (w) SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void BM_FirstFrameWithArt(benchmark::State& state) {
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    {
+      sw::Engine engine;
+      sw::Video video;
+      sw::VideoSettings vs;
+      vs.vsync = false;
+      if (!video.Open(vs)) {
+        state.SkipWithError("no video");
+        return;
+      }
+      engine.RegisterScene("showcase", sw::BuildRenderShowcase);
+      engine.LoadScene("showcase");
+      video.Install(engine);
+      engine.Frame(1.0f / 60);
+      Record(g_full, t0);
+    }
+  }
+}
+
+BENCHMARK(BM_BareWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameWithArt)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_bare > 0 && g_full > 0)
+    std::printf(
+        "start-up: bare window %.1f ms, first frame with art %.1f ms, ratio %.1f (target: under "
+        "1000 ms)\n",
+        g_bare * 1000, g_full * 1000, g_full / g_bare);
+  return 0;
+}

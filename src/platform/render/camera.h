@@ -1,0 +1,44 @@
+#pragma once
+// Camera: the orthographic view of the arena. orthographicSize is half the visible height in
+// world units; the view keeps its aspect and letterboxes inside any screen shape.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/render_list.h"
+
+namespace sw {
+
+class Camera : public ComponentT<Camera> {
+ public:
+  float orthographicSize = 5.0f;
+  /// Width over height of the view; other screen shapes get black bars.
+  float aspect = 16.0f / 9.0f;
+  Color backgroundColor{0.03f, 0.03f, 0.1f, 1};
+
+  /// The first enabled camera of the current scene, or null.
+  static Camera* main();
+
+  /// Screen size in pixels the conversions use; the renderer keeps it current each frame.
+  void SetScreenSize(int width, int height);
+  Vec2 screenSize() const { return {static_cast<float>(screen_w_), static_cast<float>(screen_h_)}; }
+  /// The part of the screen the world is drawn into (pixels, top left origin).
+  Rect viewport() const;
+  /// Screen pixels per world unit.
+  float pixelsPerUnit() const;
+  /// Visible world rectangle (x, y of the lower left corner).
+  Rect worldRect() const;
+
+  /// A screen pixel (origin top left, y down) to the arena plane.
+  Vec2 ScreenToWorld(Vec2 screen) const;
+  Vec2 WorldToScreen(Vec2 world) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Camera() override;
+
+ private:
+  friend class RenderList<Camera>;
+  RenderList<Camera>::Slot render_slot_;
+  int screen_w_ = 1920, screen_h_ = 1080;
+};
+
+}  // namespace sw
