@@ -1,5 +1,6 @@
 #include "game/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -12,7 +13,9 @@
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
+#include "platform/devices/sdl_devices.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/video.h"
 #include "platform/scene/scene.h"
 #include "save/save_manager.h"
 
@@ -81,6 +84,28 @@ int RunApp(int argc, char** argv) {
     std::cerr << "spellwave: no scene named " << scene << "\n";
     return 2;
   }
+  // Video first: the art is drawn at start-up, and the window must exist before devices see
+  // keyboard and mouse events.
+  Video video;
+  VideoSettings vs;
+  vs.headless = o.headless;
+  vs.fullscreen = o.fullscreen.value_or(false);
+  vs.screenshot_file = o.screenshot;
+  vs.screenshot_at_frame = o.at_frame;
+  vs.screenshot_dir = o.screenshot_dir;
+  vs.screenshot_every = o.screenshot_every;
+  if (!video.Open(vs)) {
+    if (o.headless) {
+      std::cerr << "spellwave: cannot draw even offscreen; see spellwave.log\n";
+      return 1;
+    }
+    std::cout << "spellwave: cannot open a window; running headless\n";
+    o.headless = vs.headless = true;
+    if (!video.Open(vs)) return 1;
+  }
+  video.Install(engine);
+  if (!o.headless) InstallSdlDevices(engine);
+
   engine.LoadScene(scene);
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
 
@@ -92,11 +117,14 @@ int RunApp(int argc, char** argv) {
     float dt = kHeadlessFrame;
     if (!o.headless) {
       auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
+      // A stall (a dragged window, a debugger) must not arrive as one huge frame.
+      dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
       last = now;
     }
     engine.Frame(dt);
     ++run.frames;
+    // A run that only came for its screenshot ends once it is written.
+    if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
   }
   run.steps = Time::stepCount();
   run.end = "frames";

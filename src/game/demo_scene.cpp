@@ -4,6 +4,9 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
 
 namespace sw::game {
 namespace {
@@ -30,31 +33,50 @@ class Dropper : public ComponentT<Dropper> {
   float timer_ = 0;
 };
 
-GameObject* Solid(Scene& s, const char* name, Vec2 at, Vec2 size) {
+SpriteRenderer* Look(GameObject* g, const char* sprite, Vec2 size, int order) {
+  auto* r = g->AddComponent<SpriteRenderer>();
+  r->sprite = sprite;
+  r->size = size;
+  r->sortingOrder = order;
+  return r;
+}
+
+GameObject* Solid(Scene& s, const char* name, Vec2 at, Vec2 size, const char* sprite) {
   GameObject* g = s.CreateObject(name);
   g->tag = "Ground";
   g->transform().SetPosition(at);
   g->AddComponent<BoxCollider2D>()->size = size;
+  Look(g, sprite, size, 0);
   return g;
 }
 
 }  // namespace
 
 void BuildDemoScene(Scene& s) {
-  Solid(s, "Floor", {0, -4.5f}, {17.8f, 1.0f});
-  Solid(s, "PlatformLeft", {-4.5f, -1.2f}, {3.5f, 0.4f});
-  Solid(s, "PlatformRight", {4.5f, -1.2f}, {3.5f, 0.4f});
-  Solid(s, "PlatformTop", {0, 1.5f}, {3.0f, 0.4f});
+  s.CreateObject("Main Camera")->AddComponent<Camera>();
+  Look(s.CreateObject("Background"), "background", {17.8f, 10.0f}, -100);
+  GameObject* title = s.CreateObject("Title");
+  title->transform().SetPosition(Vec2{0, 4.3f});
+  auto* label = title->AddComponent<WorldText>();
+  label->text = "Spellwave engine demonstration";
+  label->size = 0.5f;
+
+  Solid(s, "Floor", {0, -4.5f}, {17.8f, 1.0f}, "floor");
+  Solid(s, "PlatformLeft", {-4.5f, -1.2f}, {3.5f, 0.4f}, "platform");
+  Solid(s, "PlatformRight", {4.5f, -1.2f}, {3.5f, 0.4f}, "platform");
+  Solid(s, "PlatformTop", {0, 1.5f}, {3.0f, 0.4f}, "platform");
 
   GameObject* ball = s.CreateTemplate("Ball");
   ball->AddComponent<Rigidbody2D>();
   auto* bc = ball->AddComponent<CircleCollider2D>();
   bc->radius = 0.3f;
   bc->bounciness = 0.5f;
+  Look(ball, "orb_soul", {0.6f, 0.6f}, 5);
 
   GameObject* crate = s.CreateTemplate("Crate");
   crate->AddComponent<Rigidbody2D>()->mass = 2.0f;
   crate->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
+  Look(crate, "bomb", {0.6f, 0.6f}, 5);
 
   auto* dropper = s.CreateObject("Dropper")->AddComponent<Dropper>();
   dropper->ball = ball;
