@@ -13,6 +13,8 @@
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/devices/sdl_devices.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/video.h"
@@ -32,7 +34,12 @@ bool HasDisplay() {
   return (x && *x) || (wl && *wl);
 }
 
-void RegisterScenes(Engine& engine) { engine.RegisterScene(kDemoScene, BuildDemoScene); }
+constexpr const char* kEmptyScene = "Empty";
+
+void RegisterScenes(Engine& engine) {
+  engine.RegisterScene(kDemoScene, BuildDemoScene);
+  engine.RegisterScene(kEmptyScene, [](Scene&) {});
+}
 
 }  // namespace
 
@@ -105,6 +112,10 @@ int RunApp(int argc, char** argv) {
   }
   video.Install(engine);
   if (!o.headless) InstallSdlDevices(engine);
+  // No sound device means silence, never a failure; music is made on a worker meanwhile.
+  Audio::Open(o.headless);
+  Audio::Install(engine);
+  SoundBank::GenerateAllInBackground();
 
   engine.LoadScene(scene);
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
@@ -126,6 +137,8 @@ int RunApp(int argc, char** argv) {
     // A run that only came for its screenshot ends once it is written.
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
   }
+  engine.LoadScene(kEmptyScene);  // the scene's sources let go of their clips before the mixer
+  Audio::Close();
   run.steps = Time::stepCount();
   run.end = "frames";
   if (!o.report.empty() && !WriteRunReport(o.report, run, engine.perf())) return 1;

@@ -1,5 +1,7 @@
 #include "game/demo_scene.h"
 
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider2d.h"
@@ -77,6 +79,13 @@ void BuildDemoScene(Scene& s) {
   crate->AddComponent<Rigidbody2D>()->mass = 2.0f;
   crate->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
   Look(crate, "bomb", {0.6f, 0.6f}, 5);
+
+  auto* music = s.CreateObject("Music")->AddComponent<AudioSource>();
+  music->clip = SoundBank::Get("Music1Easy");
+  music->loop = true;
+  music->playOnAwake = true;
+  music->bus = AudioBus::Music;
+  music->volume = 0.6f;
 
   auto* dropper = s.CreateObject("Dropper")->AddComponent<Dropper>();
   dropper->ball = ball;

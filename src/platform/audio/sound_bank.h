@@ -1,0 +1,32 @@
+#pragma once
+// SoundBank: every sound of the game, synthesised from code, found by resource name.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace sw {
+
+class SoundBank {
+ public:
+  /// The clip of that name, made on first use. An unknown name logs a warning (once per
+  /// name) and gives a short silent clip, so a missing sound never stops the game.
+  static const AudioClip* Get(std::string_view name);
+  /// True when the bank can make a clip of that name.
+  static bool Has(std::string_view name);
+  /// Every clip name, sound effects first, then music, in a stable order (for the gallery).
+  static std::vector<std::string> Names();
+  /// Makes every clip now (start-up), so no frame later pays for it.
+  static void GenerateAll();
+  /// Makes the sound effects now and the music on a worker thread, so start-up waits only for
+  /// the effects; asking for a track before the worker is done waits for the worker.
+  /// Like the rest of the bank, call it from the main thread.
+  static void GenerateAllInBackground();
+  /// Renders one clip afresh, bypassing the cache (tests, tools). Empty for an unknown name.
+  static std::vector<int16_t> Render(std::string_view name);
+  /// The silent stand-in given for unknown names.
+  static const AudioClip* Silent();
+};
+
+}  // namespace sw
