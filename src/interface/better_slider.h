@@ -1,0 +1,18 @@
+#pragma once
+// BetterSlider: a slider that plays the select sound when the gamepad moves the focus onto it.
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/slider.h"
+
+namespace Core {
+
+class BetterSlider : public sw::ComponentT<BetterSlider, sw::ui::Slider> {
+ public:
+  void Awake() override;
+  void OnSelect(sw::ui::BaseEventData& e) override;
+
+  const sw::AudioClip* _btnSfx = nullptr;
+  sw::Ref<sw::AudioSource> _source;
+};
+
+}  // namespace Core

@@ -1,0 +1,30 @@
+#pragma once
+// Canvas: the root of a screen-space interface, laid out on a 1920 x 1080 reference and
+// scaled to the screen. A nested canvas with overrideSorting draws as its own layer.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace sw::ui {
+
+class Canvas : public ComponentT<Canvas> {
+ public:
+  static constexpr Vec2 kReferenceSize{1920, 1080};
+
+  /// Canvases draw in increasing order; the higher one takes the pointer first.
+  int sortingOrder = 0;
+  /// For a nested canvas: draw (and hit-test) as its own layer with its own sortingOrder.
+  bool overrideSorting = false;
+  /// 0 scales by the width, 1 by the height, between them a blend (logarithmic).
+  float matchWidthOrHeight = 0.5f;
+
+  /// True for a canvas with no canvas above it, or one that sorts on its own.
+  bool isLayer() const;
+  /// Pixels per canvas unit on a screen of `screen` pixels.
+  float ScaleFactor(Vec2 screen) const { return ScaleFor(screen, matchWidthOrHeight); }
+  /// Pixels per canvas unit for a given width/height blend.
+  static float ScaleFor(Vec2 screen, float match);
+  /// The whole screen in canvas units.
+  Rect ReferenceRect(Vec2 screen) const;
+};
+
+}  // namespace sw::ui

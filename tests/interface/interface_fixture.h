@@ -1,0 +1,133 @@
+#pragma once
+// Shared by the game's widget and window tests: a menu scene with the input manager (created
+// first, as the game requires), the "SFX" audio source, an event system and a canvas; frames
+// through the engine with device changes at the poll; the sounds asked of a recording backend.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "input/input_manager.h"
+#include "input/input_system.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/devices/devices.h"
+#include "platform/localization/localization.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace sw::test {
+
+/// Counts calls of its operations (fits the widgets' and the input manager's events).
+struct Counter {
+  int hits = 0;
+  void Hit() { ++hits; }
+};
+
+/// A close button's action: hides its window and counts.
+class Hide : public ComponentT<Hide> {
+ public:
+  Ref<GameObject> target;
+  int count = 0;
+  void Run() {
+    ++count;
+    if (GameObject* g = target.get()) g->SetActive(false);
+  }
+};
+
+class InterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Devices::Reset();
+    InputManager::ResetClassState();
+    Time::Reset();
+    Localization::Reset();
+    auto backend = std::make_unique<NullAudioBackend>();
+    audio = backend.get();
+    Audio::UseBackend(std::move(backend));
+    engine.RegisterScene("Menu", [this](Scene& s) {
+      input = s.CreateObject("InputManager")->AddComponent<InputManager>();
+      s.CreateObject("SFX")->AddComponent<AudioSource>();
+      events = s.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
+      canvas = s.CreateObject("Canvas");
+      canvas->AddComponent<ui::Canvas>();
+      if (build_extra) build_extra(s);
+    });
+    engine.AddHook(Engine::Phase::Poll, [this] {
+      Devices::BeginFrame();
+      if (changes) changes();
+      changes = nullptr;
+    });
+    InputSystem::Install(engine);
+    Audio::Install(engine);
+  }
+  void TearDown() override {
+    InputSystem::Uninstall(engine);
+    InputManager::ResetClassState();
+    Devices::Reset();
+    Localization::Reset();
+  }
+
+  /// Loads the menu scene; with a gamepad plugged in, the gamepad is the active family.
+  void Load(bool gamepad) {
+    if (gamepad) Devices::ConnectGamepad(1);
+    engine.LoadScene("Menu");
+  }
+  Scene& scene() { return *engine.scene(); }
+  void Frame(std::function<void()> at_poll = {}) {
+    changes = std::move(at_poll);
+    engine.Frame(1.0f / 60.0f);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Key(const char* key) {
+    Frame([key] { Devices::SetKey(key, true); });
+    Frame([key] { Devices::SetKey(key, false); });
+  }
+  void Pad(GamepadButton b) {
+    Frame([b] { Devices::SetGamepadButton(b, true); });
+    Frame([b] { Devices::SetGamepadButton(b, false); });
+  }
+  void Click(Vec2 at, MouseButton b = MouseButton::Left) {
+    Frame([at] { Devices::MoveMouse(at); });
+    Frame([b] { Devices::SetMouseButton(b, true); });
+    Frame([b] { Devices::SetMouseButton(b, false); });
+  }
+  /// A widget with an image at a fixed box of the 1920 x 1080 reference.
+  template <class W>
+  W* Make(const std::string& name, Rect box, GameObject* parent = nullptr) {
+    GameObject* g = scene().CreateObject(name, parent ? parent : canvas);
+    g->AddComponent<ui::RectTransform>()->SetRect(box.x, box.y, box.w, box.h);
+    g->AddComponent<ui::Image>();
+    return g->AddComponent<W>();
+  }
+  /// How many times the sound of that name was started since the last ClearSounds.
+  int Sounds(const std::string& clip) {
+    int n = 0;
+    for (auto& r : audio->requests())
+      n += r.kind == NullAudioBackend::Request::kStart && r.clip == clip;
+    return n;
+  }
+  void ClearSounds() { audio->ClearRequests(); }
+  GameObject* Selected() const { return events->currentSelectedGameObject(); }
+
+  Engine engine;
+  NullAudioBackend* audio = nullptr;
+  InputManager* input = nullptr;
+  ui::EventSystem* events = nullptr;
+  GameObject* canvas = nullptr;
+  std::function<void()> changes;
+  /// More of the scene, made while it is built (woken when the build ends, as authored data).
+  std::function<void(Scene&)> build_extra;
+};
+
+}  // namespace sw::test
