@@ -7,10 +7,12 @@
 
 #include "game/command_line.h"
 #include "game/demo_scene.h"
+#include "game/gallery_scene.h"
 #include "game/run_report.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/files/files.h"
+#include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/audio/audio.h"
@@ -18,6 +20,7 @@
 #include "platform/devices/sdl_devices.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/video.h"
+#include "platform/ui/canvas_drawer.h"
 #include "platform/scene/scene.h"
 #include "save/save_manager.h"
 
@@ -38,6 +41,7 @@ constexpr const char* kEmptyScene = "Empty";
 
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene(kDemoScene, BuildDemoScene);
+  engine.RegisterScene(kGalleryScene, BuildGalleryScene);
   engine.RegisterScene(kEmptyScene, [](Scene&) {});
 }
 
@@ -81,6 +85,8 @@ int RunApp(int argc, char** argv) {
                          : static_cast<uint64_t>(
                                std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
+  Localization::Init();
+  if (!o.lang.empty()) Localization::SelectLanguage(o.lang);
   Time::Reset();
 
   Engine engine;
@@ -111,6 +117,9 @@ int RunApp(int argc, char** argv) {
     if (!video.Open(vs)) return 1;
   }
   video.Install(engine);
+  video.AddOverlay([&engine](Painter& p) {
+    if (engine.scene()) DrawCanvases(*engine.scene(), p);
+  });
   if (!o.headless) InstallSdlDevices(engine);
   // No sound device means silence, never a failure; music is made on a worker meanwhile.
   Audio::Open(o.headless);

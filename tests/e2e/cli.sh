@@ -45,6 +45,18 @@ assert a["steps"] == b["steps"] and a["perf"]["peak_bodies"] == b["perf"]["peak_
 print("ok   report contents")
 PY
 
+# The gallery's screenshot: a full-size PNG with real content.
+check "gallery screenshot" 0 --headless --scene Gallery --screenshot "$tmp/gallery.png" --at-frame 30 --data-dir "$tmp/data"
+python3 - "$tmp/gallery.png" <<'PY' || fail=1
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+w, h = struct.unpack(">II", data[16:24])
+assert (w, h) == (1920, 1080), (w, h)
+assert len(data) > 200_000, f"suspiciously small: {len(data)} bytes"
+print("ok   gallery screenshot is 1920x1080")
+PY
+
 # A damaged store file is moved aside at start-up and the game still runs.
 mkdir -p "$tmp/dmg/Preferences"
 printf '<?xml version="1.0"?><Preferences><broken' > "$tmp/dmg/Preferences/Preferences.sav"
