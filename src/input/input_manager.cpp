@@ -23,7 +23,7 @@ InputManager::InputManager(const InputManager& other)
 
 InputManager::~InputManager() = default;
 
-void InputManager::ResetClassState() {
+void InputManager::ClearEvents() {
   Movement.Clear();
   WandDirection.Clear();
   Jump.Clear();
@@ -32,34 +32,21 @@ void InputManager::ResetClassState() {
   AutoAttack.Clear();
   Pause.Clear();
   Back.Clear();
+}
+
+void InputManager::ResetClassState() {
+  ClearEvents();
   is_gamepad_ = false;
   is_jumping_ = false;
 }
 
 std::string InputManager::DefaultAssetPath() {
-  namespace fs = std::filesystem;
-  const fs::path rel = fs::path("input") / "inputs.json";
-  if (const char* env = std::getenv("SPELLWAVE_DATA"); env && *env)
-    return (fs::path(env) / rel).string();
-  std::error_code ec;
-  if (fs::exists(fs::path("data") / rel, ec)) return (fs::path("data") / rel).string();
-#ifdef SPELLWAVE_SOURCE_DATA_DIR
-  return (fs::path(SPELLWAVE_SOURCE_DATA_DIR) / rel).string();
-#else
-  return (fs::path("data") / rel).string();
-#endif
+  return files::GameDataPath(std::filesystem::path("input") / "inputs.json").string();
 }
 
 void InputManager::Awake() {
   is_gamepad_ = Devices::gamepadConnected();
-  Movement.Clear();
-  WandDirection.Clear();
-  Jump.Clear();
-  Shoot.Clear();
-  GamepadOnline.Clear();
-  AutoAttack.Clear();
-  Pause.Clear();
-  Back.Clear();
+  ClearEvents();
 
   std::string path = asset_path.empty() ? DefaultAssetPath() : asset_path;
   std::string text, error;

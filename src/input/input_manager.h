@@ -60,11 +60,12 @@ class InputManager : public ComponentT<InputManager> {
   void OnDisable() override;
   void Update() override;
 
-  /// input/inputs.json under the game's data folder: $SPELLWAVE_DATA, else ./data, else the
-  /// source tree's data folder.
+  /// input/inputs.json of the game's data folder (files::GameDataPath).
   static std::string DefaultAssetPath();
 
  private:
+  /// Drops every listener of the eight class-wide events.
+  static void ClearEvents();
   void OnBackPerformed(const InputAction::CallbackContext& context);
   void OnPausePerformed(const InputAction::CallbackContext& context);
   void OnAutoAttackPerformed(const InputAction::CallbackContext& context);

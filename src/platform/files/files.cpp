@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace sw::files {
 namespace {
@@ -43,6 +44,26 @@ fs::path DataFolder() {
 }
 
 void SetDataFolder(const fs::path& folder) { OverrideFolder() = folder; }
+
+fs::path GameDataPath(const fs::path& relative) {
+  std::vector<fs::path> roots;
+  if (const char* env = std::getenv("SPELLWAVE_DATA"); env && *env) roots.emplace_back(env);
+  roots.emplace_back("data");
+  if (char* base = SDL_GetBasePath()) {
+    // The build copies data/ beside the programs' folder (build/data for build/src/spellwave).
+    fs::path b(base);
+    SDL_free(base);
+    roots.push_back(b / "data");
+    roots.push_back(b.parent_path().parent_path() / "data");
+  }
+#ifdef SPELLWAVE_SOURCE_DATA_DIR
+  roots.emplace_back(SPELLWAVE_SOURCE_DATA_DIR);
+#endif
+  std::error_code ec;
+  for (const fs::path& r : roots)
+    if (fs::exists(r / relative, ec)) return r / relative;
+  return roots.front() / relative;
+}
 
 bool FolderExists(const fs::path& path) {
   std::error_code ec;

@@ -13,6 +13,11 @@ fs::path DataFolder();
 /// Overrides the data folder (the --data-dir option); empty restores the default.
 void SetDataFolder(const fs::path& folder);
 
+/// A file or folder of the game's data (tuning, strings, input actions), found in order in
+/// $SPELLWAVE_DATA, ./data, the data folder beside the program, then the source tree's. When
+/// none has it, the first place is returned so the caller's error names a sensible path.
+fs::path GameDataPath(const fs::path& relative);
+
 bool FolderExists(const fs::path& path);
 /// Creates the folder and its parents; true when it exists afterwards.
 bool CreateFolder(const fs::path& path);

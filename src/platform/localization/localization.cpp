@@ -167,15 +167,8 @@ bool Localization::Load(const std::filesystem::path& folder) {
 }
 
 bool Localization::LoadDefault() {
-  std::vector<std::filesystem::path> candidates;
-  if (const char* env = std::getenv("SPELLWAVE_DATA"); env && *env)
-    candidates.emplace_back(std::filesystem::path(env) / "strings");
-  candidates.emplace_back(std::filesystem::path("data") / "strings");
-#ifdef SPELLWAVE_SOURCE_DATA_DIR
-  candidates.emplace_back(std::filesystem::path(SPELLWAVE_SOURCE_DATA_DIR) / "strings");
-#endif
-  for (auto& c : candidates)
-    if (files::FileExists(c / "en.json")) return Load(c);
+  std::filesystem::path folder = files::GameDataPath("strings");
+  if (files::FileExists(folder / "en.json")) return Load(folder);
   Log::Warning("Strings: no string tables found; texts show their keys");
   S().languages.clear();
   S().loaded = true;

@@ -25,7 +25,7 @@ class Localization {
   /// or missing file is skipped with a warning; English is always offered. False when nothing
   /// could be read.
   static bool Load(const std::filesystem::path& folder);
-  /// Loads strings/ of the game's data folder ($SPELLWAVE_DATA, else ./data, else the sources').
+  /// Loads strings/ of the game's data folder (files::GameDataPath).
   static bool LoadDefault();
   /// Adds (or replaces) one language from JSON text; false with a warning when it is damaged.
   static bool AddLanguage(std::string_view json_text, std::string_view origin = "text");
