@@ -1,6 +1,8 @@
 #include "interface/window.h"
 
 #include "input/input_manager.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/dropdown.h"
 
 namespace Core {
 
@@ -24,6 +26,11 @@ void Window::OnDisable() {
 }
 
 void Window::CloseWindow() {
+  // The same Escape or east button also closes an open drop-down list (the toolkit's cancel);
+  // that press is for the list, not for the window behind it.
+  if (sw::Scene* s = scene())
+    for (auto* d : s->FindObjectsOfType<sw::ui::Dropdown>())
+      if (d->IsExpanded()) return;
   if (sw::ui::Button* b = closeBtn.get()) b->onClick.Invoke();
 }
 

@@ -6,6 +6,7 @@
 #include "interface/how_to_play.h"
 #include "interface_fixture.h"
 #include "platform/ui/button.h"
+#include "platform/ui/widget_factory.h"
 
 namespace sw::test {
 namespace {
@@ -104,6 +105,22 @@ TEST_F(WindowTest, BackClosesEveryWindowShownLongEnoughThroughItsOwnButton) {
   Key("escape");
   EXPECT_FALSE(Shown(late));
   EXPECT_TRUE(Shown(bare));
+}
+
+TEST_F(WindowTest, BackWithADropDownOpenClosesTheListNotTheWindow) {
+  Load(false);
+  Core::Window* w = MakeWindow("Options");
+  auto* list = ui::CreateDropdown<ui::Dropdown>(scene(), w->gameObject(), "Resolution",
+                                                {100, 100, 300, 60}, {"a", "b", "c"});
+  w->gameObject()->SetActive(true);
+  Frames(8);
+  list->Show();
+  ASSERT_TRUE(list->IsExpanded());
+  Key("escape");
+  EXPECT_FALSE(list->IsExpanded());
+  EXPECT_TRUE(Shown(w));
+  Key("escape");
+  EXPECT_FALSE(Shown(w));
 }
 
 TEST_F(WindowTest, AWindowShownByTheSceneListensFromLoadOn) {
