@@ -28,7 +28,7 @@ fi
 "$bin" --windowed --data-dir "$tmp/data2" >"$tmp/out2" 2>&1 &
 game=$!
 win=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   win=$(xdotool search --name Spellwave 2>/dev/null | head -1)
   [ -n "$win" ] && break
   sleep 0.1
@@ -36,14 +36,16 @@ done
 if [ -z "$win" ]; then
   echo "FAIL no window appeared"; fail=1
 else
+  # The key only counts once the game loop runs (a sanitizer build starts slowly).
+  for _ in $(seq 600); do grep -q 'started scene' "$tmp/out2" && break; sleep 0.1; done
   sleep 0.5
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win" >/dev/null 2>&1
   xdotool key --window "$win" F12
-  for _ in $(seq 50); do ls "$tmp/data2"/*.png >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 300); do ls "$tmp/data2"/*.png >/dev/null 2>&1 && break; sleep 0.1; done
   if ls "$tmp/data2"/*.png >/dev/null 2>&1; then echo "ok   F12 screenshot"; else echo "FAIL F12 wrote no screenshot"; fail=1; fi
 fi
 kill -TERM $game 2>/dev/null
-for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 if kill -0 $game 2>/dev/null; then
   echo "FAIL the game did not quit when asked"; kill -KILL $game; fail=1
 else
