@@ -4,24 +4,24 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
 #include "game/run_report.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/devices/sdl_devices.h"
 #include "platform/files/files.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/audio/audio.h"
-#include "platform/audio/sound_bank.h"
-#include "platform/devices/sdl_devices.h"
-#include "platform/physics/physics_world.h"
 #include "platform/render/video.h"
-#include "platform/ui/canvas_drawer.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas_drawer.h"
 #include "save/save_manager.h"
 
 namespace sw::game {
@@ -30,6 +30,8 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A headless run with no stop condition of its own ends after a minute of play.
 constexpr long kDefaultHeadlessFrames = 3600;
+// Without vsync (some drivers, virtual displays) a window would spin a core for nothing.
+constexpr auto kShortestWindowFrame = std::chrono::microseconds(1000000 / 240);
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -143,6 +145,10 @@ int RunApp(int argc, char** argv) {
     }
     engine.Frame(dt);
     ++run.frames;
+    if (!o.headless) {
+      auto spent = std::chrono::steady_clock::now() - last;
+      if (spent < kShortestWindowFrame) std::this_thread::sleep_for(kShortestWindowFrame - spent);
+    }
     // A run that only came for its screenshot ends once it is written.
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
   }
