@@ -65,6 +65,20 @@ TEST_F(EventTest, PlainObjectsAndRemovalDuringInvoke) {
   EXPECT_EQ(p.got, (std::vector<int>{7, 8}));
   ev.Invoke(9);  // removed by r
   EXPECT_EQ(p.got, (std::vector<int>{7, 8}));
+
+  // A listener added while the event fires hears only the next call; copies are independent.
+  struct Adder {
+    Event<int>* ev;
+    Plain* p;
+    void On(int) { ev->Add(p, &Plain::On); }
+  } adder{&ev, &p};
+  ev.Add(&adder, &Adder::On);
+  Event<int> copy = ev;
+  ev.Invoke(10);
+  EXPECT_EQ(p.got, (std::vector<int>{7, 8}));
+  ev.Invoke(11);
+  EXPECT_EQ(p.got, (std::vector<int>{7, 8, 11}));
+  EXPECT_EQ(copy.Count(), 1u);
 }
 
 }  // namespace

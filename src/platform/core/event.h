@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -26,7 +27,7 @@ class Event {
       l.tracked = true;
     }
     l.call = [obj, fn](Args... args) { (obj->*fn)(args...); };
-    listeners_.push_back(std::move(l));
+    Mutable().push_back(std::move(l));
   }
   /// Removes the last subscription of obj->fn, if any.
   template <class C>
@@ -38,26 +39,28 @@ class Event {
     Listener l;
     l.key = KeyOf(fn);
     l.call = fn;
-    listeners_.push_back(std::move(l));
+    Mutable().push_back(std::move(l));
   }
   void Remove(void (*fn)(Args...)) { RemoveMatching(nullptr, KeyOf(fn)); }
 
   /// Calls every listener subscribed when the call began, in order.
   void Invoke(Args... args) {
-    if (listeners_.empty()) return;
-    auto snapshot = listeners_;
-    for (auto& l : snapshot) {
+    if (!listeners_ || listeners_->empty()) return;
+    // Holding the list keeps it as it was: a change made by a listener copies it first.
+    std::shared_ptr<const std::vector<Listener>> snapshot = listeners_;
+    for (const Listener& l : *snapshot) {
       if (l.tracked && !HandleTable::IsLive(l.owner)) continue;
       l.call(args...);
     }
   }
   void operator()(Args... args) { Invoke(args...); }
 
-  void Clear() { listeners_.clear(); }
+  void Clear() { listeners_.reset(); }
   /// Listeners whose objects still exist.
   size_t Count() const {
     size_t n = 0;
-    for (auto& l : listeners_) n += !l.tracked || HandleTable::IsLive(l.owner);
+    if (listeners_)
+      for (auto& l : *listeners_) n += !l.tracked || HandleTable::IsLive(l.owner);
     return n;
   }
   bool Empty() const { return Count() == 0; }
@@ -81,15 +84,26 @@ class Event {
   }
 
   void RemoveMatching(const void* target, const Key& key) {
-    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+    if (!listeners_) return;
+    for (auto it = listeners_->rbegin(); it != listeners_->rend(); ++it) {
       if (it->target == target && it->key == key) {
-        listeners_.erase(std::next(it).base());
+        size_t index = static_cast<size_t>(std::distance(it, listeners_->rend())) - 1;
+        auto& list = Mutable();
+        list.erase(list.begin() + static_cast<long>(index));
         return;
       }
     }
   }
 
-  std::vector<Listener> listeners_;
+  // Copy on write: the list is copied only when it changes while an Invoke holds it, so firing
+  // an event allocates nothing.
+  std::vector<Listener>& Mutable() {
+    if (!listeners_) listeners_ = std::make_shared<std::vector<Listener>>();
+    else if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
+    return *listeners_;
+  }
+
+  std::shared_ptr<std::vector<Listener>> listeners_;
 };
 
 }  // namespace sw
