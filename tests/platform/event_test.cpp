@@ -81,5 +81,22 @@ TEST_F(EventTest, PlainObjectsAndRemovalDuringInvoke) {
   EXPECT_EQ(copy.Count(), 1u);
 }
 
+TEST_F(EventTest, CallbacksAreRemovedByIdAndDieWithTheirOwner) {
+  Scene& s = Load();
+  auto* owner = s.CreateObject("o")->AddComponent<Listener>();
+  std::vector<int> got;
+  Event<int> ev;
+  int a = ev.AddCallback([&](int v) { got.push_back(v); });
+  ev.AddCallback([&](int v) { got.push_back(v * 10); }, owner);
+  ev.Invoke(1);
+  ev.RemoveCallback(a);
+  ev.RemoveCallback(12345);  // unknown: nothing changes
+  ev.Invoke(2);
+  s.Destroy(owner->gameObject());
+  Frames(1);
+  ev.Invoke(3);
+  EXPECT_EQ(got, (std::vector<int>{1, 10, 20}));
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -42,6 +42,25 @@ class Event {
     Mutable().push_back(std::move(l));
   }
   void Remove(void (*fn)(Args...)) { RemoveMatching(nullptr, KeyOf(fn)); }
+  /// Subscribes any callable (scene wiring); it dies with `owner` when one is given.
+  /// Returns an id for RemoveCallback.
+  int AddCallback(std::function<void(Args...)> fn, const Object* owner = nullptr) {
+    Listener l;
+    const int id = ++next_callback_id_;
+    l.callback_id = id;
+    if (owner) {
+      l.owner = owner->handle();
+      l.tracked = true;
+    }
+    l.call = std::move(fn);
+    Mutable().push_back(std::move(l));
+    return id;
+  }
+  void RemoveCallback(int id) {
+    if (!listeners_ || id <= 0) return;
+    auto& list = Mutable();
+    std::erase_if(list, [id](const Listener& l) { return l.callback_id == id; });
+  }
 
   /// Calls every listener subscribed when the call began, in order.
   void Invoke(Args... args) {
@@ -72,6 +91,7 @@ class Event {
     Key key{};
     HandleTable::Handle owner{};
     bool tracked = false;
+    int callback_id = 0;
     std::function<void(Args...)> call;
   };
 
@@ -104,6 +124,7 @@ class Event {
   }
 
   std::shared_ptr<std::vector<Listener>> listeners_;
+  int next_callback_id_ = 0;
 };
 
 }  // namespace sw
