@@ -269,6 +269,20 @@ void SendToSides(Collider2D* self, F&& f) {
     SendTo(rb->gameObject(), f);
 }
 
+// Calls hook(component, self, other, self_is_b) for every component of each side in turn,
+// while both colliders still exist.
+template <class F>
+void DeliverBothWays(const Ref<Collider2D>& ra, const Ref<Collider2D>& rb, F&& hook) {
+  if (Collider2D* a = ra.get(); a && rb)
+    SendToSides(a, [&](Component* c) {
+      if (Collider2D* o = rb.get()) hook(c, a, o, false);
+    });
+  if (Collider2D* b = rb.get(); b && ra)
+    SendToSides(b, [&](Component* c) {
+      if (Collider2D* o = ra.get()) hook(c, b, o, true);
+    });
+}
+
 }  // namespace
 
 void PhysicsWorld::DeliverStays() {
@@ -283,39 +297,38 @@ void PhysicsWorld::DeliverStays() {
     }
     stays.emplace_back(pair.a, pair.b);
   }
-  for (auto& [ra, rb] : stays) {
-    if (Collider2D* a = ra.get(); a && rb) SendToSides(a, [&](Component* c) { if (Collider2D* b = rb.get()) c->OnTriggerStay2D(b); });
-    if (Collider2D* b = rb.get(); b && ra) SendToSides(b, [&](Component* c) { if (Collider2D* a = ra.get()) c->OnTriggerStay2D(a); });
-  }
+  for (auto& pair : stays)
+    DeliverBothWays(pair.first, pair.second, [](Component* c, Collider2D*, Collider2D* other, bool) {
+      c->OnTriggerStay2D(other);
+    });
 }
+
 
 void PhysicsWorld::Deliver() {
   // Index loop: handlers may queue more (a disabled body ends its contacts at once).
   for (size_t i = 0; i < pending_.size(); ++i) {
-    PendingContact pc = pending_[i];
-    Collider2D* a = pc.a.get();
-    Collider2D* b = pc.b.get();
-    if (!a || !b) continue;
+    const PendingContact pc = pending_[i];
     switch (pc.kind) {
       case PendingContact::TriggerEnter:
-        SendToSides(a, [&](Component* c) { if (Collider2D* o = pc.b.get()) c->OnTriggerEnter2D(o); });
-        if ((a = pc.a.get()) && (b = pc.b.get()))
-          SendToSides(b, [&](Component* c) { if (Collider2D* o = pc.a.get()) c->OnTriggerEnter2D(o); });
+        DeliverBothWays(pc.a, pc.b, [](Component* c, Collider2D*, Collider2D* other, bool) {
+          c->OnTriggerEnter2D(other);
+        });
         break;
       case PendingContact::TriggerExit:
-        SendToSides(a, [&](Component* c) { if (Collider2D* o = pc.b.get()) c->OnTriggerExit2D(o); });
-        if ((a = pc.a.get()) && (b = pc.b.get()))
-          SendToSides(b, [&](Component* c) { if (Collider2D* o = pc.a.get()) c->OnTriggerExit2D(o); });
+        DeliverBothWays(pc.a, pc.b, [](Component* c, Collider2D*, Collider2D* other, bool) {
+          c->OnTriggerExit2D(other);
+        });
         break;
-      case PendingContact::CollisionEnter: {
-        Collision2D ca{b, a, b->gameObject(), b->attachedRigidbody(), pc.relative_velocity, pc.normal, pc.point};
-        SendToSides(a, [&](Component* c) { if (pc.a && pc.b) c->OnCollisionEnter2D(ca); });
-        if ((a = pc.a.get()) && (b = pc.b.get())) {
-          Collision2D cb{a, b, a->gameObject(), a->attachedRigidbody(), -pc.relative_velocity, -pc.normal, pc.point};
-          SendToSides(b, [&](Component* c) { if (pc.a && pc.b) c->OnCollisionEnter2D(cb); });
-        }
+      case PendingContact::CollisionEnter:
+        DeliverBothWays(pc.a, pc.b, [&pc](Component* c, Collider2D* self, Collider2D* other, bool flip) {
+          // The normal points from this side towards the other; velocities are the other's
+          // relative to this side.
+          float sign = flip ? -1.0f : 1.0f;
+          Collision2D col{other, self, other->gameObject(), other->attachedRigidbody(),
+                          pc.relative_velocity * sign, pc.normal * sign, pc.point};
+          c->OnCollisionEnter2D(col);
+        });
         break;
-      }
     }
   }
   pending_.clear();
