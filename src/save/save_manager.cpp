@@ -240,7 +240,12 @@ bool SaveManager::HasKey(const std::string& keyname, const SctFilePath& filePath
       keyname, MakePath(filePath.ToFolderString(), filePath.Filename(), filePath.Extension()));
 }
 
-std::map<std::string, std::string> SaveManager::GetFileValues(const SctFilePath& path) {
+namespace {
+
+// Keys of the file whose name contains `limiter` (all when it is empty), each read as text.
+// Keys left out are neither read nor checked for doubles.
+std::map<std::string, std::string> ReadFileValues(const SctFilePath& path,
+                                                  const std::string& limiter) {
   const std::string file = path.ToString();
   pugi::xml_document doc;
   std::string error;
@@ -250,11 +255,19 @@ std::map<std::string, std::string> SaveManager::GetFileValues(const SctFilePath&
   for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     const std::string key = n.name();
+    if (key.find(limiter) == std::string::npos) continue;
     if (values.count(key) != 0)
       throw std::runtime_error("key " + key + " appears twice in " + file);
-    values.emplace(key, Get<std::string>(key, "", path, DefaultEncryptionPassword()));
+    values.emplace(key, SaveManager::Get<std::string>(key, "", path,
+                                                      SaveManager::DefaultEncryptionPassword()));
   }
   return values;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> SaveManager::GetFileValues(const SctFilePath& path) {
+  return ReadFileValues(path, "");
 }
 
 std::map<std::string, std::string> SaveManager::GetFileValues(const SctFilePath& path,
@@ -264,10 +277,7 @@ std::map<std::string, std::string> SaveManager::GetFileValues(const SctFilePath&
     sw::Log::Error("Could not find file: " + path.ToString());
     return {};
   }
-  std::map<std::string, std::string> values = GetFileValues(path);
-  std::erase_if(values,
-                [&](const auto& kv) { return kv.first.find(limiter) == std::string::npos; });
-  return values;
+  return ReadFileValues(path, limiter);
 }
 
 std::string SaveManager::GetValueOnPrevious(const std::string& key,

@@ -92,6 +92,8 @@ class SaveManager {
   // A password where the encryption state belongs would silently turn into "true".
   static bool SetValue(const std::string&, const SaveValue&, const SctFilePath&,
                        const char*) = delete;
+  static bool SetValue(const std::string&, const SaveValue&, const std::string&, const std::string&,
+                       const std::string&, const char*) = delete;
 
   static bool SetValues(const std::vector<SctValue>& Values);
   static bool SetValues(const std::vector<SctValue>& Values, const std::string& FolderPath);
@@ -113,6 +115,8 @@ class SaveManager {
   static bool SetValues(const std::vector<SctValue>& Values, const SctFilePath& FilePath,
                         const SctEncryption& Encryption);
   static bool SetValues(const std::vector<SctValue>&, const SctFilePath&, const char*) = delete;
+  static bool SetValues(const std::vector<SctValue>&, const std::string&, const std::string&,
+                        const std::string&, const char*) = delete;
 
   /// The core write with its outcome, for tools that report why a write failed.
   static WriteResult SetValuesChecked(const std::vector<SctValue>& Values,

@@ -58,7 +58,9 @@ std::optional<std::string> SaveManager::GetCustomFilePathName(int PathIndex) {
   const auto& paths = State().customFilePaths;
   if (paths.empty()) return std::nullopt;
   CheckIndex(PathIndex, paths.size());
-  return paths[static_cast<std::size_t>(PathIndex)]->PathName();
+  // A replaced registry may hold empty slots; they have no name, as in CustomFilePathNames.
+  const PathRef& p = paths[static_cast<std::size_t>(PathIndex)];
+  return p ? p->PathName() : std::string();
 }
 
 void SaveManager::AddCustomFilePath(const PathRef& PathStruct) {
@@ -146,7 +148,8 @@ std::optional<std::string> SaveManager::GetCustomEncryptionName(int EncryptionIn
   const auto& list = State().customEncryptions;
   if (list.empty()) return std::nullopt;
   CheckIndex(EncryptionIndex, list.size());
-  return list[static_cast<std::size_t>(EncryptionIndex)]->EncryptionName();
+  const EncryptionRef& e = list[static_cast<std::size_t>(EncryptionIndex)];
+  return e ? e->EncryptionName() : std::string();
 }
 
 void SaveManager::AddCustomEncryption(const EncryptionRef& EncryptionStruct) {

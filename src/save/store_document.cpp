@@ -1,6 +1,7 @@
 #include "save/store_document.h"
 
 #include <sstream>
+#include <string_view>
 
 #include "platform/files/files.h"
 
@@ -9,8 +10,13 @@ namespace Core::Management {
 bool LoadStoreDocument(const std::string& path, pugi::xml_document& doc, std::string& error) {
   std::string bytes;
   if (!sw::files::ReadFile(path, bytes, &error)) return false;
+  // Plain text values must read back as written: keep a value made only of white space, and
+  // keep carriage returns (the writer does not escape them, so line-end folding would change
+  // the text).
+  constexpr unsigned kFlags =
+      (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
   pugi::xml_parse_result result =
-      doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+      doc.load_buffer(bytes.data(), bytes.size(), kFlags, pugi::encoding_auto);
   if (!result) {
     error = std::string("XML error in ") + path + " at offset " + std::to_string(result.offset) +
             ": " + result.description();
@@ -24,6 +30,14 @@ bool LoadStoreDocument(const std::string& path, pugi::xml_document& doc, std::st
   if (roots != 1) {
     error = "XML error in " + path + ": " + std::to_string(roots) + " root elements";
     return false;
+  }
+  // White space alone under the root is layout, not a value; left in, it would end up in
+  // front of the next key written.
+  pugi::xml_node root = doc.document_element();
+  if (pugi::xml_node only = root.first_child();
+      only && only.type() == pugi::node_pcdata && !only.next_sibling() &&
+      std::string_view(only.value()).find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    root.remove_child(only);
   }
   return true;
 }

@@ -143,6 +143,10 @@ TEST_F(SaveFile, ReaderAcceptsByteOrderMarkAndAnyWhitespace) {
   ASSERT_TRUE(SaveManager::SetValue("b", 3));
   EXPECT_EQ(ReadText(StoreFile()).rfind("<?xml", 0), 0u);  // rewritten without the mark
   EXPECT_EQ(SaveManager::GetValue("a", 0), 12);
+  // White space in an empty root is layout: the first key still goes on its own line.
+  WriteText(StoreFile(), "<Preferences>\r\n \t</Preferences>");
+  ASSERT_TRUE(SaveManager::SetValue("c", 1));
+  EXPECT_NE(ReadText(StoreFile()).find("<Preferences>\n  <c>\n"), std::string::npos);
 }
 
 // Damaged files: every read gives the default, every write fails and leaves the file alone.

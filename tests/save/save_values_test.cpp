@@ -27,6 +27,11 @@ TEST_F(SaveValues, EveryKindRoundTripsThroughTheDefaultFile) {
   // Nothing kept in memory: the next process state sees the same.
   SaveManager::ResetState();
   EXPECT_EQ(SaveManager::GetValue("i", 0), -123456);
+  // Stored plain, text goes into the file as it is and must come back the same.
+  for (const char* text : {" ", "\n\t", "  a\r\nb\rc  ", "x\r"}) {
+    ASSERT_TRUE(SaveManager::SetValue("plain", text, SaveManager::DefaultPath(), false));
+    EXPECT_EQ(SaveManager::GetValue("plain", "<default>"), text);
+  }
 }
 
 TEST_F(SaveValues, ConversionsFailToTheDefault) {
@@ -107,6 +112,25 @@ TEST_F(SaveValues, RepeatedKeyInOneArrayIsAppendedTwice) {
   EXPECT_THROW(SaveManager::GetFileValues(SaveManager::DefaultPath()), std::exception);
 }
 
+// A password literal where the encryption state belongs must not compile (it would read as
+// "true" and encrypt with the default password).
+template <typename M, typename State>
+concept FolderShapeTakes = requires(State s) {
+  M::SetValue("k", 1, "F", "f", "e", s);
+};
+template <typename M, typename State>
+concept FolderShapesTake = requires(State s) {
+  M::SetValues({}, "F", "f", "e", s);
+};
+template <typename M, typename State>
+concept PathShapeTakes = requires(State s) {
+  M::SetValue("k", 1, M::DefaultPath(), s);
+};
+static_assert(!FolderShapeTakes<SaveManager, const char*>);
+static_assert(!FolderShapesTake<SaveManager, const char*>);
+static_assert(!PathShapeTakes<SaveManager, const char*>);
+static_assert(FolderShapeTakes<SaveManager, bool> && PathShapeTakes<SaveManager, bool>);
+
 TEST_F(SaveValues, WriteAndReadShapesPickTheirFiles) {
   ASSERT_TRUE(SaveManager::SetValue("a", 1, "F1"));
   ASSERT_TRUE(SaveManager::SetValue("a", 2, "Preferences", "Other"));
@@ -134,6 +158,10 @@ TEST_F(SaveValues, FileValuesAndLimiter) {
                      {"score_0", "Ann 12"}, {"score_1", "Bo 9"}, {"hp_lvl", "3"}}));
   auto scores = SaveManager::GetFileValues(SaveManager::DefaultPath(), "score_");
   EXPECT_EQ(scores.size(), 2u);
+  // Keys outside the limiter are not read: a doubled one fails only the unlimited read.
+  ASSERT_TRUE(SaveManager::SetValues({{"dup", 1}, {"dup", 2}}));
+  EXPECT_THROW(SaveManager::GetFileValues(SaveManager::DefaultPath()), std::exception);
+  EXPECT_EQ(SaveManager::GetFileValues(SaveManager::DefaultPath(), "score_"), scores);
   SctFilePath missing("", "Nowhere", "x", "y");
   EXPECT_THROW(SaveManager::GetFileValues(missing), std::exception);
   lines_.clear();
@@ -203,6 +231,13 @@ TEST_F(SaveValues, Registries) {
   EXPECT_EQ(SaveManager::CustomFilePathNames(), std::vector<std::string>{"Scores"});
   EXPECT_THROW(SaveManager::GetPathByIndex(3), std::out_of_range);
   EXPECT_THROW(SaveManager::GetCustomFilePathName(-1), std::out_of_range);
+  // A replaced registry with an empty slot answers without a crash.
+  SaveManager::CustomFilePaths({nullptr, SaveManager::GetPathByName("Scores")});
+  EXPECT_EQ(SaveManager::GetCustomFilePathName(0), "");
+  EXPECT_EQ(SaveManager::GetCustomFilePathName(1), "Scores");
+  SaveManager::CustomEncryptions({nullptr});
+  EXPECT_EQ(SaveManager::GetCustomEncryptionName(0), "");
+  SaveManager::CustomEncryptions({});
 
   SaveManager::AddCustomEncryption("E1", true, "pw1");
   lines_.clear();
