@@ -141,9 +141,14 @@ void InputAction::Enable() {
   value_ = {};
   actuation_ = 0;
   driver_ = -1;
-  // Without the initial state check a control already held when the action comes on counts
-  // only after it has been let go.
-  for (auto& r : resolved_) r.suppressed = !initial_state_check_ && Read(r).magnitude > 0;
+  // Without the initial state check a control already actuated when the action comes on is not
+  // looked at until its reading changes: a held key counts only after it was let go, a trigger
+  // held half-way as soon as it moves.
+  for (auto& r : resolved_) {
+    Reading reading = Read(r);
+    r.suppressed = !initial_state_check_ && reading.magnitude > 0;
+    r.suppressed_value = reading.value;
+  }
   InputSystem::Register(this);
 }
 
@@ -191,7 +196,7 @@ void InputAction::Update() {
     if (!Usable(r)) continue;
     Reading reading = Read(r);
     if (r.suppressed) {
-      if (reading.magnitude > 0) continue;
+      if (reading.value == r.suppressed_value) continue;
       r.suppressed = false;
     }
     if (reading.magnitude <= 0) continue;

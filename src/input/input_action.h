@@ -117,7 +117,8 @@ class InputAction {
     InputControl control;
     std::vector<Part> parts;
     std::vector<InputProcessor> processors;
-    bool suppressed = false;  // already actuated when enabled, ignored until it rests
+    bool suppressed = false;  // already actuated when enabled, ignored until it changes
+    Vec2 suppressed_value;    // its reading when the action was enabled
   };
   struct Reading {
     Vec2 value;

@@ -194,6 +194,18 @@ TEST_F(InputsTest, EachControlReachesItsActions) {
        0,
        0,
        0},
+      // A pad that reports a full diagonal as (1, 1) still moves at most at full speed.
+      {"left stick full diagonal",
+       [] {
+         Devices::SetGamepadAxis(GamepadAxis::LeftX, 1);
+         Devices::SetGamepadAxis(GamepadAxis::LeftY, 1);
+       },
+       {d, d},
+       false,
+       false,
+       0,
+       0,
+       0},
       {"S with D",
        [] { Devices::SetKey("s", true), Devices::SetKey("d", true); },
        {d, -d},
@@ -322,6 +334,18 @@ TEST_F(InputsTest, InitialStateCheckOnlyForValueActions) {
   Update([] { Devices::SetKey("w", false); });
   Update([] { Devices::SetKey("w", true); });
   EXPECT_TRUE(main().Jump()->IsPressed());
+
+  // A trigger held still when the set comes on counts from its next movement, not its release.
+  Devices::ConnectGamepad(1);
+  inputs->Disable();
+  Update([] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0.7f); });
+  inputs->Enable();
+  counter.phases.clear();
+  Update();
+  EXPECT_FALSE(main().Shoot()->IsPressed());
+  Update([] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0.8f); });
+  EXPECT_TRUE(main().Shoot()->IsPressed());
+  EXPECT_EQ(counter.Performed("Shoot"), 1);
 }
 
 TEST(InputProcessorTest, StickDeadzoneParsesAndScales) {

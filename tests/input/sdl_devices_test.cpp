@@ -86,6 +86,40 @@ TEST_F(SdlGamepadTest, PadPluggedInBeforeStartCountsAtOnce) {
   EXPECT_TRUE(InputManager::IsGamepad());
 }
 
+// Any key takes over from the gamepad, also keys the actions never use.
+TEST_F(SdlGamepadTest, AnyKeySwitchesToKeyboardAndMouse) {
+  struct Case {
+    SDL_Scancode scancode;
+    const char* name;
+  };
+  const Case cases[] = {{SDL_SCANCODE_W, "w"},
+                        {SDL_SCANCODE_COMMA, "comma"},
+                        {SDL_SCANCODE_KP_5, "numpad5"},
+                        {SDL_SCANCODE_CAPSLOCK, "capsLock"},
+                        {SDL_SCANCODE_F13, "scancode104"}};
+  auto push = [](SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  Devices::ConnectGamepad(99);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load();
+    ASSERT_TRUE(InputManager::IsGamepad());
+    push(c.scancode, true);
+    Frame();
+    EXPECT_TRUE(Devices::GetKey(c.name));
+    EXPECT_FALSE(InputManager::IsGamepad());
+    EXPECT_EQ(recorder->Only("GamepadOnline"), Log{"GamepadOnline(0)"});
+    push(c.scancode, false);
+    Frame();
+    EXPECT_FALSE(Devices::GetKey(c.name));
+  }
+}
+
 TEST_F(SdlGamepadTest, QuitEventAsksTheEngineToQuit) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -134,6 +134,12 @@ float Devices::GetGamepadAxis(GamepadAxis a) {
   return p->axes[static_cast<int>(a)];
 }
 
+Vec2 Devices::Stick(GamepadAxis x, GamepadAxis y) {
+  Vec2 v{GetGamepadAxis(x), GetGamepadAxis(y)};
+  float m = v.Magnitude();
+  return m > 1 ? v * (1 / m) : v;
+}
+
 bool Devices::GamepadAnyActuated(float threshold) {
   const Pad* p = FindPad(-1);
   if (!p) return false;

@@ -71,7 +71,8 @@ class Devices {
   // ---- Keyboard (keys by control name: "a".."z", "0".."9", "space", "escape", "enter",
   // "tab", "backspace", "delete", "upArrow", "downArrow", "leftArrow", "rightArrow",
   // "leftShift", "rightShift", "leftCtrl", "rightCtrl", "leftAlt", "rightAlt", "home", "end",
-  // "pageUp", "pageDown", "f1".."f12"; keys sit where they are on a US layout) ------------------
+  // "pageUp", "pageDown", "f1".."f12", the punctuation and numpad keys ("comma", "numpad5",
+  // ...); a key without a name is "scancode<n>"; keys sit where they are on a US layout) -------
   /// False when the system has no keyboard; an absent keyboard reads as idle.
   static bool keyboardPresent() { return keyboard_present_; }
   static void SetKeyboardPresent(bool present);
@@ -123,12 +124,10 @@ class Devices {
   static bool GetGamepadButton(GamepadButton b) { return GamepadButtonState(b).held; }
   static bool GetGamepadButtonDown(GamepadButton b) { return GamepadButtonState(b).down; }
   static float GetGamepadAxis(GamepadAxis a);
-  static Vec2 leftStick() {
-    return {GetGamepadAxis(GamepadAxis::LeftX), GetGamepadAxis(GamepadAxis::LeftY)};
-  }
-  static Vec2 rightStick() {
-    return {GetGamepadAxis(GamepadAxis::RightX), GetGamepadAxis(GamepadAxis::RightY)};
-  }
+  /// A stick as a vector in the unit disc: many pads report a full diagonal as (1, 1), which
+  /// would otherwise move faster than a full push straight ahead.
+  static Vec2 leftStick() { return Stick(GamepadAxis::LeftX, GamepadAxis::LeftY); }
+  static Vec2 rightStick() { return Stick(GamepadAxis::RightX, GamepadAxis::RightY); }
   /// Whether any control of the gamepad is actuated at least `threshold`: a button, a trigger,
   /// the d-pad or a stick (by its deflection).
   static bool GamepadAnyActuated(float threshold);
@@ -172,6 +171,7 @@ class Devices {
   };
   static int Index(MouseButton b) { return static_cast<int>(b); }
   static Pad* FindPad(int id);
+  static Vec2 Stick(GamepadAxis x, GamepadAxis y);
   static void Press(ButtonState& s, bool down);
 
   static inline bool keyboard_present_ = true;

@@ -27,7 +27,7 @@ Backend& State() {
 
 // Key names as control paths spell them; keys by position on a US layout (scancodes), so WASD
 // stays under the same fingers on every layout.
-const char* KeyName(SDL_Scancode s) {
+std::string KeyName(SDL_Scancode s) {
   static const std::map<SDL_Scancode, const char*> names = [] {
     std::map<SDL_Scancode, const char*> m;
     static const char* letters[26] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
@@ -60,10 +60,43 @@ const char* KeyName(SDL_Scancode s) {
     m[SDL_SCANCODE_END] = "end";
     m[SDL_SCANCODE_PAGEUP] = "pageUp";
     m[SDL_SCANCODE_PAGEDOWN] = "pageDown";
+    m[SDL_SCANCODE_INSERT] = "insert";
+    m[SDL_SCANCODE_GRAVE] = "backquote";
+    m[SDL_SCANCODE_MINUS] = "minus";
+    m[SDL_SCANCODE_EQUALS] = "equals";
+    m[SDL_SCANCODE_LEFTBRACKET] = "leftBracket";
+    m[SDL_SCANCODE_RIGHTBRACKET] = "rightBracket";
+    m[SDL_SCANCODE_BACKSLASH] = "backslash";
+    m[SDL_SCANCODE_SEMICOLON] = "semicolon";
+    m[SDL_SCANCODE_APOSTROPHE] = "quote";
+    m[SDL_SCANCODE_COMMA] = "comma";
+    m[SDL_SCANCODE_PERIOD] = "period";
+    m[SDL_SCANCODE_SLASH] = "slash";
+    m[SDL_SCANCODE_NONUSBACKSLASH] = "oem1";
+    m[SDL_SCANCODE_CAPSLOCK] = "capsLock";
+    m[SDL_SCANCODE_NUMLOCKCLEAR] = "numLock";
+    m[SDL_SCANCODE_SCROLLLOCK] = "scrollLock";
+    m[SDL_SCANCODE_PRINTSCREEN] = "printScreen";
+    m[SDL_SCANCODE_PAUSE] = "pause";
+    m[SDL_SCANCODE_APPLICATION] = "contextMenu";
+    m[SDL_SCANCODE_LGUI] = "leftMeta";
+    m[SDL_SCANCODE_RGUI] = "rightMeta";
+    static const char* numpad[10] = {"numpad1", "numpad2", "numpad3", "numpad4", "numpad5",
+                                     "numpad6", "numpad7", "numpad8", "numpad9", "numpad0"};
+    for (int i = 0; i < 10; ++i) m[static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + i)] = numpad[i];
+    m[SDL_SCANCODE_KP_DIVIDE] = "numpadDivide";
+    m[SDL_SCANCODE_KP_MULTIPLY] = "numpadMultiply";
+    m[SDL_SCANCODE_KP_MINUS] = "numpadMinus";
+    m[SDL_SCANCODE_KP_PLUS] = "numpadPlus";
+    m[SDL_SCANCODE_KP_PERIOD] = "numpadPeriod";
+    m[SDL_SCANCODE_KP_EQUALS] = "numpadEquals";
     return m;
   }();
+  if (s == SDL_SCANCODE_UNKNOWN) return {};
   auto it = names.find(s);
-  return it == names.end() ? nullptr : it->second;
+  // Keys without a control name (media keys, F13 and up, national keys) still count as keys, so
+  // that any key press takes over from the gamepad.
+  return it == names.end() ? "scancode" + std::to_string(static_cast<int>(s)) : it->second;
 }
 
 bool ButtonFromSdl(Uint8 b, GamepadButton* out) {
@@ -185,8 +218,7 @@ void Handle(const SDL_Event& e, Engine* engine) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (const char* name = KeyName(e.key.keysym.scancode))
-        Devices::SetKey(name, e.type == SDL_KEYDOWN);
+      Devices::SetKey(KeyName(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
     case SDL_TEXTINPUT:
       Devices::AddText(e.text.text);
