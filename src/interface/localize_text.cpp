@@ -4,6 +4,9 @@
 
 namespace Core {
 
+LocalizeText::LocalizeText(const LocalizeText& o)
+    : ComponentT(o), _localString(o._localString), _text(o.text_looked_up_ ? nullptr : o._text) {}
+
 void LocalizeText::Awake() {
   SetText(_localString.GetLocalizedString());
 }
@@ -17,7 +20,10 @@ void LocalizeText::OnDisable() {
 }
 
 void LocalizeText::SetText(std::string value) {
-  if (!_text) _text = GetComponent<sw::ui::Text>();
+  if (!_text) {
+    _text = GetComponent<sw::ui::Text>();
+    text_looked_up_ = true;
+  }
   if (sw::ui::Text* t = _text.get()) t->text = std::move(value);
 }
 

@@ -11,6 +11,10 @@ class Window : public sw::ComponentT<Window> {
   /// Run by Back; none means Back leaves this window alone.
   sw::Ref<sw::ui::Button> closeBtn;
 
+  Window() = default;
+  /// A copy takes the scene's settings only; it listens to Back once it has been shown itself.
+  Window(const Window& o) : ComponentT(o), closeBtn(o.closeBtn) {}
+
   /// Starts the wait before the window listens to Back (derived windows call this first).
   void OnEnable() override;
   /// Stops listening to Back.

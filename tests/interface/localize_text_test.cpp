@@ -50,6 +50,12 @@ TEST_F(LocalizeTextTest, ShownLabelsFollowTheLanguageAndHiddenOnesCatchUp) {
   ASSERT_TRUE(Localization::SelectLanguage("es"));
   EXPECT_EQ(Shown(quit), "Salir");
   EXPECT_EQ(Localization::TextListenerCount(), 2u);
+
+  // A copy of a label that found its own object's text writes to the copy's text.
+  auto* copy = scene().Instantiate(options->gameObject())->GetComponent<Core::LocalizeText>();
+  ASSERT_TRUE(Localization::SelectLanguage("en"));
+  EXPECT_EQ(Shown(copy), "Options");
+  EXPECT_EQ(copy->_text.get(), copy->gameObject()->GetComponent<ui::Text>());
 }
 
 }  // namespace

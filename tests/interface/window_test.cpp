@@ -82,6 +82,19 @@ TEST_F(WindowTest, AWindowHiddenWithinTheDelayNeverListensAndReshowingWaitsAgain
   EXPECT_EQ(Closes(w), 1);
 }
 
+TEST_F(WindowTest, ACopyOfAListeningWindowListensAfterItsOwnDelay) {
+  Load(false);
+  Core::Window* w = MakeWindow("Card");
+  w->gameObject()->SetActive(true);
+  Frames(8);
+  ASSERT_TRUE(w->listeningToBack());
+  auto* copy = scene().Instantiate(w->gameObject())->GetComponent<Core::Window>();
+  EXPECT_FALSE(copy->listeningToBack());
+  Frames(8);
+  EXPECT_TRUE(copy->listeningToBack());
+  EXPECT_EQ(InputManager::Back.Count(), 2u);
+}
+
 TEST_F(WindowTest, BackClosesEveryWindowShownLongEnoughThroughItsOwnButton) {
   Load(false);
   Core::Window* a = MakeWindow("A");

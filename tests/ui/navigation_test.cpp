@@ -157,5 +157,33 @@ TEST_F(UiTest, SliderTakesItsOwnAxisAndNavigatesAcross) {
   EXPECT_NEAR(s->value(), 0.25f, 1e-5);
 }
 
+TEST_F(UiTest, AWidgetBesideAnAutomaticSliderDoesNotTakeItsAxis) {
+  GameObject* canvas = MakeCanvas();
+  Button* beside = Make<Button>(canvas, "Beside", {100, 100, 100, 40});
+  auto* s = Make<ui::Slider>(canvas, "Slider", {300, 100, 400, 40});
+  struct Case {
+    const char* name;
+    Navigation::Mode mode;
+    Button* explicit_left;
+    bool moves_focus;
+  };
+  const Case cases[] = {
+      {"automatic: the value, though a widget lies to the left", Navigation::Mode::Automatic,
+       nullptr, false},
+      {"explicit link that way: the focus", Navigation::Mode::Explicit, beside, true},
+      {"explicit, no link that way: the value", Navigation::Mode::Explicit, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->navigation.mode = c.mode;
+    s->navigation.selectOnLeft = c.explicit_left;
+    s->SetValueWithoutNotify(0.5f);
+    s->Select();
+    Key("leftArrow");
+    EXPECT_EQ(Selected(), c.moves_focus ? beside->gameObject() : s->gameObject());
+    EXPECT_NEAR(s->value(), c.moves_focus ? 0.5f : 0.4f, 1e-5);
+  }
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -91,24 +91,29 @@ void Slider::OnMove(AxisEventData& e) {
   bool along = horizontal()
                    ? (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right)
                    : (e.moveDir == MoveDirection::Up || e.moveDir == MoveDirection::Down);
+  // In automatic mode the slider's own axis is for its value: a widget that happens to lie
+  // that way must not make it impossible to lower or raise it from the keyboard or gamepad.
+  const bool own_axis = along && navigation.mode == Navigation::Mode::Automatic;
   Selectable* neighbour = nullptr;
-  switch (e.moveDir) {
-    case MoveDirection::Left:
-      neighbour = FindSelectableOnLeft();
-      break;
-    case MoveDirection::Right:
-      neighbour = FindSelectableOnRight();
-      break;
-    case MoveDirection::Up:
-      neighbour = FindSelectableOnUp();
-      break;
-    case MoveDirection::Down:
-      neighbour = FindSelectableOnDown();
-      break;
-    default:
-      break;
+  if (!own_axis) {
+    switch (e.moveDir) {
+      case MoveDirection::Left:
+        neighbour = FindSelectableOnLeft();
+        break;
+      case MoveDirection::Right:
+        neighbour = FindSelectableOnRight();
+        break;
+      case MoveDirection::Up:
+        neighbour = FindSelectableOnUp();
+        break;
+      case MoveDirection::Down:
+        neighbour = FindSelectableOnDown();
+        break;
+      default:
+        break;
+    }
   }
-  // Along its own axis the slider changes its value unless a neighbour lies that way.
+  // Otherwise, along its axis it changes its value only when no neighbour lies that way.
   if (along && !neighbour && IsActive() && IsInteractable()) {
     bool increase = e.moveDir == MoveDirection::Right || e.moveDir == MoveDirection::Up;
     if (reversed()) increase = !increase;
