@@ -118,6 +118,42 @@ TEST_F(Lifecycle, InstantiateOfLiveObjectCopiesFieldsAndChildren) {
   EXPECT_EQ(s.FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{a, b}));
 }
 
+struct Eye : ComponentT<Eye> {};
+struct Wired : ComponentT<Wired> {
+  Ref<GameObject> self, child, outside;
+  Ref<Eye> eye;
+  std::vector<Ref<GameObject>> list;
+};
+
+TEST_F(Lifecycle, CopiesReferToTheirOwnPartsAndKeepOutsideReferences) {
+  Scene& s = Load();
+  GameObject* outside = s.CreateObject("world");
+  GameObject* tmpl = s.CreateTemplate("card");
+  GameObject* icon = tmpl->CreateChild("icon");
+  Eye* eye = icon->AddComponent<Eye>();
+  auto* w = tmpl->AddComponent<Wired>();
+  w->self = tmpl;
+  w->child = icon;
+  w->outside = outside;
+  w->eye = eye;
+  w->list = {icon, outside, tmpl};
+
+  for (GameObject* original : {tmpl, s.Instantiate(tmpl, Vec3{}, 0)}) {
+    GameObject* copy = s.Instantiate(original, Vec3{}, 0);
+    auto* cw = copy->GetComponent<Wired>();
+    GameObject* copy_icon = copy->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(cw->self.get(), copy);
+    EXPECT_EQ(cw->child.get(), copy_icon);
+    EXPECT_EQ(cw->eye.get(), copy_icon->GetComponent<Eye>());
+    EXPECT_EQ(cw->outside.get(), outside);
+    ASSERT_EQ(cw->list.size(), 3u);
+    EXPECT_EQ(cw->list[0].get(), copy_icon);
+    EXPECT_EQ(cw->list[1].get(), outside);
+    EXPECT_EQ(cw->list[2].get(), copy);
+  }
+  EXPECT_EQ(w->child.get(), icon);  // the original is untouched
+}
+
 class Relauncher : public ComponentT<Relauncher> {
  public:
   static inline int class_wide = 0;

@@ -1,6 +1,9 @@
 #pragma once
 // Objects that can be destroyed, and the weak handles (Ref) that read as empty once they are.
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -40,6 +43,40 @@ class Object {
   HandleTable::Handle handle_;
 };
 
+/// While Scene::Instantiate copies a tree of objects, every Ref copied into the new components
+/// is noted here, then pointed at the copy of its target when that target was in the tree (so a
+/// template's references to its own children lead to the copy's children, not the template's).
+class CloneRemap {
+ public:
+  using Patch = void (*)(void* ref, const CloneRemap& remap);
+  static CloneRemap* active() { return active_; }
+  void Begin() { active_ = this; }
+  /// Stops noting and re-points every noted Ref.
+  void Finish() {
+    active_ = nullptr;
+    for (auto& [ref, patch] : refs_) patch(ref, *this);
+    refs_.clear();
+  }
+  void Map(const Object* original, Object* copy) { copies_[original] = copy; }
+  Object* CopyOf(const Object* original) const {
+    auto it = copies_.find(original);
+    return it == copies_.end() ? nullptr : it->second;
+  }
+  void Note(void* ref, Patch patch) { refs_.emplace_back(ref, patch); }
+  void Forget(void* ref) {
+    for (size_t i = refs_.size(); i-- > 0;)
+      if (refs_[i].first == ref) {
+        refs_[i] = refs_.back();
+        refs_.pop_back();
+      }
+  }
+
+ private:
+  static inline CloneRemap* active_ = nullptr;
+  std::unordered_map<const Object*, Object*> copies_;
+  std::vector<std::pair<void*, Patch>> refs_;
+};
+
 /// A weak reference to an Object-derived T: empty once the object is destroyed.
 template <class T>
 class Ref {
@@ -47,10 +84,27 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) : ptr_(p) {
-    if (p) handle_ = static_cast<const Object*>(p)->handle();
+    if (!p) return;
+    const Object* o = static_cast<const Object*>(p);
+    handle_ = o->handle();
+    // Kept so a copy can be re-pointed without T being a complete type there.
+    object_offset_ = reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(o);
   }
   template <class U>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  Ref(const Ref& o) : ptr_(o.ptr_), handle_(o.handle_), object_offset_(o.object_offset_) { Noted(); }
+  Ref(Ref&& o) noexcept : ptr_(o.ptr_), handle_(o.handle_), object_offset_(o.object_offset_) { Noted(); }
+  Ref& operator=(const Ref& o) {
+    ptr_ = o.ptr_;
+    handle_ = o.handle_;
+    object_offset_ = o.object_offset_;
+    Noted();
+    return *this;
+  }
+  Ref& operator=(Ref&& o) noexcept { return *this = static_cast<const Ref&>(o); }
+  ~Ref() {
+    if (CloneRemap* r = CloneRemap::active()) r->Forget(this);
+  }
 
   T* get() const { return HandleTable::IsLive(handle_) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
@@ -60,8 +114,23 @@ class Ref {
   bool operator==(const T* p) const { return get() == p; }
 
  private:
+  void Noted() {
+    if (CloneRemap* r = CloneRemap::active()) r->Note(this, &Repoint);
+  }
+  static void Repoint(void* self, const CloneRemap& remap) {
+    auto* ref = static_cast<Ref*>(self);
+    if (!ref->ptr_) return;
+    auto* original = reinterpret_cast<const Object*>(reinterpret_cast<const char*>(ref->ptr_) -
+                                                     ref->object_offset_);
+    Object* copy = remap.CopyOf(original);
+    if (!copy) return;
+    ref->ptr_ = reinterpret_cast<T*>(reinterpret_cast<char*>(copy) + ref->object_offset_);
+    ref->handle_ = copy->handle();
+  }
+
   T* ptr_ = nullptr;
   HandleTable::Handle handle_{};
+  std::ptrdiff_t object_offset_ = 0;
 };
 
 inline HandleTable::Handle HandleTable::Acquire() {

@@ -39,8 +39,9 @@ GameObject* Scene::FindTemplate(const std::string& template_name) const {
   return nullptr;
 }
 
-GameObject* Scene::CloneTree(GameObject* original, GameObject* parent) {
+GameObject* Scene::CloneTree(GameObject* original, GameObject* parent, CloneRemap& remap) {
   GameObject* copy = NewObject(original->name, parent, false);
+  remap.Map(original, copy);
   copy->tag = original->tag;
   copy->layer = original->layer;
   copy->active_self_ = original->active_self_;
@@ -50,13 +51,22 @@ GameObject* Scene::CloneTree(GameObject* original, GameObject* parent) {
   for (auto& c : original->components_) {
     if (c->destroyed_) continue;
     auto clone = c->Clone();
+    remap.Map(c.get(), clone.get());
     clone->game_object_ = copy;
     clone->awoken_ = clone->started_ = clone->enable_called_ = clone->destroyed_ = false;
     copy->components_.push_back(std::move(clone));
   }
   // Children are copied from a snapshot: the copy's own children join the list meanwhile.
   std::vector<Transform*> kids = original->transform_.children_;
-  for (Transform* child : kids) CloneTree(child->game_object_, copy);
+  for (Transform* child : kids) CloneTree(child->game_object_, copy, remap);
+  return copy;
+}
+
+GameObject* Scene::Copy(GameObject* original, GameObject* parent) {
+  CloneRemap remap;
+  remap.Begin();
+  GameObject* copy = CloneTree(original, parent, remap);
+  remap.Finish();
   return copy;
 }
 
@@ -66,7 +76,7 @@ GameObject* Scene::Instantiate(GameObject* original, Vec3 position, float rotati
     Log::Error("Instantiate called with no original");
     return nullptr;
   }
-  GameObject* copy = CloneTree(original, parent);
+  GameObject* copy = Copy(original, parent);
   copy->transform_.SetPosition(position);
   copy->transform_.SetRotation(rotation);
   if (!building_ && copy->activeInHierarchy()) Activate(copy);
@@ -79,7 +89,7 @@ GameObject* Scene::Instantiate(GameObject* original, GameObject* parent) {
     Log::Error("Instantiate called with no original");
     return nullptr;
   }
-  GameObject* copy = CloneTree(original, parent);
+  GameObject* copy = Copy(original, parent);
   if (!building_ && copy->activeInHierarchy()) Activate(copy);
   else copy->awake_pending_ = true;
   return copy;

@@ -96,7 +96,8 @@ class Scene {
   friend class Component;
 
   GameObject* NewObject(std::string name, GameObject* parent, bool is_template);
-  GameObject* CloneTree(GameObject* original, GameObject* parent);
+  GameObject* CloneTree(GameObject* original, GameObject* parent, CloneRemap& remap);
+  GameObject* Copy(GameObject* original, GameObject* parent);
   void Activate(GameObject* object);  // Awake + OnEnable of a subtree that became active
   void Deactivate(GameObject* object);
   void AwakeAndEnable(Component* c);
