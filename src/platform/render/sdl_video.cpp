@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -176,6 +177,27 @@ bool Video::Open(const VideoSettings& s) {
       return false;
     }
     m.video_subsystem = true;
+    SDL_Rect usable;
+    if (!s.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        (m.settings.width > usable.w || m.settings.height > usable.h)) {
+      // A window larger than the desktop would hide its own edges: take the largest size of
+      // the resolution table that fits, else the desktop's size at the same shape.
+      bool fitted = false;
+      for (const auto& r : kResolutions) {
+        if (r[0] <= usable.w && r[1] <= usable.h) {
+          m.settings.width = r[0];
+          m.settings.height = r[1];
+          fitted = true;
+          break;
+        }
+      }
+      if (!fitted) {
+        float k = std::min(usable.w / static_cast<float>(m.settings.width),
+                           usable.h / static_cast<float>(m.settings.height));
+        m.settings.width = std::max(16, static_cast<int>(m.settings.width * k));
+        m.settings.height = std::max(16, static_cast<int>(m.settings.height * k));
+      }
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 m.settings.width, m.settings.height, flags);
