@@ -1,11 +1,16 @@
 // Start-up to the first drawn frame with all the art (sprite bank, uploads, fonts, one frame of
-// the showcase arena), against a bare SDL window and renderer presenting one cleared frame.
+// the showcase arena) and all the sound (every effect and music track, made on this thread: the
+// game makes the music on a worker, so this is the slower case), against a bare SDL window and
+// renderer presenting one cleared frame. The sound bank keeps what it made, so the full start
+// is measured once, cold.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/loop/engine.h"
 #include "platform/render/showcase_scene.h"
 #include "platform/render/video.h"
@@ -51,17 +56,20 @@ void BM_FirstFrameWithArt(benchmark::State& state) {
         state.SkipWithError("no video");
         return;
       }
+      sw::Audio::Open(true);
+      sw::SoundBank::GenerateAll();
       engine.RegisterScene("showcase", sw::BuildRenderShowcase);
       engine.LoadScene("showcase");
       video.Install(engine);
       engine.Frame(1.0f / 60);
       Record(g_full, t0);
+      sw::Audio::Close();
     }
   }
 }
 
 BENCHMARK(BM_BareWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstFrameWithArt)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameWithArt)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -71,7 +79,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (g_bare > 0 && g_full > 0)
     std::printf(
-        "start-up: bare window %.1f ms, first frame with art %.1f ms, ratio %.1f (target: under "
+        "start-up: bare window %.1f ms, first frame with art and sound %.1f ms, ratio %.1f (target: under "
         "1000 ms)\n",
         g_bare * 1000, g_full * 1000, g_full / g_bare);
   return 0;
