@@ -38,14 +38,18 @@ constexpr std::uint32_t Pack(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, 
 
 constexpr Tables MakeTables() {
   Tables t;
+  // Inverses through powers of the generator 3, which keeps the work small enough for every
+  // compiler's constant evaluation.
+  std::uint8_t exp[255]{};
+  int log[256]{};
+  std::uint8_t v = 1;
+  for (int i = 0; i < 255; ++i) {
+    exp[i] = v;
+    log[v] = i;
+    v = static_cast<std::uint8_t>(v ^ XTime(v));
+  }
   for (int x = 0; x < 256; ++x) {
-    std::uint8_t inv = 0;
-    for (int y = 1; x != 0 && y < 256; ++y) {
-      if (Mul(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == 1) {
-        inv = static_cast<std::uint8_t>(y);
-        break;
-      }
-    }
+    std::uint8_t inv = x == 0 ? 0 : exp[(255 - log[x]) % 255];
     std::uint8_t s = inv;
     for (int i = 1; i <= 4; ++i) {
       s ^= static_cast<std::uint8_t>((inv << i) | (inv >> (8 - i)));
