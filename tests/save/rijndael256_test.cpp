@@ -8,6 +8,7 @@
 // checked against FIPS-197 and all of the block vectors above; PBKDF2 there came from Python's
 // hashlib.
 #include "platform/crypto/rijndael256.h"
+#include "platform/crypto/rijndael256_aesni.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +97,12 @@ TEST(Rijndael256, NessieIteratedThousandTimes) {
 void CheckIndependentCbcVector();
 
 TEST(Rijndael256, CbcPkcs7AgainstIndependentImplementation) {
-  // Both the processor-instruction path and the table path, with 1 to 11 blocks so the
-  // several-blocks-at-once decryption and its tail are both crossed.
+  // Both the processor-instruction paths (256-bit VAES where present, and 128-bit) and the
+  // table path, with 1 to 11 blocks so the several-blocks-at-once decryption and its tail are
+  // both crossed.
+  for (bool wide : {true, false})
   for (bool hardware : {true, false}) {
+    sw::crypto::aesni::SetWide(wide);
     sw::crypto::SetHardwareRijndael(hardware);
     std::vector<std::uint8_t> key(32, 3), iv(32, 4);
     const std::span<const std::uint8_t, 32> k(key.data(), 32), v(iv.data(), 32);
@@ -111,6 +115,7 @@ TEST(Rijndael256, CbcPkcs7AgainstIndependentImplementation) {
     }
     CheckIndependentCbcVector();
   }
+  sw::crypto::aesni::SetWide(true);
   sw::crypto::SetHardwareRijndael(true);
 }
 

@@ -94,7 +94,51 @@ SW_AESNI void DecryptGroup(const std::uint8_t* keys, const std::uint8_t* prev,
   }
 }
 
+#define SW_VAES __attribute__((target("aes,avx2,vaes")))
+
+SW_VAES inline __m256i Load256(const std::uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// With VAES one 256-bit register holds a whole block: the cross-half byte moves become a lane
+// swap, a blend and an in-lane shuffle, and one instruction runs the round on both halves.
+template <int N>
+SW_VAES void DecryptGroupWide(const std::uint8_t* keys, const std::uint8_t* prev,
+                              const std::uint8_t* in, std::uint8_t* out) {
+  const __m256i blend = _mm256_broadcastsi128_si256(Load(kMasks.dec_blend));
+  const __m256i shuffle = _mm256_broadcastsi128_si256(Load(kMasks.dec_shuffle));
+  __m256i x[N];
+  const __m256i k0 = Load256(keys);
+  for (int i = 0; i < N; ++i) x[i] = _mm256_xor_si256(Load256(in + 32 * i), k0);
+  for (int r = 1; r <= kRounds; ++r) {
+    const __m256i k = Load256(keys + 32 * r);
+    for (int i = 0; i < N; ++i) {
+      __m256i swapped = _mm256_permute2x128_si256(x[i], x[i], 1);
+      x[i] = _mm256_shuffle_epi8(_mm256_blendv_epi8(x[i], swapped, blend), shuffle);
+      x[i] = r < kRounds ? _mm256_aesdec_epi128(x[i], k) : _mm256_aesdeclast_epi128(x[i], k);
+    }
+  }
+  for (int i = 0; i < N; ++i) {
+    const std::uint8_t* chain = i == 0 ? prev : in + 32 * (i - 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * i),
+                        _mm256_xor_si256(x[i], Load256(chain)));
+  }
+}
+
+bool& WideAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
+bool WideAvailable() {
+  __builtin_cpu_init();
+  static const bool wide = __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx2");
+  return wide && WideAllowed();
+}
+
 }  // namespace
+
+void SetWide(bool allowed) { WideAllowed() = allowed; }
 
 bool Available() {
   __builtin_cpu_init();
@@ -130,6 +174,12 @@ SW_AESNI void DecryptCbc(const std::uint32_t* dec_schedule, const std::uint8_t* 
   // in and out are different buffers, so the chaining blocks stay readable.
   const std::uint8_t* prev = iv;
   std::size_t n = 0;
+  if (WideAvailable()) {
+    for (; n + 8 <= blocks; n += 8) {
+      DecryptGroupWide<8>(keys, prev, in + 32 * n, out + 32 * n);
+      prev = in + 32 * (n + 7);
+    }
+  }
   for (; n + 8 <= blocks; n += 8) {
     DecryptGroup<8>(keys, prev, in + 32 * n, out + 32 * n);
     prev = in + 32 * (n + 7);
@@ -148,6 +198,7 @@ namespace sw::crypto::aesni {
 bool Available() {
   return false;
 }
+void SetWide(bool) {}
 void EncryptCbc(const std::uint32_t*, const std::uint8_t*, std::uint8_t*, std::size_t) {}
 void DecryptCbc(const std::uint32_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*,
                 std::size_t) {}

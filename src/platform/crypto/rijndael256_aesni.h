@@ -10,6 +10,9 @@ namespace sw::crypto::aesni {
 
 /// True when the processor has AES-NI and SSE4.1.
 bool Available();
+/// Whether decryption may use 256-bit VAES registers where the processor has them (default
+/// on); tests switch it off to check the 128-bit path on such processors too.
+void SetWide(bool allowed);
 
 /// CBC encryption in place of `blocks` whole blocks with the 120-word encryption schedule.
 void EncryptCbc(const std::uint32_t* enc_schedule, const std::uint8_t* iv, std::uint8_t* data,
