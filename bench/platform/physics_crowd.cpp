@@ -30,7 +30,8 @@ Layout MakeLayout() {
   sw::Random::Seed(3);
   Layout l;
   for (int i = 0; i < kEnemies; ++i)
-    l.enemy_pos.push_back({sw::Random::Range(-kHalfW + 0.5f, kHalfW - 0.5f), sw::Random::Range(-3.5f, 4.5f)});
+    l.enemy_pos.push_back(
+        {sw::Random::Range(-kHalfW + 0.5f, kHalfW - 0.5f), sw::Random::Range(-3.5f, 4.5f)});
   for (int i = 0; i < kShots; ++i) {
     l.shot_pos.push_back({sw::Random::Range(-kHalfW, kHalfW), sw::Random::Range(-kHalfH, kHalfH)});
     l.shot_vel.push_back(sw::Vec2::FromAngleDeg(sw::Random::Range(0.0f, 360.0f)) * 8.0f);
@@ -207,7 +208,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   sw::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("engine step vs bare Box2D step (us)", "BM_EngineStep", "BM_BareBox2DStep", 1.3);
+  reporter.PrintRatio("engine step vs bare Box2D step (us)", "BM_EngineStep", "BM_BareBox2DStep",
+                      1.3);
   benchmark::Shutdown();
   return 0;
 }

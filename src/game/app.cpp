@@ -83,9 +83,9 @@ int RunApp(int argc, char** argv) {
     o.headless = true;
   }
 
-  uint64_t seed = o.seed ? *o.seed
-                         : static_cast<uint64_t>(
-                               std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t seed =
+      o.seed ? *o.seed
+             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
   Localization::Init();
   if (!o.lang.empty()) Localization::SelectLanguage(o.lang);

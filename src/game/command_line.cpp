@@ -115,8 +115,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (windowed && fullscreen) r.error = "--windowed and --fullscreen exclude each other";
-  else if (at_frame_given && o.screenshot.empty()) r.error = "--at-frame goes with --screenshot";
+  if (windowed && fullscreen)
+    r.error = "--windowed and --fullscreen exclude each other";
+  else if (at_frame_given && o.screenshot.empty())
+    r.error = "--at-frame goes with --screenshot";
   else if (!o.screenshot_dir.empty() && o.screenshot_every == 0)
     r.error = "--screenshot-dir needs --screenshot-every N";
   else if (o.screenshot_every > 0 && o.screenshot_dir.empty())

@@ -25,7 +25,8 @@ class Dropper : public ComponentT<Dropper> {
     if (timer_ > 0) return;
     timer_ = interval;
     GameObject* what = Random::Range(0, 2) == 0 ? ball : crate;
-    GameObject* body = scene()->Instantiate(what, Vec3{Random::Range(-7.5f, 7.5f), 6.0f}, Random::Range(0.0f, 90.0f));
+    GameObject* body = scene()->Instantiate(what, Vec3{Random::Range(-7.5f, 7.5f), 6.0f},
+                                            Random::Range(0.0f, 90.0f));
     body->GetComponent<Rigidbody2D>()->SetVelocity({Random::Range(-2.0f, 2.0f), 0});
     // Bodies fade out of the demonstration after a while so it never fills up.
     scene()->Destroy(body, 12.0f);

@@ -62,7 +62,8 @@ void ParticleRow(Scene& s) {
   const auto& effects = ParticleEffects();
   float span = 16.0f, y = -0.45f;
   for (size_t i = 0; i < effects.size(); ++i) {
-    float x = -span / 2 + span * (static_cast<float>(i) + 0.5f) / static_cast<float>(effects.size());
+    float x =
+        -span / 2 + span * (static_cast<float>(i) + 0.5f) / static_cast<float>(effects.size());
     GameObject* g = s.CreateObject("Particles " + effects[i].second);
     g->transform().SetPosition(Vec2{x, y});
     auto* p = g->AddComponent<ParticleSystem>();
@@ -86,8 +87,8 @@ void LanguageLines(Scene& s, GameObject* canvas) {
   const auto& languages = Localization::Languages();
   for (size_t i = 0; i < languages.size(); ++i) {
     Localization::SelectLanguage(static_cast<int>(i));
-    std::string line = languages[i].name + ": " + Localization::GetText("UI", "choose_card") + " · " +
-                       Localization::GetText("UI", "soul_orbs");
+    std::string line = languages[i].name + ": " + Localization::GetText("UI", "choose_card") +
+                       " · " + Localization::GetText("UI", "soul_orbs");
     Rect box{1160, 812 + 66.0f * static_cast<float>(i), 720, 56};
     auto* t = ui::CreateLabel(s, canvas, "Language " + languages[i].code, line, 25, &box);
     t->alignment = ui::TextAnchor::MiddleLeft;
@@ -110,17 +111,20 @@ void Widgets(Scene& s) {
                                                   Localization::GetText("UI", "play"), look);
   auto* toggle = CreateToggle<Toggle>(s, canvas, "Toggle", {580, 815, 60, 60}, look);
   toggle->SetIsOnWithoutNotify(true);
-  auto* better_toggle = CreateToggle<Core::BetterToggle>(s, canvas, "BetterToggle", {660, 815, 60, 60}, look);
+  auto* better_toggle =
+      CreateToggle<Core::BetterToggle>(s, canvas, "BetterToggle", {660, 815, 60, 60}, look);
   better_toggle->SetIsOnWithoutNotify(false);
   auto* slider = CreateSlider<Slider>(s, canvas, "Slider", {760, 832, 380, 26}, look);
   slider->SetValueWithoutNotify(0.35f);
-  auto* better_slider = CreateSlider<Core::BetterSlider>(s, canvas, "BetterSlider", {40, 930, 380, 26}, look);
+  auto* better_slider =
+      CreateSlider<Core::BetterSlider>(s, canvas, "BetterSlider", {40, 930, 380, 26}, look);
   better_slider->SetValueWithoutNotify(0.8f);
   std::vector<std::string> langs;
   for (const auto& l : Localization::Languages()) langs.push_back(l.name);
   if (langs.empty()) langs = {"English"};
-  auto* dropdown = CreateDropdown<Dropdown>(s, canvas, "Dropdown", {460, 910, 330, 70},
-                                            {"1920 x 1080", "1600 x 900", "1366 x 768", "1280 x 720"}, look);
+  auto* dropdown =
+      CreateDropdown<Dropdown>(s, canvas, "Dropdown", {460, 910, 330, 70},
+                               {"1920 x 1080", "1600 x 900", "1366 x 768", "1280 x 720"}, look);
   auto* better_dropdown = CreateDropdown<Core::BetterDropdown>(s, canvas, "BetterDropdown",
                                                                {810, 910, 330, 70}, langs, look);
   better_dropdown->SetValueWithoutNotify(std::max(0, Localization::SelectedIndex()));
@@ -129,8 +133,9 @@ void Widgets(Scene& s) {
   field->SetTextWithoutNotify("Ação Ñandú");
 
   // Explicit neighbours: left and right along each row, up and down between rows.
-  for (Selectable* w : std::initializer_list<Selectable*>{button, better, toggle, better_toggle, slider,
-                                                          better_slider, dropdown, better_dropdown, field})
+  for (Selectable* w :
+       std::initializer_list<Selectable*>{button, better, toggle, better_toggle, slider,
+                                          better_slider, dropdown, better_dropdown, field})
     w->navigation.mode = Navigation::Mode::Explicit;
   using Core::GameExtensions;
   GameExtensions::SetNavigation(button, field, better_slider, slider, better);

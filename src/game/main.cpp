@@ -1,3 +1,5 @@
 #include "game/app.h"
 
-int main(int argc, char** argv) { return sw::game::RunApp(argc, argv); }
+int main(int argc, char** argv) {
+  return sw::game::RunApp(argc, argv);
+}

@@ -4,10 +4,14 @@ namespace sw::game {
 
 const std::vector<std::pair<ParticleEffect, std::string>>& ParticleEffects() {
   static const std::vector<std::pair<ParticleEffect, std::string>> all = {
-      {ParticleEffect::Hit, "hit"},           {ParticleEffect::EnemyDeath, "enemy death"},
-      {ParticleEffect::Explosion, "explosion"}, {ParticleEffect::SoulPickup, "soul orb"},
-      {ParticleEffect::Heal, "heal"},         {ParticleEffect::Thunder, "thunder"},
-      {ParticleEffect::ShieldBreak, "shield break"}, {ParticleEffect::Transcend, "transcend"},
+      {ParticleEffect::Hit, "hit"},
+      {ParticleEffect::EnemyDeath, "enemy death"},
+      {ParticleEffect::Explosion, "explosion"},
+      {ParticleEffect::SoulPickup, "soul orb"},
+      {ParticleEffect::Heal, "heal"},
+      {ParticleEffect::Thunder, "thunder"},
+      {ParticleEffect::ShieldBreak, "shield break"},
+      {ParticleEffect::Transcend, "transcend"},
       {ParticleEffect::Dust, "dust"},
   };
   return all;

@@ -8,7 +8,17 @@
 
 namespace sw::game {
 
-enum class ParticleEffect { Hit, EnemyDeath, Explosion, SoulPickup, Heal, Thunder, ShieldBreak, Transcend, Dust };
+enum class ParticleEffect {
+  Hit,
+  EnemyDeath,
+  Explosion,
+  SoulPickup,
+  Heal,
+  Thunder,
+  ShieldBreak,
+  Transcend,
+  Dust
+};
 
 /// Every effect with a short name, in a stable order (for the gallery).
 const std::vector<std::pair<ParticleEffect, std::string>>& ParticleEffects();

@@ -11,7 +11,7 @@ namespace sw::game {
 
 float Percentile(std::vector<float> samples, float p) {
   if (samples.empty()) return 0;
-  size_t k = static_cast<size_t>(std::ceil(p / 100.0f * static_cast<float>(samples.size()))) ;
+  size_t k = static_cast<size_t>(std::ceil(p / 100.0f * static_cast<float>(samples.size())));
   k = std::clamp<size_t>(k, 1, samples.size()) - 1;
   std::nth_element(samples.begin(), samples.begin() + static_cast<long>(k), samples.end());
   return samples[k];

@@ -22,10 +22,20 @@ TEST(CommandLine, GoodLines) {
 
 TEST(CommandLine, BadLinesGiveAOneLineReason) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames", "x"},     {"--frames", "0"},      {"--frames", "-5"},      {"--frames"},
-      {"--frames", "12abc"}, {"--seed", "-1"},       {"--seed", "x"},         {"--lang", "fr"},
-      {"--bogus"},           {"--windowed", "--fullscreen"}, {"--at-frame", "3"},
-      {"--screenshot-dir", "d"}, {"--screenshot-every", "5"}, {"--data-dir", ""},
+      {"--frames", "x"},
+      {"--frames", "0"},
+      {"--frames", "-5"},
+      {"--frames"},
+      {"--frames", "12abc"},
+      {"--seed", "-1"},
+      {"--seed", "x"},
+      {"--lang", "fr"},
+      {"--bogus"},
+      {"--windowed", "--fullscreen"},
+      {"--at-frame", "3"},
+      {"--screenshot-dir", "d"},
+      {"--screenshot-every", "5"},
+      {"--data-dir", ""},
       {"--frames", "99999999999999999999999"},
   };
   for (const auto& args : bad) {

@@ -39,7 +39,8 @@ TEST(Gallery, ShowsEverySpriteEveryEffectAndEveryLanguage) {
   auto widgets = engine.scene()->FindObjectsOfType<ui::Selectable>();
   EXPECT_GE(widgets.size(), 9u);
   for (auto* w : widgets) {
-    if (w->gameObject()->parent() && w->gameObject()->parent()->name.rfind("Gallery canvas", 0) != 0)
+    if (w->gameObject()->parent() &&
+        w->gameObject()->parent()->name.rfind("Gallery canvas", 0) != 0)
       continue;  // parts of a widget (a drop-down's items) navigate within it
     EXPECT_NE(w->FindSelectableOnDown(), nullptr) << w->gameObject()->name;
     EXPECT_NE(w->FindSelectableOnUp(), nullptr) << w->gameObject()->name;

@@ -16,7 +16,8 @@ struct Thrower : ComponentT<Thrower> {
   void FixedUpdate() override {
     if (Time::stepCount() % 5 != 0) return;
     GameObject* b = scene()->Instantiate(ball, Vec3{Random::Range(-6.0f, 6.0f), 4}, 0);
-    b->GetComponent<Rigidbody2D>()->SetVelocity({Random::Range(-3.0f, 3.0f), Random::Range(0.0f, 2.0f)});
+    b->GetComponent<Rigidbody2D>()->SetVelocity(
+        {Random::Range(-3.0f, 3.0f), Random::Range(0.0f, 2.0f)});
     if (Random::Range(0, 4) == 0) scene()->Destroy(b, Random::Range(0.5f, 2.0f));
   }
 };

@@ -1,7 +1,8 @@
+#include "platform/core/event.h"
+
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/core/event.h"
 #include "platform/core/game_object.h"
 
 namespace sw::test {
@@ -29,7 +30,7 @@ TEST_F(EventTest, ListenerSemantics) {
   Event<int> ev;
   ev.Add(b, &Listener::On);
   ev.Add(a, &Listener::On);
-  ev.Add(a, &Listener::On);      // twice: fires twice
+  ev.Add(a, &Listener::On);        // twice: fires twice
   ev.Remove(a, &Listener::Other);  // absent: nothing changes
   Journal().clear();
   ev.Invoke(1);

@@ -162,7 +162,8 @@ class Relauncher : public ComponentT<Relauncher> {
 
 TEST_F(Lifecycle, LoadSceneDestroysObjectsAndKeepsClassWideState) {
   Relauncher::class_wide = 0;
-  engine->RegisterScene("Game", [](Scene& s) { s.CreateObject("Player")->AddComponent<Relauncher>(); });
+  engine->RegisterScene("Game",
+                        [](Scene& s) { s.CreateObject("Player")->AddComponent<Relauncher>(); });
   engine->LoadScene("Game");
   Ref<GameObject> old_player(engine->scene()->Find("Player"));
   ASSERT_TRUE(old_player);

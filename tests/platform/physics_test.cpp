@@ -11,17 +11,25 @@ namespace {
 
 struct ContactLog : ComponentT<ContactLog> {
   std::vector<std::string> events;
-  void OnTriggerEnter2D(Collider2D* o) override { events.push_back("enter:" + o->gameObject()->name); }
-  void OnTriggerStay2D(Collider2D* o) override { events.push_back("stay:" + o->gameObject()->name); }
-  void OnTriggerExit2D(Collider2D* o) override { events.push_back("exit:" + o->gameObject()->name); }
+  void OnTriggerEnter2D(Collider2D* o) override {
+    events.push_back("enter:" + o->gameObject()->name);
+  }
+  void OnTriggerStay2D(Collider2D* o) override {
+    events.push_back("stay:" + o->gameObject()->name);
+  }
+  void OnTriggerExit2D(Collider2D* o) override {
+    events.push_back("exit:" + o->gameObject()->name);
+  }
   void OnCollisionEnter2D(const Collision2D& c) override {
     events.push_back("collide:" + c.gameObject->name);
   }
-  int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+  int Count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
 };
 
-GameObject* Body(Scene& s, const std::string& name, Vec2 at, bool trigger, BodyType type = BodyType::Dynamic,
-                 float gravity = 0) {
+GameObject* Body(Scene& s, const std::string& name, Vec2 at, bool trigger,
+                 BodyType type = BodyType::Dynamic, float gravity = 0) {
   GameObject* g = s.CreateObject(name);
   g->transform().SetPosition(at);
   auto* rb = g->AddComponent<Rigidbody2D>();
@@ -91,10 +99,8 @@ TEST_F(Physics, LayerMatrixFiltersContactsAndQueriesUseMasks) {
     uint32_t mask;
     size_t hits;
   } cases[] = {
-      {{5, 0}, 0.1f, enemies, 1},
-      {{5, 0}, 0.1f, Layers::GetMask({"Projectile"}), 0},
-      {{0, 0}, 6.0f, kAllLayers, 3},
-      {{0, 0}, 6.0f, enemies, 1},
+      {{5, 0}, 0.1f, enemies, 1},       {{5, 0}, 0.1f, Layers::GetMask({"Projectile"}), 0},
+      {{0, 0}, 6.0f, kAllLayers, 3},    {{0, 0}, 6.0f, enemies, 1},
       {{2.5f, 3}, 1.0f, kAllLayers, 0},
   };
   for (const Case& c : cases)

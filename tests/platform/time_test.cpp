@@ -31,11 +31,9 @@ TEST_F(TimeTest, StepsPerFrame) {
     int frames;
     long steps;
   } cases[] = {
-      {1.0f / 60, 60, 50},  // headless frames: 50 steps a second
-      {0.02f, 10, 10},
-      {0.05f, 4, 10},       // 2.5 steps a frame on average
-      {0.01f, 10, 5},
-      {1.0f, 3, 15},        // at most 5 steps a frame, the rest dropped
+      {1.0f / 60, 60, 50},                  // headless frames: 50 steps a second
+      {0.02f, 10, 10},     {0.05f, 4, 10},  // 2.5 steps a frame on average
+      {0.01f, 10, 5},      {1.0f, 3, 15},   // at most 5 steps a frame, the rest dropped
       {0.0f, 10, 0},
   };
   for (const Case& c : cases) {

@@ -8,7 +8,6 @@
 // checked against FIPS-197 and all of the block vectors above; PBKDF2 there came from Python's
 // hashlib.
 #include "platform/crypto/rijndael256.h"
-#include "platform/crypto/rijndael256_aesni.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/crypto/openssl_primitives.h"
+#include "platform/crypto/rijndael256_aesni.h"
 #include "save/save_manager.h"
 #include "save_fixture.h"
 
@@ -101,20 +101,20 @@ TEST(Rijndael256, CbcPkcs7AgainstIndependentImplementation) {
   // table path, with 1 to 11 blocks so the several-blocks-at-once decryption and its tail are
   // both crossed.
   for (bool wide : {true, false})
-  for (bool hardware : {true, false}) {
-    sw::crypto::aesni::SetWide(wide);
-    sw::crypto::SetHardwareRijndael(hardware);
-    std::vector<std::uint8_t> key(32, 3), iv(32, 4);
-    const std::span<const std::uint8_t, 32> k(key.data(), 32), v(iv.data(), 32);
-    for (std::size_t len = 0; len < 352; len += 13) {
-      std::vector<std::uint8_t> plain(len, static_cast<std::uint8_t>(len));
-      auto c = sw::crypto::EncryptCbcPkcs7(k, v, plain);
-      sw::crypto::SetHardwareRijndael(!hardware);
-      EXPECT_EQ(sw::crypto::DecryptCbcPkcs7(k, v, c).value(), plain) << hardware << " " << len;
+    for (bool hardware : {true, false}) {
+      sw::crypto::aesni::SetWide(wide);
       sw::crypto::SetHardwareRijndael(hardware);
+      std::vector<std::uint8_t> key(32, 3), iv(32, 4);
+      const std::span<const std::uint8_t, 32> k(key.data(), 32), v(iv.data(), 32);
+      for (std::size_t len = 0; len < 352; len += 13) {
+        std::vector<std::uint8_t> plain(len, static_cast<std::uint8_t>(len));
+        auto c = sw::crypto::EncryptCbcPkcs7(k, v, plain);
+        sw::crypto::SetHardwareRijndael(!hardware);
+        EXPECT_EQ(sw::crypto::DecryptCbcPkcs7(k, v, c).value(), plain) << hardware << " " << len;
+        sw::crypto::SetHardwareRijndael(hardware);
+      }
+      CheckIndependentCbcVector();
     }
-    CheckIndependentCbcVector();
-  }
   sw::crypto::aesni::SetWide(true);
   sw::crypto::SetHardwareRijndael(true);
 }

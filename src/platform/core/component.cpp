@@ -5,11 +5,21 @@
 
 namespace sw {
 
-Transform& Component::transform() const { return game_object_->transform(); }
-Scene* Component::scene() const { return game_object_->scene(); }
-Engine* Component::engine() const { return scene() ? scene()->engine() : nullptr; }
-const std::string& Component::tag() const { return game_object_->tag; }
-bool Component::CompareTag(const std::string& t) const { return game_object_->tag == t; }
+Transform& Component::transform() const {
+  return game_object_->transform();
+}
+Scene* Component::scene() const {
+  return game_object_->scene();
+}
+Engine* Component::engine() const {
+  return scene() ? scene()->engine() : nullptr;
+}
+const std::string& Component::tag() const {
+  return game_object_->tag;
+}
+bool Component::CompareTag(const std::string& t) const {
+  return game_object_->tag == t;
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && game_object_ && game_object_->activeInHierarchy();

@@ -118,8 +118,10 @@ class Event {
   // Copy on write: the list is copied only when it changes while an Invoke holds it, so firing
   // an event allocates nothing.
   std::vector<Listener>& Mutable() {
-    if (!listeners_) listeners_ = std::make_shared<std::vector<Listener>>();
-    else if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
+    if (!listeners_)
+      listeners_ = std::make_shared<std::vector<Listener>>();
+    else if (listeners_.use_count() > 1)
+      listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
     return *listeners_;
   }
 

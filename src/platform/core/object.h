@@ -92,8 +92,12 @@ class Ref {
   }
   template <class U>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
-  Ref(const Ref& o) : ptr_(o.ptr_), handle_(o.handle_), object_offset_(o.object_offset_) { Noted(); }
-  Ref(Ref&& o) noexcept : ptr_(o.ptr_), handle_(o.handle_), object_offset_(o.object_offset_) { Noted(); }
+  Ref(const Ref& o) : ptr_(o.ptr_), handle_(o.handle_), object_offset_(o.object_offset_) {
+    Noted();
+  }
+  Ref(Ref&& o) noexcept : ptr_(o.ptr_), handle_(o.handle_), object_offset_(o.object_offset_) {
+    Noted();
+  }
   Ref& operator=(const Ref& o) {
     ptr_ = o.ptr_;
     handle_ = o.handle_;

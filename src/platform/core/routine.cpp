@@ -29,11 +29,16 @@ void Routine::Begin() {
 bool Routine::Ready() const {
   const promise_type& p = h_.promise();
   switch (p.kind) {
-    case WaitKind::None: return true;
-    case WaitKind::GameTime: return Time::time() + kTimeEpsilon >= p.until;
-    case WaitKind::RealTime: return Time::unscaledTime() + kTimeEpsilon >= p.until;
-    case WaitKind::Frame: return Time::frameCount() > p.frame;
-    case WaitKind::Until: return !p.predicate || p.predicate();
+    case WaitKind::None:
+      return true;
+    case WaitKind::GameTime:
+      return Time::time() + kTimeEpsilon >= p.until;
+    case WaitKind::RealTime:
+      return Time::unscaledTime() + kTimeEpsilon >= p.until;
+    case WaitKind::Frame:
+      return Time::frameCount() > p.frame;
+    case WaitKind::Until:
+      return !p.predicate || p.predicate();
   }
   return true;
 }

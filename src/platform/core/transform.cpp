@@ -54,7 +54,9 @@ void Transform::SetPosition(Vec3 p) {
   Changed(false);
 }
 
-void Transform::SetPosition(Vec2 p) { SetPosition(Vec3{p.x, p.y, position().z}); }
+void Transform::SetPosition(Vec2 p) {
+  SetPosition(Vec3{p.x, p.y, position().z});
+}
 
 void Transform::SetRotation(float degrees) {
   local_rotation_ = parent_ ? degrees - parent_->rotation() : degrees;
@@ -73,8 +75,12 @@ void Transform::SetPoseFromPhysics(Vec2 p, float degrees) {
   local_rotation_ = degrees - parent_->rotation();
 }
 
-Vec2 Transform::right() const { return Vec2::FromAngleDeg(rotation()); }
-Vec2 Transform::up() const { return Vec2::FromAngleDeg(rotation() + 90.0f); }
+Vec2 Transform::right() const {
+  return Vec2::FromAngleDeg(rotation());
+}
+Vec2 Transform::up() const {
+  return Vec2::FromAngleDeg(rotation() + 90.0f);
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   Vec3 s = lossyScale();

@@ -138,7 +138,9 @@ bool WideAvailable() {
 
 }  // namespace
 
-void SetWide(bool allowed) { WideAllowed() = allowed; }
+void SetWide(bool allowed) {
+  WideAllowed() = allowed;
+}
 
 bool Available() {
   __builtin_cpu_init();

@@ -43,7 +43,9 @@ fs::path DataFolder() {
   return folder;
 }
 
-void SetDataFolder(const fs::path& folder) { OverrideFolder() = folder; }
+void SetDataFolder(const fs::path& folder) {
+  OverrideFolder() = folder;
+}
 
 fs::path GameDataPath(const fs::path& relative) {
   std::vector<fs::path> roots;

@@ -20,13 +20,17 @@ float MicrosSince(Clock::time_point t0) {
 
 Engine::Engine() = default;
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+  scene_.reset();
+}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
   builders_[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+bool Engine::HasScene(const std::string& name) const {
+  return builders_.count(name) > 0;
+}
 
 void Engine::LoadScene(const std::string& name) {
   if (!HasScene(name)) {

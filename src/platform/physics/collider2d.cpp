@@ -12,7 +12,10 @@
 namespace sw {
 
 Collider2D::Collider2D(const Collider2D& o)
-    : Component(o), isTrigger(o.isTrigger), offset(o.offset), friction(o.friction),
+    : Component(o),
+      isTrigger(o.isTrigger),
+      offset(o.offset),
+      friction(o.friction),
       bounciness(o.bounciness) {}
 
 Collider2D::~Collider2D() {
@@ -20,11 +23,17 @@ Collider2D::~Collider2D() {
     gameObject()->scene()->physics().DetachCollider(this);
 }
 
-void Collider2D::Awake() { gameObject()->colliders_.push_back(this); }
+void Collider2D::Awake() {
+  gameObject()->colliders_.push_back(this);
+}
 
-void Collider2D::OnEnable() { scene()->physics().MarkDirty(this); }
+void Collider2D::OnEnable() {
+  scene()->physics().MarkDirty(this);
+}
 
-void Collider2D::OnDisable() { scene()->physics().DetachCollider(this); }
+void Collider2D::OnDisable() {
+  scene()->physics().DetachCollider(this);
+}
 
 void Collider2D::OnDestroy() {
   scene()->physics().DetachCollider(this);

@@ -20,7 +20,9 @@ int Layers::NameToLayer(const std::string& name) {
   return -1;
 }
 
-const std::string& Layers::LayerToName(int layer) { return Names()[static_cast<size_t>(Index(layer))]; }
+const std::string& Layers::LayerToName(int layer) {
+  return Names()[static_cast<size_t>(Index(layer))];
+}
 
 void Layers::SetName(int layer, const std::string& name) {
   if (layer >= 0 && layer < kCount) Names()[static_cast<size_t>(layer)] = name;
@@ -47,7 +49,9 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
   }
 }
 
-bool Layers::GetIgnoreLayerCollision(int a, int b) { return !ShouldCollide(a, b); }
+bool Layers::GetIgnoreLayerCollision(int a, int b) {
+  return !ShouldCollide(a, b);
+}
 
 void Layers::Reset() {
   auto& names = Names();

@@ -12,7 +12,9 @@
 namespace sw {
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
   uint64_t ia = a->handle().index, ib = b->handle().index;
@@ -20,7 +22,9 @@ uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
   return (ia << 32) | ib;
 }
 
-Vec2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
+Vec2 ToVec(b2Vec2 v) {
+  return {v.x, v.y};
+}
 
 }  // namespace
 
@@ -97,16 +101,28 @@ PhysicsWorld::~PhysicsWorld() {
   world_.reset();
 }
 
-Vec2 PhysicsWorld::gravity() const { return ToVec(world_->GetGravity()); }
-void PhysicsWorld::SetGravity(Vec2 g) { world_->SetGravity(b2Vec2(g.x, g.y)); }
-int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
+Vec2 PhysicsWorld::gravity() const {
+  return ToVec(world_->GetGravity());
+}
+void PhysicsWorld::SetGravity(Vec2 g) {
+  world_->SetGravity(b2Vec2(g.x, g.y));
+}
+int PhysicsWorld::bodyCount() const {
+  return world_->GetBodyCount();
+}
 
 b2Body* PhysicsWorld::CreateBody(Rigidbody2D* rb) {
   b2BodyDef def;
   switch (rb->bodyType) {
-    case BodyType::Static: def.type = b2_staticBody; break;
-    case BodyType::Kinematic: def.type = b2_kinematicBody; break;
-    case BodyType::Dynamic: def.type = b2_dynamicBody; break;
+    case BodyType::Static:
+      def.type = b2_staticBody;
+      break;
+    case BodyType::Kinematic:
+      def.type = b2_kinematicBody;
+      break;
+    case BodyType::Dynamic:
+      def.type = b2_dynamicBody;
+      break;
   }
   Vec3 p = rb->transform().position();
   def.position.Set(p.x, p.y);
@@ -298,11 +314,10 @@ void PhysicsWorld::DeliverStays() {
     stays.emplace_back(pair.a, pair.b);
   }
   for (auto& pair : stays)
-    DeliverBothWays(pair.first, pair.second, [](Component* c, Collider2D*, Collider2D* other, bool) {
-      c->OnTriggerStay2D(other);
-    });
+    DeliverBothWays(
+        pair.first, pair.second,
+        [](Component* c, Collider2D*, Collider2D* other, bool) { c->OnTriggerStay2D(other); });
 }
-
 
 void PhysicsWorld::Deliver() {
   // Index loop: handlers may queue more (a disabled body ends its contacts at once).
@@ -320,14 +335,20 @@ void PhysicsWorld::Deliver() {
         });
         break;
       case PendingContact::CollisionEnter:
-        DeliverBothWays(pc.a, pc.b, [&pc](Component* c, Collider2D* self, Collider2D* other, bool flip) {
-          // The normal points from this side towards the other; velocities are the other's
-          // relative to this side.
-          float sign = flip ? -1.0f : 1.0f;
-          Collision2D col{other, self, other->gameObject(), other->attachedRigidbody(),
-                          pc.relative_velocity * sign, pc.normal * sign, pc.point};
-          c->OnCollisionEnter2D(col);
-        });
+        DeliverBothWays(pc.a, pc.b,
+                        [&pc](Component* c, Collider2D* self, Collider2D* other, bool flip) {
+                          // The normal points from this side towards the other; velocities are the
+                          // other's relative to this side.
+                          float sign = flip ? -1.0f : 1.0f;
+                          Collision2D col{other,
+                                          self,
+                                          other->gameObject(),
+                                          other->attachedRigidbody(),
+                                          pc.relative_velocity * sign,
+                                          pc.normal * sign,
+                                          pc.point};
+                          c->OnCollisionEnter2D(col);
+                        });
         break;
     }
   }
@@ -347,7 +368,8 @@ class OverlapQuery : public b2QueryCallback {
   bool ReportFixture(b2Fixture* f) override {
     Collider2D* c = ColliderOf(f);
     if (!c || !((mask_ >> (c->gameObject()->layer & 31)) & 1u)) return true;
-    if (!b2TestOverlap(f->GetShape(), 0, &circle_, 0, f->GetBody()->GetTransform(), xf_)) return true;
+    if (!b2TestOverlap(f->GetShape(), 0, &circle_, 0, f->GetBody()->GetTransform(), xf_))
+      return true;
     if (std::find(hits.begin(), hits.end(), c) == hits.end()) hits.push_back(c);
     return !first_only_;
   }
@@ -363,7 +385,8 @@ class OverlapQuery : public b2QueryCallback {
 class RayQuery : public b2RayCastCallback {
  public:
   explicit RayQuery(uint32_t mask) : mask_(mask) {}
-  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
     Collider2D* c = ColliderOf(f);
     if (!c || !((mask_ >> (c->gameObject()->layer & 31)) & 1u)) return -1.0f;  // ignore, go on
     hit.collider = c;

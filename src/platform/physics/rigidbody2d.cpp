@@ -20,7 +20,8 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       bullet(o.bullet) {}
 
 Rigidbody2D::~Rigidbody2D() {
-  if (body_ && gameObject() && gameObject()->scene()) gameObject()->scene()->physics().DestroyBody(this);
+  if (body_ && gameObject() && gameObject()->scene())
+    gameObject()->scene()->physics().DestroyBody(this);
 }
 
 void Rigidbody2D::Awake() {
@@ -56,7 +57,9 @@ Vec2 Rigidbody2D::velocity() const {
 void Rigidbody2D::SetVelocity(Vec2 v) {
   if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
-float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
+float Rigidbody2D::angularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0;
+}
 void Rigidbody2D::SetAngularVelocity(float deg_per_s) {
   if (body_) body_->SetAngularVelocity(deg_per_s * kDeg2Rad);
 }
@@ -65,15 +68,24 @@ Vec2 Rigidbody2D::position() const {
   b2Vec2 p = body_->GetPosition();
   return {p.x, p.y};
 }
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation(); }
-void Rigidbody2D::SetPosition(Vec2 p) { transform().SetPosition(p); }
-void Rigidbody2D::SetRotation(float degrees) { transform().SetRotation(degrees); }
+float Rigidbody2D::rotation() const {
+  return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation();
+}
+void Rigidbody2D::SetPosition(Vec2 p) {
+  transform().SetPosition(p);
+}
+void Rigidbody2D::SetRotation(float degrees) {
+  transform().SetRotation(degrees);
+}
 
 static b2BodyType ToB2(BodyType t) {
   switch (t) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
   }
   return b2_dynamicBody;
 }

@@ -11,7 +11,9 @@ namespace sw {
 Scene::Scene(Engine* engine, std::string name)
     : engine_(engine), name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>(this)) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+  DestroyAll();
+}
 
 GameObject* Scene::NewObject(std::string object_name, GameObject* parent, bool is_template) {
   auto obj = std::make_unique<GameObject>(this, std::move(object_name), is_template);
@@ -79,8 +81,10 @@ GameObject* Scene::Instantiate(GameObject* original, Vec3 position, float rotati
   GameObject* copy = Copy(original, parent);
   copy->transform_.SetPosition(position);
   copy->transform_.SetRotation(rotation);
-  if (!building_ && copy->activeInHierarchy()) Activate(copy);
-  else copy->awake_pending_ = true;
+  if (!building_ && copy->activeInHierarchy())
+    Activate(copy);
+  else
+    copy->awake_pending_ = true;
   return copy;
 }
 
@@ -90,8 +94,10 @@ GameObject* Scene::Instantiate(GameObject* original, GameObject* parent) {
     return nullptr;
   }
   GameObject* copy = Copy(original, parent);
-  if (!building_ && copy->activeInHierarchy()) Activate(copy);
-  else copy->awake_pending_ = true;
+  if (!building_ && copy->activeInHierarchy())
+    Activate(copy);
+  else
+    copy->awake_pending_ = true;
   return copy;
 }
 
@@ -381,8 +387,9 @@ void Scene::EndOfFrame() {
   if (!any) return;
   // Children are flagged too; free every flagged object in one pass.
   std::vector<std::unique_ptr<GameObject>> dead;
-  auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [](const std::unique_ptr<GameObject>& o) { return !o->destroying_; });
+  auto keep =
+      std::stable_partition(objects_.begin(), objects_.end(),
+                            [](const std::unique_ptr<GameObject>& o) { return !o->destroying_; });
   for (auto it = keep; it != objects_.end(); ++it) dead.push_back(std::move(*it));
   objects_.erase(keep, objects_.end());
   // Children are freed before their parents so no transform points at freed memory.
