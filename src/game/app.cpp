@@ -109,6 +109,7 @@ int RunApp(int argc, char** argv) {
   vs.screenshot_at_frame = o.at_frame;
   vs.screenshot_dir = o.screenshot_dir;
   vs.screenshot_every = o.screenshot_every;
+  vs.draw_only_for_screenshots = true;
   if (!video.Open(vs)) {
     if (o.headless) {
       std::cerr << "spellwave: cannot draw even offscreen; see spellwave.log\n";

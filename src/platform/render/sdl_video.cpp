@@ -48,6 +48,7 @@ struct Video::Impl {
   Engine* engine = nullptr;
   int hook = 0;
   long frames = 0;
+  bool last_drawn = false;
   bool shot_taken = false;
   bool fullscreen = false;
   int out_w = 0, out_h = 0;
@@ -129,6 +130,15 @@ struct Video::Impl {
       return false;
     }
     return true;
+  }
+
+  /// Whether the frame about to end will be written to a file.
+  bool ScreenshotDue() const {
+    const VideoSettings& s = settings;
+    long next = frames + 1;
+    return (!s.screenshot_file.empty() && !shot_taken &&
+            next >= std::max(1L, s.screenshot_at_frame)) ||
+           (!s.screenshot_dir.empty() && s.screenshot_every > 0 && next % s.screenshot_every == 0);
   }
 
   void AfterFrame() {
@@ -270,7 +280,9 @@ void Video::Uninstall() {
 void Video::Render(const Scene* scene) {
   Impl& m = *impl_;
   if (!m.renderer) return;
-  m.Draw(scene);
+  bool skip = m.target && m.settings.draw_only_for_screenshots && !m.ScreenshotDue();
+  if (!skip) m.Draw(scene);
+  m.last_drawn = !skip;
   m.AfterFrame();
   if (m.window) SDL_RenderPresent(m.renderer);
 }
@@ -281,8 +293,9 @@ bool Video::SaveScreenshot(const std::string& path) {
     Log::Error("Screenshot: no video open");
     return false;
   }
-  // A window's back buffer is gone after present, so the frame is drawn again to be read.
-  if (m.window) m.Draw(m.engine ? m.engine->scene() : nullptr);
+  // A window's back buffer is gone after present, and a headless frame may not have been
+  // drawn: either way the frame is drawn again to be read.
+  if (m.window || !m.last_drawn) m.Draw(m.engine ? m.engine->scene() : nullptr);
   return m.WritePng(path);
 }
 

@@ -38,6 +38,9 @@ struct VideoSettings {
   /// --screenshot-dir DIR --screenshot-every N: DIR/frame_000060.png every N frames.
   std::string screenshot_dir;
   long screenshot_every = 0;
+  /// Headless only: draw just the frames a screenshot is taken of. Drawing never changes the
+  /// game, so a long headless run need not pay for frames nobody sees.
+  bool draw_only_for_screenshots = false;
 };
 
 class Video {
