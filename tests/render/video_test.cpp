@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -101,6 +102,54 @@ TEST_F(VideoTest, ScheduledScreenshotsFollowTheSettings) {
   EXPECT_TRUE(fs::exists(dir / "every" / "frame_000002.png"));
   EXPECT_TRUE(fs::exists(dir / "every" / "frame_000004.png"));
   EXPECT_FALSE(fs::exists(dir / "every" / "frame_000003.png"));
+}
+
+TEST_F(VideoTest, SkippingUnseenFramesGivesTheSameScreenshots) {
+  // Two runs of the same scene: one draws every frame, one only those it saves.
+  auto run = [this](bool skip, const fs::path& file, const fs::path& later) {
+    Time::Reset();
+    Engine e;
+    Video v;
+    VideoSettings vs;
+    vs.headless = true;
+    vs.screenshot_file = file.string();
+    vs.screenshot_at_frame = 4;
+    vs.draw_only_for_screenshots = skip;
+    EXPECT_TRUE(v.Open(vs));
+    e.RegisterScene("test", BuildRenderShowcase);
+    e.LoadScene("test");
+    // Particles seed themselves from a process-wide counter, so they differ between two runs
+    // in one process whatever is drawn; everything else must match.
+    for (auto* p : e.scene()->FindObjectsOfType<ParticleSystem>())
+      p->gameObject()->SetActive(false);
+    v.Install(e);
+    for (int i = 0; i < 6; ++i) {
+      // Something moves after the scheduled shot, so a later shot must show the new place.
+      if (i == 4)
+        e.scene()->FindObjectsOfType<SpriteRenderer>().back()->transform().Translate({3, 0});
+      e.Frame(1.0f / 60);
+    }
+    EXPECT_TRUE(v.SaveScreenshot(later.string()));  // an unseen frame is drawn when asked for
+  };
+  run(false, dir / "all.png", dir / "all_later.png");
+  run(true, dir / "skip.png", dir / "skip_later.png");
+  // Pixels that differ between two screenshots (-1 when one cannot be read).
+  auto differing = [](const fs::path& a, const fs::path& b) {
+    SDL_Surface* x = LoadPng(a);
+    SDL_Surface* y = LoadPng(b);
+    long n = -1;
+    if (x && y && x->w == y->w && x->h == y->h) {
+      n = 0;
+      for (int r = 0; r < x->h; ++r)
+        n += std::memcmp(static_cast<uint8_t*>(x->pixels) + r * x->pitch,
+                         static_cast<uint8_t*>(y->pixels) + r * y->pitch, x->w * 4) != 0;
+    }
+    if (x) SDL_FreeSurface(x);
+    if (y) SDL_FreeSurface(y);
+    return n;
+  };
+  EXPECT_EQ(differing(dir / "all.png", dir / "skip.png"), 0);
+  EXPECT_EQ(differing(dir / "all_later.png", dir / "skip_later.png"), 0);
 }
 
 TEST_F(VideoTest, UnwritableScreenshotFailsCleanly) {
