@@ -158,6 +158,10 @@ int RunApp(int argc, char** argv) {
   run.steps = Time::stepCount();
   run.end = "frames";
   if (!o.report.empty() && !WriteRunReport(o.report, run, engine.perf())) return 1;
+  if (!o.screenshot.empty() && !video.screenshotWritten()) {
+    std::cerr << "spellwave: the screenshot was not written: " << o.screenshot << "\n";
+    return 1;
+  }
   Log::Info("ran " + std::to_string(run.frames) + " frames, " + std::to_string(run.steps) +
             " physics steps");
   return 0;

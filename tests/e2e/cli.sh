@@ -57,6 +57,9 @@ assert len(data) > 200_000, f"suspiciously small: {len(data)} bytes"
 print("ok   gallery screenshot is 1920x1080")
 PY
 
+# A screenshot that cannot be written is an error, not a silent success.
+check "unwritable screenshot" 1 --headless --frames 3 --screenshot /proc/no/such/place.png --data-dir "$tmp/data"
+
 # A damaged store file is moved aside at start-up and the game still runs.
 mkdir -p "$tmp/dmg/Preferences"
 printf '<?xml version="1.0"?><Preferences><broken' > "$tmp/dmg/Preferences/Preferences.sav"

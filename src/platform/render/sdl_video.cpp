@@ -50,6 +50,7 @@ struct Video::Impl {
   long frames = 0;
   bool last_drawn = false;
   bool shot_taken = false;
+  bool shot_written = false;
   bool fullscreen = false;
   int out_w = 0, out_h = 0;
 
@@ -146,7 +147,8 @@ struct Video::Impl {
     const VideoSettings& s = settings;
     if (!s.screenshot_file.empty() && !shot_taken &&
         frames >= std::max(1L, s.screenshot_at_frame)) {
-      if (WritePng(s.screenshot_file)) Log::Info("Screenshot: " + s.screenshot_file);
+      shot_written = WritePng(s.screenshot_file);
+      if (shot_written) Log::Info("Screenshot: " + s.screenshot_file);
       shot_taken = true;
     }
     if (!s.screenshot_dir.empty() && s.screenshot_every > 0 && frames % s.screenshot_every == 0) {
@@ -181,6 +183,7 @@ bool Video::Open(const VideoSettings& s) {
   m.settings.height = std::max(s.height, 16);
   m.frames = 0;
   m.shot_taken = false;
+  m.shot_written = false;
   if (!s.headless) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Log::Error(std::string("Video: cannot start the display: ") + SDL_GetError());
@@ -301,6 +304,9 @@ bool Video::SaveScreenshot(const std::string& path) {
 
 bool Video::screenshotTaken() const {
   return impl_->shot_taken;
+}
+bool Video::screenshotWritten() const {
+  return impl_->shot_written;
 }
 long Video::framesDrawn() const {
   return impl_->frames;

@@ -68,8 +68,10 @@ class Video {
 
   /// Writes what the screen shows as a PNG; false (logged) when it cannot.
   bool SaveScreenshot(const std::string& path);
-  /// The file named by settings has been written.
+  /// The frame of the screenshot named by settings has come (written or not).
   bool screenshotTaken() const;
+  /// That screenshot was written.
+  bool screenshotWritten() const;
   long framesDrawn() const;
 
   /// Window size (ignored headless, whose surface keeps its size); in full screen, the mode.
