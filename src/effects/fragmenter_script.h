@@ -1,0 +1,22 @@
+#pragma once
+// FragmenterScript: bursts a dead enemy into fragment shots on its first frame, then goes.
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace sw {
+
+class PlayerStats;
+
+class FragmenterScript : public ComponentT<FragmenterScript> {
+ public:
+  Ref<GameObject> _player;
+  /// The dying enemy's generation plus one: later generations are weaker.
+  int projectile_generation = 1;
+  GameObject* fragment_projectile = nullptr;
+  Ref<PlayerStats> player_stats;
+
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace sw

@@ -1,0 +1,47 @@
+#pragma once
+// RangedBehavior: flies an enemy toward its hover height and the mage (a cannon toward the
+// mage's mirror position), keeps it facing the mage, fires on a cooldown once low enough,
+// blinks red when hit, and gives an enemy that stays out of the arena too long zero health.
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+
+namespace sw {
+
+class Rigidbody2D;
+class PlayerStats;
+class EnemyStats;
+class AudioSource;
+
+class RangedBehavior : public ComponentT<RangedBehavior> {
+ public:
+  Ref<Rigidbody2D> _rigidbody;
+  Ref<PlayerStats> player_stats;
+  float move_speed = 1;
+  float initial_move_speed = 1;
+  float vertical_move_speed = 1;
+  float follow_distance = 4;
+  float enemy_height = 2;
+  float enemy_height_max = 3;
+  float enemy_height_min = 1;
+  bool advancing = false;
+  float advancing_timer = 0;
+  GameObject* projectile = nullptr;
+  float attack_cooldown = 0;
+  Color natural_color = Color::White();
+  float color_blink = 0;
+  Ref<AudioSource> audio_source;
+  float pos_debug_countdown = 7;
+  bool is_melee = false;
+  bool is_cannon = false;
+  Ref<EnemyStats> enemy_stats;
+
+  /// Turns the sprite red for 0.06 s of game time, then back to the health tint.
+  void BlinkHit();
+  void ReturnColor();
+
+  void Start() override;
+  void FixedUpdate() override;
+};
+
+}  // namespace sw

@@ -1,0 +1,114 @@
+#pragma once
+// WaveManager: the spine of a run. Starts the run, gives each wave its budget, buys and spawns
+// enemies in timed groups, spawns the boss on wave 60, ends the wave, hands over to the shop and
+// starts the next wave; also owns pausing, the music, the boss bar and the stuck-wave breaker.
+#include <cstdint>
+#include <string>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace sw {
+
+namespace ui {
+class Text;
+class Slider;
+}  // namespace ui
+
+class ShopManager;
+class PlayerStats;
+class ProgresisonManager;
+
+}  // namespace sw
+
+namespace Core {
+class Options;
+}
+
+namespace sw {
+
+class WaveManager : public ComponentT<WaveManager> {
+ public:
+  /// The one wave cycle of the scene; an instance whose object was destroyed reads empty.
+  static inline Ref<WaveManager> Instance;
+
+  int wave_number = 0;
+  Ref<ui::Text> wave_number_text;
+  int wave_points = 0;
+  int enemies_alive = 0;
+  std::string state = "wave";
+  Ref<AudioSource> audio_source;
+  const AudioClip* end_wave_audio = nullptr;
+  Ref<GameObject> shop_audio;
+  const AudioClip* buy_card_audio = nullptr;
+  Ref<AudioSource> music_source;
+  const AudioClip* music_1_easy = nullptr;
+  const AudioClip* music_1_hard = nullptr;
+  const AudioClip* music_2_easy = nullptr;
+  const AudioClip* music_2_hard = nullptr;
+  const AudioClip* music_3_easy = nullptr;
+  const AudioClip* music_3_hard = nullptr;
+  const AudioClip* music_4_easy = nullptr;
+  const AudioClip* music_4_hard = nullptr;
+  const AudioClip* music_easy = nullptr;
+  const AudioClip* music_hard = nullptr;
+  bool can_change_music = true;
+  float generation_cooldown = 0;
+  // Enemy templates (scene): the waves buy them, the boss wave spawns one of the two bosses.
+  GameObject* weak_ranged = nullptr;
+  GameObject* medium_ranged = nullptr;
+  GameObject* strong_ranged = nullptr;
+  GameObject* cannon = nullptr;
+  GameObject* weak_ranged_plus = nullptr;
+  GameObject* medium_ranged_plus = nullptr;
+  GameObject* strong_ranged_plus = nullptr;
+  GameObject* cannon_plus = nullptr;
+  GameObject* weak_ranged_plus_plus = nullptr;
+  GameObject* medium_ranged_plus_plus = nullptr;
+  GameObject* strong_ranged_plus_plus = nullptr;
+  GameObject* cannon_plus_plus = nullptr;
+  GameObject* weak_ranged_end = nullptr;
+  GameObject* boss_1 = nullptr;
+  GameObject* boss_2 = nullptr;
+  Ref<ShopManager> shop_manager;
+  float debug_countdown2 = 45;
+  float pauseTime = 0;
+  bool paused = false;
+  Ref<GameObject> pause_screen;
+  Ref<GameObject> options_screen;
+  Ref<Core::Options> options_;
+  Ref<PlayerStats> players_stats;
+  Ref<ProgresisonManager> progression_manager;
+  Ref<ui::Text> boss_name_ui;
+  Ref<ui::Slider> boss_hp_ui;
+  Ref<GameObject> boss_ui;
+  Ref<GameObject> boss_obj;
+
+  void StartGame();
+  void StartWave();
+  void ApplyUpgradeLvl();
+  void PauseGame();
+  void UnpauseGame();
+  void OnPause();
+  void OnBack();
+  void SetWave(int wave);
+  void InvokeBoss(const std::string& boss_name);
+  void SpawnMonster(GameObject* monster);
+  void GenerateWave();
+  void CheckWaveEnd();
+  void WaveDebbuger();
+  void ClearProjectiles();
+  void RandomMusic();
+  void ReviveCooldown();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+};
+
+}  // namespace sw

@@ -1,0 +1,57 @@
+#pragma once
+// Options: the settings screen (language, both volumes, resolution and full screen, cursor
+// colour, particles). Its seven settings live in the save store and are applied when the screen
+// is created with the game scene; it then hides itself and is shown on demand.
+#include "interface/window.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+
+namespace sw {
+class PlayerStats;
+namespace ui {
+class Button;
+class Slider;
+class Dropdown;
+class Toggle;
+}  // namespace ui
+}  // namespace sw
+
+namespace Core {
+
+class Options : public sw::ComponentT<Options, Window> {
+ public:
+  /// Whether particle effects are shown; false until the first load.
+  static inline bool ParticlesActivated = false;
+
+  sw::Ref<sw::ui::Button> close_tab;
+  sw::Ref<sw::ui::Button> give_up;
+  sw::Ref<sw::ui::Slider> sfx_volume;
+  sw::Ref<sw::ui::Slider> music_volume;
+  sw::Ref<sw::AudioSource> sfx_source;
+  sw::Ref<sw::AudioSource> ambient_source;
+  sw::Ref<sw::AudioSource> steps_source;
+  sw::Ref<sw::AudioSource> shop_source;
+  sw::Ref<sw::AudioSource> music_source;
+  sw::Ref<sw::ui::Dropdown> resolution_dropdown;
+  sw::Ref<sw::ui::Dropdown> language_dropdown;
+  sw::Ref<sw::ui::Dropdown> cursor_dropdown;
+  sw::Ref<sw::ui::Toggle> full_screen;
+  sw::Ref<sw::ui::Toggle> particles;
+  std::string cursor_white, cursor_green, cursor_yellow, cursor_cyan;
+  sw::Ref<sw::PlayerStats> player_stats;
+
+  void GetLanguage(int value);
+  void GetResolution();
+  void ToggleFullScreen();
+  void ChangeCursorColor();
+  void SetParticles(bool value);
+  void SaveOptions();
+  void ChangeVolume();
+  void LoadOptions();
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+};
+
+}  // namespace Core
