@@ -45,14 +45,8 @@ LayoutGroup::~LayoutGroup() {
 }
 
 LayoutGroup::ChildBox LayoutGroup::BoxOf(const RectTransform* c) {
-  return {c,
-          c->handle().index,
-          c->handle().generation,
-          c->anchorMin,
-          c->anchorMax,
-          c->pivot,
-          c->anchoredPosition,
-          c->sizeDelta};
+  return {c->handle().index, c->handle().generation, c->anchorMin, c->anchorMax,
+          c->pivot,          c->anchoredPosition,    c->sizeDelta};
 }
 
 bool LayoutGroup::ChildrenChanged() const {

@@ -61,8 +61,7 @@ class LayoutGroup : public Component {
  private:
   // A child's box as the group left it.
   struct ChildBox {
-    const RectTransform* rect = nullptr;
-    uint32_t index = 0, generation = 0;  // tells a new child at a reused address
+    uint32_t index = 0, generation = 0;  // the child's handle: which child, even once freed
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     bool operator==(const ChildBox&) const = default;
   };
