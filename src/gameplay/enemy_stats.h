@@ -3,8 +3,10 @@
 // RemoveHP is the single entry through which anything hurts an enemy; the death check spawns
 // the drops and tells the wave cycle one enemy fewer is alive.
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -66,7 +68,14 @@ class EnemyStats : public ComponentT<EnemyStats> {
   void FixedUpdate() override;
 
  private:
+  /// The floating number of a hit: twice the health removed, cyan for a critical, magenta for a
+  /// second-roll critical.
+  void ShowDamageNumber(float dealt, bool critical, bool second_critical);
+  /// Eases the hit punch back to the size at creation.
+  void LerpScale();
+
   float _cold_multiplier = 1;
+  Ref<AudioSource> sfx_source_;
 };
 
 /// Shows an enemy's cold as a particle tint whose opacity follows a curve.

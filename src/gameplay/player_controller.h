@@ -86,6 +86,27 @@ class PlayerController : public ComponentT<PlayerController> {
   void Update() override;
   void FixedUpdate() override;
   void OnCollisionEnter2D(const Collision2D& collision) override;
+
+ private:
+  void Aim();
+  void Jump();
+  void Move();
+  void GroundTest();
+  void Shooting();
+  void Shoot();
+  void PeriodicThunder();
+  void PositionGuard();
+  void StandStill();
+  /// The impulse of one jump: reaches jump_force under the world's gravity.
+  void JumpImpulse();
+  /// A charged shot: double damage per charge, more hits, bigger, explosive.
+  void Charge(GameObject* shot) const;
+  /// Spends the orb charge and removes its markers.
+  void UseCharge();
+  /// Re-attaches the jump listener once the press that closed the shop is let go.
+  Routine ReattachJump();
+
+  Ref<AudioSource> sfx_source_;
 };
 
 }  // namespace sw

@@ -215,6 +215,14 @@ class PlayerStats : public ComponentT<PlayerStats> {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+
+ private:
+  /// Rage bonuses from the health missing below half.
+  void Rage();
+  /// Burns every enemy near the mage every 2 seconds.
+  void BurningAura();
+  /// Saves the soul orbs, shows the game-over screen, stops play and removes the mage.
+  void GameOver();
 };
 
 }  // namespace sw

@@ -24,6 +24,9 @@ class ProjectileEnemy : public ComponentT<ProjectileEnemy> {
   void OnTriggerEnter2D(Collider2D* other) override;
 
  private:
+  /// Takes the shooter's damage and speed while it lives.
+  void RememberShooter();
+
   // The shooter's values, kept so the shot flies and hurts the same after the shooter died.
   float last_damage_ = 0;
   float last_speed_ = 1;

@@ -42,6 +42,15 @@ class RangedBehavior : public ComponentT<RangedBehavior> {
 
   void Start() override;
   void FixedUpdate() override;
+
+ private:
+  /// Toward the hover height and the mage (a cannon toward the mage's mirror x).
+  void Movement();
+  /// Turns the enemy's up axis toward the mage.
+  void Facing();
+  void Shooting();
+  /// An enemy too long outside the arena gets zero health.
+  void OutOfArenaGuard();
 };
 
 }  // namespace sw

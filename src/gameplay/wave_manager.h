@@ -102,6 +102,9 @@ class WaveManager : public ComponentT<WaveManager> {
   void ClearProjectiles();
   void RandomMusic();
   void ReviveCooldown();
+  /// Compares the wave counter with its guarded copy. A counter changed behind the game's back
+  /// is put back, logged as a warning and reported (RunEvents::Tampered); false then.
+  bool GuardWaveCounter();
 
   void Awake() override;
   void OnEnable() override;
@@ -109,6 +112,23 @@ class WaveManager : public ComponentT<WaveManager> {
   void Start() override;
   void FixedUpdate() override;
   void OnDestroy() override;
+
+ private:
+  /// The guard's check where the counter is raised: a mismatch ends the run as a game over.
+  bool GuardBeforeRaise();
+  /// Sets the counter and its guarded copy together (the game's own changes).
+  void SetWaveCounter(int wave);
+  /// Every enemy dies through its normal death (the stuck-wave breaker).
+  void KillEveryEnemy();
+
+  // The counter's guarded copy is kept XOR a mask drawn once per run, so a memory scan for the
+  // wave number finds only the plain field.
+  int32_t wave_mask_ = 0;
+  int32_t wave_guarded_ = 0;
+  // A second wave cycle in the scene only removes itself.
+  bool duplicate_ = false;
+  // Set when tampering ended the run: the cycle stops buying, ending and opening the shop.
+  bool run_stopped_ = false;
 };
 
 }  // namespace sw
