@@ -17,6 +17,10 @@ class FragmenterScript : public ComponentT<FragmenterScript> {
 
   void Awake() override;
   void Start() override;
+
+ private:
+  /// One fragment shot per whole or partial count of the mage's proj_fragments.
+  void Fragment();
 };
 
 }  // namespace sw

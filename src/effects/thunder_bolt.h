@@ -18,10 +18,18 @@ class ThunderBolt : public ComponentT<ThunderBolt> {
   float thunder_damage = 1;
   Ref<PlayerStats> player_stats;
 
+  /// The bolt falls at this many units a second and stops at the floor's height.
+  static constexpr float kFallSpeed = 20;
+  static constexpr float kFloorY = -1;
+
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
   void OnTriggerEnter2D(Collider2D* other) override;
+
+ private:
+  /// Stops touching and showing, and goes after `after` seconds.
+  void GoOut(float after);
 };
 
 }  // namespace sw

@@ -14,6 +14,15 @@ class WaveManager;
 
 class WilloWsip : public ComponentT<WilloWsip> {
  public:
+  /// Beyond this x the wisps move over to the mage's left.
+  static constexpr float kSwitchX = 7.3f;
+  /// Side offset a wisp number, and height above the mage.
+  static constexpr float kSideOffset = 0.7f;
+  static constexpr float kHeight = 0.45f;
+  /// How fast a wisp closes in on its place: by the mage, and at the staff tip (enchanter).
+  static constexpr float kFollow = 0.3f;
+  static constexpr float kEnchantedFollow = 10;
+
   Ref<PlayerStats> player_stats;
   Ref<PlayerController> player_controller;
   Ref<WaveManager> wave_manager;

@@ -40,18 +40,30 @@ class Options : public sw::ComponentT<Options, Window> {
   std::string cursor_white, cursor_green, cursor_yellow, cursor_cyan;
   sw::Ref<sw::PlayerStats> player_stats;
 
+  /// Selects language `value`, relabels the hat and staff, saves all.
   void GetLanguage(int value);
+  /// Applies the resolution drop-down's size with the full-screen toggle's state, saves all.
   void GetResolution();
+  /// Flips the screen between full screen and window (the toggle is not read), saves all.
   void ToggleFullScreen();
+  /// Applies the cursor drop-down's colour, saves all.
   void ChangeCursorColor();
+  /// Shows or hides particle effects created from now on, saves all.
   void SetParticles(bool value);
+  /// Stores the seven settings as the controls show them.
   void SaveOptions();
+  /// Sets the audio sources' volumes from the two sliders; stores nothing.
   void ChangeVolume();
+  /// Reads the seven settings and applies them, without running the controls' operations.
   void LoadOptions();
 
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+
+ private:
+  void ApplyResolution();
+  void ApplyCursor();
 };
 
 }  // namespace Core

@@ -53,17 +53,43 @@ class ProgresisonManager : public ComponentT<ProgresisonManager> {
   LocalizedString critChanceUpgrade;
   LocalizedString soulOrbUpgrade;
 
+  /// Highest level of each upgrade, by upgrade index (0 attack to 7 soul orbs).
+  static constexpr int kMaxLevels[8] = {2, 4, 3, 4, 2, 5, 5, 2};
+  /// Soul orbs on a device that never stored any.
+  static constexpr int kDefaultSoulOrbs = 16777215;
+
+  /// Loads the counter and the levels (importing the previous save file while it exists) and
+  /// refreshes the screen.
   void Initialize();
+  /// Writes the counter and the eight levels to the store.
   void SaveStats();
+  /// Shows upgrade `upgrade_number` (0 to 7; 8 for none) with its price.
   void SelectUpgrade(int upgrade_number);
+  /// Buys one level of the selected upgrade while its button takes purchases.
   void BuyUpgrade();
+  /// All levels back to 0 (the soul orbs spent stay spent).
   void ResetStats();
+  /// Selection highlight, price, maxed buttons, level marks and texts.
   void RefreshUpgrade();
+  /// Rebuilds the level marks inside each upgrade button.
   void RefreshLvl();
+  /// Every upgrade button's inner image back to white.
   void OutlineEraser();
 
+  /// The level field and the button of upgrade `index` (0 to 7), or null outside.
+  int* Level(int index);
+  ui::Button* UpgradeButton(int index) const;
+
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
+
+ private:
+  const LocalizedString* UpgradeName(int index) const;
+  /// The selected upgrade's name follows a change of language while it is shown.
+  void LanguageChanged(int language);
+  void ImportPrevious();
 };
 
 }  // namespace sw

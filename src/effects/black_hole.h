@@ -1,0 +1,17 @@
+#pragma once
+// BlackHole: pulls every enemy within 9 units toward itself for 3 seconds; it hurts no one.
+#include "platform/core/component.h"
+
+namespace sw {
+
+class BlackHole : public ComponentT<BlackHole> {
+ public:
+  static constexpr float kReach = 9;
+  static constexpr float kPull = 1.3f;
+  static constexpr float kLifetime = 3;
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace sw

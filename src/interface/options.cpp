@@ -1,0 +1,187 @@
+#include "interface/options.h"
+
+#include <string>
+#include <vector>
+
+#include "effects/particle_activator.h"
+#include "gameplay/player_stats.h"
+#include "gameplay/wave_manager.h"
+#include "interface/game_extensions.h"
+#include "platform/localization/localization.h"
+#include "platform/render/cursor.h"
+#include "platform/render/sprite_bank.h"
+#include "platform/render/video.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "save/save_manager.h"
+
+namespace Core {
+
+using Management::SaveManager;
+
+namespace {
+
+constexpr int kResolutionCount = static_cast<int>(sw::Video::kResolutions.size());
+constexpr int kCursorCount = 4;
+
+bool InRange(int index, int count) {
+  return index >= 0 && index < count;
+}
+
+/// A stored volume the slider cannot show (an edited or damaged store) reads as full volume.
+float StoredVolume(const char* key, const sw::ui::Slider* slider) {
+  const float v = SaveManager::GetValue(key, 1.0f);
+  const float lo = slider ? slider->minValue : 0.0f;
+  const float hi = slider ? slider->maxValue : 1.0f;
+  return v >= lo && v <= hi ? v : 1.0f;
+}
+
+}  // namespace
+
+void Options::Awake() {
+  if (sw::ui::Dropdown* d = language_dropdown.get()) {
+    d->ClearOptions();
+    std::vector<std::string> names;
+    for (const sw::Language& l : sw::Localization::Languages()) names.push_back(l.name);
+    d->AddOptions(names);
+  }
+  LoadOptions();
+  gameObject()->SetActive(false);
+}
+
+void Options::OnEnable() {
+  Window::OnEnable();
+  if (sw::ui::EventSystem* events = sw::ui::EventSystem::current()) {
+    events->SetSelectedGameObject(nullptr);
+    if (sw::ui::Slider* s = sfx_volume.get()) events->SetSelectedGameObject(s->gameObject());
+  }
+  sw::WaveManager* waves = sw::WaveManager::Instance.get();
+  if (waves && waves->wave_number > 0) {
+    if (sw::ui::Button* b = close_tab.get()) b->gameObject()->SetActive(false);
+    GameExtensions::SetNavigationUp(sfx_volume.get(), give_up.get());
+    GameExtensions::SetNavigationDown(give_up.get(), sfx_volume.get());
+  }
+}
+
+void Options::Update() {
+  ChangeVolume();
+}
+
+void Options::LoadOptions() {
+  // LoadLanguage. An index the list no longer has (another build, an edited store) keeps the
+  // language the service chose.
+  const int selected = sw::Localization::SelectedIndex();
+  int language = SaveManager::GetValue("language", selected);
+  if (language < 0 || language >= static_cast<int>(sw::Localization::Languages().size()))
+    language = selected;
+  if (sw::ui::Dropdown* d = language_dropdown.get()) d->SetValueWithoutNotify(language);
+  sw::Localization::SelectLanguage(language);
+  if (sw::PlayerStats* stats = player_stats.get()) {
+    stats->ReselectHat();
+    stats->ReselectStaff();
+  }
+
+  // LoadVolumes.
+  if (sw::ui::Slider* s = sfx_volume.get()) s->SetValueWithoutNotify(StoredVolume("sfx_volume", s));
+  if (sw::ui::Slider* s = music_volume.get())
+    s->SetValueWithoutNotify(StoredVolume("music_volume", s));
+  ChangeVolume();
+
+  // LoadResolution. Only the table's sizes are ever applied; any other stored index is garbage.
+  int resolution = SaveManager::GetValue("screen_resolution", 0);
+  if (!InRange(resolution, kResolutionCount)) resolution = 0;
+  if (sw::ui::Dropdown* d = resolution_dropdown.get()) d->SetValueWithoutNotify(resolution);
+  const bool full = SaveManager::GetValue("fullscreen", true);
+  if (sw::ui::Toggle* t = full_screen.get()) t->SetIsOnWithoutNotify(full);
+  ApplyResolution();
+
+  // LoadCursor.
+  int cursor = SaveManager::GetValue("mouse_color", 0);
+  if (!InRange(cursor, kCursorCount)) cursor = 0;
+  if (sw::ui::Dropdown* d = cursor_dropdown.get()) d->SetValueWithoutNotify(cursor);
+  ApplyCursor();
+
+  // LoadParticles.
+  const bool shown = SaveManager::GetValue("particles_enabled", true);
+  if (sw::ui::Toggle* t = particles.get()) t->SetIsOnWithoutNotify(shown);
+  ParticlesActivated = particles ? particles->isOn : shown;
+  if (sw::Scene* s = scene())
+    for (sw::ParticleActivator* a : s->FindObjectsOfType<sw::ParticleActivator>())
+      a->Activate(ParticlesActivated);
+}
+
+void Options::GetLanguage(int value) {
+  sw::Localization::SelectLanguage(value);
+  if (sw::PlayerStats* stats = player_stats.get()) {
+    stats->ReselectHat();
+    stats->ReselectStaff();
+  }
+  SaveOptions();
+}
+
+void Options::GetResolution() {
+  ApplyResolution();
+  SaveOptions();
+}
+
+void Options::ToggleFullScreen() {
+  if (sw::Video* video = sw::Video::Active()) video->SetFullscreen(!video->fullscreen());
+  SaveOptions();
+}
+
+void Options::ChangeCursorColor() {
+  ApplyCursor();
+  SaveOptions();
+}
+
+void Options::SetParticles(bool value) {
+  ParticlesActivated = value;
+  SaveManager::SetValue("particles_enabled", value);
+  SaveOptions();
+}
+
+void Options::SaveOptions() {
+  SaveManager::SetValue("language", sw::Localization::SelectedIndex());
+  if (sw::ui::Slider* s = sfx_volume.get()) SaveManager::SetValue("sfx_volume", s->value());
+  if (sw::ui::Slider* s = music_volume.get()) SaveManager::SetValue("music_volume", s->value());
+  if (sw::ui::Dropdown* d = resolution_dropdown.get())
+    SaveManager::SetValue("screen_resolution", d->value());
+  if (sw::ui::Toggle* t = full_screen.get()) SaveManager::SetValue("fullscreen", t->isOn);
+  if (sw::ui::Dropdown* d = cursor_dropdown.get()) SaveManager::SetValue("mouse_color", d->value());
+  if (sw::ui::Toggle* t = particles.get()) SaveManager::SetValue("particles_enabled", t->isOn);
+}
+
+void Options::ChangeVolume() {
+  const float sfx = sfx_volume ? sfx_volume->value() : 1.0f;
+  const float music = music_volume ? music_volume->value() : 1.0f;
+  for (sw::AudioSource* a : {sfx_source.get(), ambient_source.get(), steps_source.get()})
+    if (a) a->volume = sfx;
+  for (sw::AudioSource* a : {music_source.get(), shop_source.get()})
+    if (a) a->volume = music;
+}
+
+void Options::ApplyResolution() {
+  const int index = resolution_dropdown ? resolution_dropdown->value() : 0;
+  const bool full = full_screen ? full_screen->isOn : true;
+  if (sw::Video* video = sw::Video::Active(); video && InRange(index, kResolutionCount))
+    video->SetResolutionIndex(index, full);
+}
+
+void Options::ApplyCursor() {
+  const int index = cursor_dropdown ? cursor_dropdown->value() : 0;
+  if (!InRange(index, kCursorCount)) return;
+  // The scene names the image of each colour; the cursor service knows them by position.
+  const std::string* chosen[] = {&cursor_white, &cursor_green, &cursor_yellow, &cursor_cyan};
+  const std::string& name = *chosen[index];
+  int cursor = index;
+  const auto& names = sw::SpriteBank::CursorNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) cursor = static_cast<int>(i);
+  sw::SetCursorColor(cursor);
+}
+
+}  // namespace Core
