@@ -8,11 +8,16 @@
 namespace sw::test {
 namespace {
 
+constexpr Color kGold{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kWhite{1, 1, 1, 1}, kMagenta{1, 0, 1, 1};
+constexpr Color kCyan{0, 1, 1, 1}, kBlue{0, 0, 1, 1}, kGrey{0.5f, 0.5f, 0.5f, 1};
+
 struct Path {
   const char* flag;
   bool PlayerStats::*member;
   int card;
   std::vector<int> buys;
+  Color title;
 };
 
 void PrintTo(const Path& p, std::ostream* os) {
@@ -20,37 +25,37 @@ void PrintTo(const Path& p, std::ostream* os) {
 }
 
 const Path kPaths[] = {
-    {"thundergod", &PlayerStats::thundergod, 60, {47, 47, 47, 31}},
-    {"vampire", &PlayerStats::vampire, 61, {46, 46, 46, 46}},
-    {"ram_destroyer", &PlayerStats::ram_destroyer, 62, {44, 44, 44, 28}},
-    {"bloody_mage", &PlayerStats::bloody_mage, 63, {52, 52, 52}},
-    {"anti_air", &PlayerStats::anti_air, 64, {42, 42, 42, 35}},
-    {"flying", &PlayerStats::flying, 65, {21, 21, 21, 21}},
-    {"colossus", &PlayerStats::colossus, 66, {40, 40, 40, 24, 24}},
-    {"gnome", &PlayerStats::gnome, 67, {34, 34, 34, 34, 34}},
-    {"hoarder", &PlayerStats::hoarder, 68, {32, 32, 32, 32, 32}},
-    {"protector", &PlayerStats::protector, 69, {49, 49, 49}},
-    {"sadistic", &PlayerStats::sadistic, 70, {7, 7, 7, 7, 7, 7}},
-    {"marksman", &PlayerStats::marksman, 71, {8, 8, 8, 8, 8, 8}},
-    {"dealer", &PlayerStats::dealer, 72, {48, 48, 48, 48, 48}},
-    {"blessed", &PlayerStats::blessed, 73, {30, 30, 30, 30, 30, 30}},
-    {"white_dwarf", &PlayerStats::white_dwarf, 74, {25, 25, 25, 25, 25}},
-    {"burning_man", &PlayerStats::burning_man, 75, {45, 45, 45}},
-    {"exorcist", &PlayerStats::exorcist, 76, {6, 6, 6, 6, 6, 6}},
-    {"comet", &PlayerStats::comet, 77, {2, 2, 2, 2, 2}},
-    {"streamer", &PlayerStats::streamer, 78, {23, 23, 23, 23}},
-    {"pacman", &PlayerStats::pacman, 79, {9, 9, 9, 9, 9, 9, 9}},
-    {"absorbent", &PlayerStats::absorbent, 80, {20}},
-    {"plague_spreader", &PlayerStats::plague_spreader, 81, {26, 26, 26, 26, 26}},
-    {"speculator", &PlayerStats::speculator, 82, {33, 33, 33, 33}},
-    {"bunker", &PlayerStats::bunker, 83, {50, 50, 50}},
-    {"desperate", &PlayerStats::desperate, 84, {5, 5, 5, 5, 5}},
-    {"enchanter", &PlayerStats::enchanter, 85, {41, 41, 41, 41}},
-    {"avenger", &PlayerStats::avenger, 86, {36, 36, 36, 36, 36}},
-    {"nerd", &PlayerStats::nerd, 87, {51, 51, 51, 51}},
-    {"tryhard", &PlayerStats::tryhard, 88, {29, 29, 29, 29, 29, 29, 29, 29, 29, 29}},
-    {"bulldozer", &PlayerStats::bulldozer, 89, {22, 22, 22, 22}},
-    {"freezer", &PlayerStats::freezer, 90, {43, 43, 43}},
+    {"thundergod", &PlayerStats::thundergod, 60, {47, 47, 47, 31}, kGold},
+    {"vampire", &PlayerStats::vampire, 61, {46, 46, 46, 46}, kRed},
+    {"ram_destroyer", &PlayerStats::ram_destroyer, 62, {44, 44, 44, 28}, kGreen},
+    {"bloody_mage", &PlayerStats::bloody_mage, 63, {52, 52, 52}, kRed},
+    {"anti_air", &PlayerStats::anti_air, 64, {42, 42, 42, 35}, kWhite},
+    {"flying", &PlayerStats::flying, 65, {21, 21, 21, 21}, kGreen},
+    {"colossus", &PlayerStats::colossus, 66, {40, 40, 40, 24, 24}, kGold},
+    {"gnome", &PlayerStats::gnome, 67, {34, 34, 34, 34, 34}, kMagenta},
+    {"hoarder", &PlayerStats::hoarder, 68, {32, 32, 32, 32, 32}, kWhite},
+    {"protector", &PlayerStats::protector, 69, {49, 49, 49}, kGold},
+    {"sadistic", &PlayerStats::sadistic, 70, {7, 7, 7, 7, 7, 7}, kRed},
+    {"marksman", &PlayerStats::marksman, 71, {8, 8, 8, 8, 8, 8}, kWhite},
+    {"dealer", &PlayerStats::dealer, 72, {48, 48, 48, 48, 48}, kWhite},
+    {"blessed", &PlayerStats::blessed, 73, {30, 30, 30, 30, 30, 30}, kGreen},
+    {"white_dwarf", &PlayerStats::white_dwarf, 74, {25, 25, 25, 25, 25}, kWhite},
+    {"burning_man", &PlayerStats::burning_man, 75, {45, 45, 45}, kRed},
+    {"exorcist", &PlayerStats::exorcist, 76, {6, 6, 6, 6, 6, 6}, kCyan},
+    {"comet", &PlayerStats::comet, 77, {2, 2, 2, 2, 2}, kGold},
+    {"streamer", &PlayerStats::streamer, 78, {23, 23, 23, 23}, kBlue},
+    {"pacman", &PlayerStats::pacman, 79, {9, 9, 9, 9, 9, 9, 9}, kGold},
+    {"absorbent", &PlayerStats::absorbent, 80, {20}, kWhite},
+    {"plague_spreader", &PlayerStats::plague_spreader, 81, {26, 26, 26, 26, 26}, kGreen},
+    {"speculator", &PlayerStats::speculator, 82, {33, 33, 33, 33}, kGold},
+    {"bunker", &PlayerStats::bunker, 83, {50, 50, 50}, kGrey},
+    {"desperate", &PlayerStats::desperate, 84, {5, 5, 5, 5, 5}, kRed},
+    {"enchanter", &PlayerStats::enchanter, 85, {41, 41, 41, 41}, kCyan},
+    {"avenger", &PlayerStats::avenger, 86, {36, 36, 36, 36, 36}, kGold},
+    {"nerd", &PlayerStats::nerd, 87, {51, 51, 51, 51}, kGrey},
+    {"tryhard", &PlayerStats::tryhard, 88, {29, 29, 29, 29, 29, 29, 29, 29, 29, 29}, kRed},
+    {"bulldozer", &PlayerStats::bulldozer, 89, {22, 22, 22, 22}, kGold},
+    {"freezer", &PlayerStats::freezer, 90, {43, 43, 43}, kCyan},
 };
 
 class EveryTranscendence : public ShopTest, public ::testing::WithParamInterface<Path> {};
@@ -65,7 +70,8 @@ TEST_P(EveryTranscendence, IsReachedByBuyingCards) {
   EXPECT_EQ(shop->GetItemQuantity(catalogue->Find(path.card)), 1);
   auto panels = Panels();
   const bool announced = std::any_of(panels.begin(), panels.end(), [&](Transcendence* t) {
-    return t->item_card == catalogue->Find(path.card) &&
+    return t->item_card == catalogue->Find(path.card) && t->title_color == path.title &&
+           t->title_name->color == path.title &&
            t->title_name->text == catalogue->Find(path.card)->LocalizedName.GetLocalizedString();
   });
   EXPECT_TRUE(announced);
