@@ -137,6 +137,20 @@ TEST_F(ShopTest, NoFillingRepeatsAnId) {
   }
 }
 
+TEST_F(ShopTest, TheDrawRarelyRepeatsThePreviousCardAcrossFillings) {
+  Load();
+  stats->hat = 3;  // every card from the 17 rare ids
+  int repeats = 0;
+  for (int i = 0; i < 500; ++i) {
+    const int before = shop->last_picked;
+    shop->StartShop();
+    if (i > 0 && fillings.back().front() == before) ++repeats;
+    if (i % 50 == 0) Frames(1);
+  }
+  // One in 17 * 17 with the second draw; one in 17 (about 29 here) without it.
+  EXPECT_LT(repeats, 10);
+}
+
 TEST_F(ShopTest, CardPickerKnowsOnlyTheShopBands) {
   Load();
   for (int id : {0, 9, 20, 36, 40, 52}) EXPECT_EQ(shop->CardPicker(id), catalogue->Find(id)) << id;
