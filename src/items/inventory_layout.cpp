@@ -35,4 +35,8 @@ void InventoryLayout::Arrange(const std::vector<ui::RectTransform*>& children, V
   }
 }
 
+void InventoryLayout::AppendSettings(std::vector<float>& out) const {
+  out.insert(out.end(), {cellSize.x, cellSize.y, spacing, static_cast<float>(maxRows)});
+}
+
 }  // namespace sw

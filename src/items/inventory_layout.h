@@ -14,6 +14,9 @@ class InventoryLayout : public ComponentT<InventoryLayout, ui::LayoutGroup> {
   int maxRows = 2;
 
   void Arrange(const std::vector<ui::RectTransform*>& children, Vec2 inner) override;
+
+ protected:
+  void AppendSettings(std::vector<float>& out) const override;
 };
 
 }  // namespace sw

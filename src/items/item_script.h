@@ -48,38 +48,38 @@ class ItemScript : public ComponentT<ItemScript>,
   Ref<GameObject> main_canvas;
 
   // Title faces of the announcement panels, one per transcendence (face names of the text
-  // renderer: "sans", "sans-bold", "serif", "serif-bold", "mono", "mono-bold").
+  // renderer, platform/render/font_faces.h).
   std::string godthunder_font = "serif-bold";
-  std::string vampire_font = "serif";
+  std::string vampire_font = "serif-bold-italic";
   std::string ram_font = "mono-bold";
-  std::string bloody_font = "serif-bold";
-  std::string antiair_font = "sans-bold";
-  std::string flying_font = "sans";
+  std::string bloody_font = "serif-condensed-bold";
+  std::string antiair_font = "sans-condensed-bold";
+  std::string flying_font = "sans-oblique";
   std::string colossus_font = "serif-bold";
-  std::string gnome_font = "sans";
-  std::string hoarder_font = "serif";
+  std::string gnome_font = "sans-light";
+  std::string hoarder_font = "serif-condensed";
   std::string protector_font = "serif-bold";
-  std::string sadistic_font = "serif";
+  std::string sadistic_font = "serif-italic";
   std::string marksman_font = "mono";
-  std::string dealer_font = "serif";
+  std::string dealer_font = "serif-italic";
   std::string blessed_font = "serif";
   std::string dwarf_font = "mono-bold";
-  std::string burning_font = "sans-bold";
+  std::string burning_font = "sans-bold-oblique";
   std::string exorcist_font = "serif";
-  std::string comet_font = "sans-bold";
-  std::string streamer_font = "mono";
+  std::string comet_font = "sans-bold-oblique";
+  std::string streamer_font = "mono-oblique";
   std::string pacman_font = "mono-bold";
-  std::string absorbent_font = "sans";
-  std::string plague_font = "serif";
+  std::string absorbent_font = "sans-light";
+  std::string plague_font = "serif-italic";
   std::string speculator_font = "mono";
   std::string bunker_font = "mono-bold";
-  std::string desperate_font = "serif-bold";
-  std::string enchanter_font = "serif";
+  std::string desperate_font = "serif-bold-italic";
+  std::string enchanter_font = "serif-italic";
   std::string avenger_font = "serif-bold";
   std::string nerd_font = "mono";
   std::string tryhard_font = "sans-bold";
-  std::string bulldozer_font = "sans-bold";
-  std::string freezer_font = "sans";
+  std::string bulldozer_font = "sans-condensed-bold";
+  std::string freezer_font = "sans-light";
 
   /// Shows an item: its name, short description and icon.
   void SetCard(const Item* item);

@@ -131,8 +131,9 @@ GameObject* BuildTranscendenceTemplate(Scene& s) {
   GameObject* header = RelativeChild(s, panel, "Header", {0.05f, 0.09f}, {0.95f, 0.15f});
   AddLine(header, 40, ui::TextAnchor::MiddleCenter, true)->color = kTranscendent;
   Localize(header, "UI", "transcendence");
+  // Not bold: each transcendence's face decides.
   t->title_name = AddLine(RelativeChild(s, panel, "Title", {0.05f, 0.16f}, {0.95f, 0.28f}), 84,
-                          ui::TextAnchor::MiddleCenter, true);
+                          ui::TextAnchor::MiddleCenter);
   GameObject* frame = Child(s, panel, "IconFrame", {0, 0, 232, 232});
   frame->GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.31f}, {0, 0}, {232, 232});
   frame->GetComponent<ui::RectTransform>()->pivot = {0.5f, 0};

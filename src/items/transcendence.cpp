@@ -15,13 +15,6 @@
 namespace sw {
 namespace {
 
-// The title takes the panel's face where labels have a face of their own; without one it
-// keeps the label's default face.
-template <class Label>
-void SetFace(Label& label, const std::string& face) {
-  if constexpr (requires { label.font = face; }) label.font = face;
-}
-
 void Select(GameObject* object) {
   if (ui::EventSystem* es = ui::EventSystem::current()) {
     es->SetSelectedGameObject(nullptr);
@@ -55,7 +48,7 @@ void Transcendence::Start() {
     if (ui::Text* title = title_name.get()) {
       title->text = name;
       title->color = title_color;
-      SetFace(*title, title_font);
+      title->font = title_font;
     }
     if (ui::Text* label = card_name.get()) label->text = name;
     if (ui::Text* label = card_description.get())

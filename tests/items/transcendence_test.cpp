@@ -141,7 +141,8 @@ TEST_F(ShopTest, TwoThresholdsOpenTwoPanelsAndPlayWaitsForBoth) {
   EXPECT_TRUE(shop->HasItem(catalogue->Find(71)));
   EXPECT_TRUE(Unlocked(63) && Unlocked(71));
   EXPECT_EQ(panels[0]->title_color, (Color{1, 0, 0, 1}));
-  EXPECT_EQ(panels[0]->title_font, "serif-bold");
+  EXPECT_EQ(panels[0]->title_font, "serif-condensed-bold");
+  EXPECT_EQ(panels[0]->title_name->font, "serif-condensed-bold");
   EXPECT_EQ(panels[1]->title_color, (Color{1, 1, 1, 1}));
   EXPECT_EQ(panels[1]->title_font, "mono");
   // The later panel is on top and holds the selection; continuing it keeps play paused.
