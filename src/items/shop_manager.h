@@ -112,6 +112,8 @@ class ShopManager : public ComponentT<ShopManager> {
   void StartShop();
   /// The card of id n for the three shop bands; none for any other n.
   const Item* CardPicker(int n) const;
+  /// The card field holding id n (card0 to card90), or null for an id without one.
+  static const Item* ShopManager::*CardField(int n);
   /// Makes one card on the panel, linked to its predecessor.
   ItemScript* CreateCard(std::vector<int>& usingCards, ItemScript* antecessor);
   /// Adds to the inventory and tells the inventory strip.

@@ -1,6 +1,9 @@
 #pragma once
 // Transcendence: the full-screen panel that announces a transcendence and pauses play until the
-// player continues.
+// player continues. It wires its own continue button.
+#include <string>
+#include <vector>
+
 #include "items/item.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -40,6 +43,11 @@ class Transcendence : public ComponentT<Transcendence> {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  /// Panels on screen, oldest first: play stays paused until the last one is continued.
+  static inline std::vector<Ref<Transcendence>> open_panels_;
+  static void ForgetClosed();
 };
 
 }  // namespace sw

@@ -1,0 +1,16 @@
+#pragma once
+// Space confirms the selected shop card or reroll card, as Enter and the gamepad's south button
+// do. (Space is also the jump key; the mage ignores it while the shop is open.)
+#include "platform/devices/devices.h"
+#include "platform/ui/button.h"
+
+namespace sw {
+
+/// Presses `button` as a submit would when Space went down this frame.
+inline void SubmitOnSpace(ui::Button* button) {
+  if (!button || !Devices::GetKeyDown("space")) return;
+  ui::BaseEventData e;
+  button->OnSubmit(e);
+}
+
+}  // namespace sw
