@@ -50,6 +50,8 @@ void Boss2::Multiply() {
   for (int i = 0; i < multiplier; ++i) {
     if (WaveManager* waves = gameplay::Live(WaveManager::Instance)) waves->enemies_alive += 1;
     GameObject* copy = scene()->Instantiate(gameObject(), at, 0);
+    // Counted apart from the boss itself ("boss_2_split").
+    if (!copy->name.ends_with(kSplitSuffix)) copy->name += kSplitSuffix;
     auto* stats = copy->GetComponent<EnemyStats>();
     auto* behavior = copy->GetComponent<RangedBehavior>();
     if (Random::Range(0, 2) == 0 && behavior) behavior->is_cannon = true;

@@ -53,7 +53,7 @@ void PlayerStats::Start() {
 }
 
 void PlayerStats::TakeDamage(float dmg) {
-  if (i_window_timer < i_window) return;
+  if (invulnerable || i_window_timer < i_window) return;
   if (gnome && Random::Range(0, 100) < 33) dmg = 0;
   if (AudioSource* source = audio_source.get()) source->PlayOneShot(hurt_audio, 0.2f);
   i_window_timer = 0;

@@ -119,6 +119,9 @@ class PlayerStats : public ComponentT<PlayerStats> {
   bool bulldozer = false;
   bool freezer = false;
 
+  /// Test and balance runs (--invulnerable): every hit is ignored.
+  bool invulnerable = false;
+
   // ---- Upkeep ------------------------------------------------------------------------------
   float i_window_timer = 0;
   float regen_ticker = 1;
