@@ -1,0 +1,148 @@
+// The game-over screen (the mage's "EndGame"): the wave reached, the name entry whose confirm
+// puts the result on the local board, the board itself once saved, the could-not-load notice,
+// and the restart that loads the scene afresh.
+//
+// When it opens the name field takes the selection and starts editing, so a keyboard player
+// types, presses Enter (the confirm button takes the selection) and Enter again; a gamepad
+// player confirms with the south button; mouse and touch press the controls.
+#include "game/scene_builders.h"
+#include "game/screen_parts.h"
+#include "gameplay/player_stats.h"
+#include "gameplay/restart_game.h"
+#include "gameplay/wave_manager.h"
+#include "interface/better_button.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "progression/highscores_manager.h"
+#include "progression/steam_leaderboard_viewer.h"
+
+namespace sw::game {
+namespace {
+
+constexpr int kBoardRows = 10;
+
+GameObject* Panel(SceneContext& ctx, GameObject* parent, const std::string& name, Rect box) {
+  return ui::CreatePanel(ctx.scene, parent, name, box, ctx.look.panel, "ui_panel")->gameObject();
+}
+
+// The field, and the hidden label the board reads the name from (the field's own label also
+// shows the caret while editing).
+ui::InputField* NameField(SceneContext& ctx, GameObject* panel, ui::Text* value) {
+  Scene& s = ctx.scene;
+  auto* field =
+      ui::CreateInputField<ui::InputField>(s, panel, "NameField", {90, 120, 620, 80}, "", ctx.look);
+  field->characterLimit = 16;
+  if (auto* hint = field->placeholder.get())
+    if (auto* t = dynamic_cast<ui::Text*>(hint)) Localize(t, "UI", "name_placeholder");
+  Ref<ui::Text> mirror = value;
+  field->onValueChanged.AddCallback(
+      [mirror](std::string text) {
+        if (ui::Text* t = mirror.get()) t->text = std::move(text);
+      },
+      field);
+  return field;
+}
+
+}  // namespace
+
+void BuildGameOverScreen(SceneContext& ctx) {
+  Scene& s = ctx.scene;
+  GameObject* screen = ctx.game_over_screen =
+      ScreenRoot(s, ctx.main_canvas, "GameOver", {0.03f, 0, 0.02f, 0.72f});
+  ui::Text* title = Label(s, screen, "Title", "", 96, {0, 60, 1920, 120});
+  Localize(title, "UI", "game_over");
+  title->font = "serif-bold";
+  title->color = {1, 0.42f, 0.42f, 1};
+  ui::Text* reached = Label(s, screen, "WaveReached", "", 36, {660, 180, 440, 60});
+  Localize(reached, "Game", "wave_reached");
+  reached->alignment = ui::TextAnchor::MiddleRight;
+  ui::Text* wave = Label(s, screen, "Wave", "0", 54, {1110, 175, 200, 70});
+  wave->alignment = ui::TextAnchor::MiddleLeft;
+  wave->bold = true;
+
+  // The name entry.
+  GameObject* name_screen = Panel(ctx, screen, "NameScreen", {560, 290, 800, 360});
+  ui::Text* ask = Label(s, name_screen, "Ask", "", 40, {0, 30, 800, 60});
+  Localize(ask, "UI", "enter_name");
+  ui::Text* name_value = Label(s, name_screen, "NameValue", "", 10, {0, 0, 10, 10});
+  name_value->SetEnabled(false);
+  ui::InputField* field = NameField(ctx, name_screen, name_value);
+  auto* confirm =
+      MenuButton(s, name_screen, "Confirm", {250, 240, 300, 86}, "UI", "confirm", ctx.look);
+  Ref<GameObject> confirm_object = confirm->gameObject();
+  field->onEndEdit.AddCallback(
+      [confirm_object](std::string) {
+        if (ui::EventSystem* events = ui::EventSystem::current())
+          if (GameObject* c = confirm_object.get(); c && c->activeInHierarchy())
+            events->SetSelectedGameObject(c);
+      },
+      field);
+  auto* focus = name_screen->AddComponent<SelectOnShow>();
+  focus->target = field->gameObject();
+  focus->edit = true;
+
+  GameObject* loading = Panel(ctx, screen, "Loading", {660, 360, 600, 160});
+  Localize(Label(s, loading, "Text", "", 40, {0, 0, 600, 160}), "UI", "loading");
+  loading->SetActive(false);
+
+  GameObject* not_loaded = Panel(ctx, screen, "CouldNotLoad", {560, 300, 800, 320});
+  ui::Text* notice = Label(s, not_loaded, "Text", "", 36, {20, 40, 760, 120});
+  Localize(notice, "Game", "could_not_load");
+  auto* retry =
+      MenuButton(s, not_loaded, "Restart", {250, 200, 300, 86}, "UI", "restart", ctx.look);
+  not_loaded->AddComponent<SelectOnShow>()->target = retry->gameObject();
+  not_loaded->SetActive(false);
+
+  // The board: shown with the game-over screen, its panel once the result is saved.
+  GameObject* board_group = s.CreateObject("Scoreboard", screen);
+  board_group->AddComponent<ui::RectTransform>()->Stretch();
+  GameObject* board = Panel(ctx, board_group, "Board", {610, 270, 700, 740});
+  ui::Text* heading = Label(s, board, "Heading", "", 42, {0, 18, 700, 60});
+  Localize(heading, "UI", "local_scores");
+  heading->color = {1, 0.86f, 0.42f, 1};
+  auto* viewer = board->AddComponent<SteamLeaderboardViewer>();
+  for (int i = 0; i < kBoardRows; ++i) {
+    ui::Text* row = Label(s, board, "Row " + std::to_string(i + 1), "", 32,
+                          {70, 90 + 48.0f * static_cast<float>(i), 560, 46});
+    row->alignment = ui::TextAnchor::MiddleLeft;
+    viewer->highscore_text.push_back(row);
+  }
+  viewer->worldBtn =
+      MenuButton(s, board, "World", {60, 580, 280, 60}, "UI", "local_scores", ctx.look);
+  viewer->countryBtn =
+      ui::CreateButton<Core::BetterButton>(s, board, "Country", {360, 580, 280, 60}, "", ctx.look);
+  viewer->refreshing = ui::CreateRect(s, board, "Refreshing", {640, 20, 40, 40});
+  auto* restart = MenuButton(s, board, "Restart", {200, 650, 300, 76}, "UI", "restart", ctx.look);
+  viewer->restartBtn = restart;
+  viewer->wave_manager = ctx.wave_manager;
+  board->SetActive(false);
+
+  auto* restart_game = screen->AddComponent<RestartGame>();
+  restart_game->wave_manager = ctx.wave_manager;
+  restart_game->player_stats = ctx.player_stats;
+  restart_game->input_name = name_value;
+  restart_game->nameScreen = name_screen;
+  restart_game->loadingScreen = loading;
+  restart_game->notLoadScreen = not_loaded;
+  restart_game->scoreboardScreen = board;
+  confirm->onClick.Add(restart_game, &RestartGame::SaveScore);
+  restart->onClick.Add(restart_game, &RestartGame::Restart);
+  retry->onClick.Add(restart_game, &RestartGame::Restart);
+  auto* highscores = screen->AddComponent<HighscoresManager>();
+  highscores->highscore_before_text = wave;
+  highscores->wave_manager = ctx.wave_manager;
+
+  PlayerStats* stats = ctx.player_stats;
+  stats->EndGame = screen;
+  stats->Name_Input = name_screen;
+  stats->Loading = loading;
+  stats->CouldNotLoad = not_loaded;
+  stats->Scoreboard = board_group;
+  stats->highscore_text = wave;
+  screen->SetActive(false);
+}
+
+}  // namespace sw::game

@@ -1,0 +1,36 @@
+#pragma once
+// The game scene "SampleScene": the arena, the mage, every template, the HUD and the screens,
+// built from data/tuning.json and data/items.json.
+#include <string>
+
+#include "game/tuning.h"
+
+namespace sw {
+class Scene;
+}
+
+namespace sw::game {
+
+inline constexpr const char* kSampleScene = "SampleScene";
+
+/// What the command line asks of every build of the scene in this run.
+struct SampleSceneSettings {
+  /// The mage takes no damage (test and balance runs).
+  bool invulnerable = false;
+};
+void SetSampleSceneSettings(const SampleSceneSettings& settings);
+const SampleSceneSettings& GetSampleSceneSettings();
+
+/// The tuning of data/tuning.json, read on first use and kept for the run.
+const TuningLoad& SceneTuning();
+
+/// Builds the scene from the game's data. Data that cannot be used builds nothing: the reason
+/// is logged and kept (SampleSceneError).
+void BuildSampleScene(Scene& scene);
+/// Builds the scene from given tuning (tests); false, with the reason, when the item data
+/// cannot be used.
+bool BuildSampleScene(Scene& scene, const Tuning& tuning, std::string& error);
+/// Why the last build of BuildSampleScene(Scene&) made nothing; empty after a good build.
+const std::string& SampleSceneError();
+
+}  // namespace sw::game

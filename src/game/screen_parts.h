@@ -1,0 +1,57 @@
+#pragma once
+// Pieces the game scene's screens are made of: labels, localized labels, bars, buttons with
+// the game's sounds, backdrops, and a component that moves the selection onto a screen when it
+// is shown (so keyboard and gamepad players can act at once).
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/ui/widget_factory.h"
+
+namespace Core {
+class BetterButton;
+}
+
+namespace sw {
+class Scene;
+namespace ui {
+class Text;
+class Slider;
+class Image;
+class Selectable;
+}  // namespace ui
+}  // namespace sw
+
+namespace sw::game {
+
+/// The colours and sizes of the game's screens.
+ui::WidgetLook ScreenLook();
+
+/// A one-line label at `box` (no wrapping), centred.
+ui::Text* Label(Scene& s, GameObject* parent, const std::string& name, const std::string& text,
+                float size, Rect box);
+/// Keeps a label in the selected language: the entry of a string table.
+void Localize(ui::Text* label, const std::string& table, const std::string& entry);
+/// A bar that shows a value (a slider nobody can select or drag).
+ui::Slider* Bar(Scene& s, GameObject* parent, const std::string& name, Rect box, Color fill);
+/// A button with the game's sounds and a localized label.
+Core::BetterButton* MenuButton(Scene& s, GameObject* parent, const std::string& name, Rect box,
+                               const std::string& table, const std::string& entry,
+                               const ui::WidgetLook& look);
+/// A screen's root filling the canvas, with a backdrop that takes the pointer.
+GameObject* ScreenRoot(Scene& s, GameObject* canvas, const std::string& name, Color backdrop);
+
+/// Selects `target` whenever this object is shown (and keeps a selection on the screen).
+class SelectOnShow : public ComponentT<SelectOnShow> {
+ public:
+  Ref<GameObject> target;
+  /// A text field target also starts editing, so typing goes straight in.
+  bool edit = false;
+  void OnEnable() override;
+  /// Once every component has started: a screen shown from the start keeps its selection even
+  /// if another component moved it to something hidden.
+  void Start() override;
+};
+
+}  // namespace sw::game

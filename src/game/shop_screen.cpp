@@ -1,0 +1,14 @@
+// The shop between waves: its panel of cards with the reroll card, the card and transcendence
+// templates, and the inventory strip with its popup, as the shop's own interface builds them.
+#include "game/scene_builders.h"
+#include "items/shop_interface.h"
+#include "items/shop_manager.h"
+
+namespace sw::game {
+
+void BuildShopScreen(SceneContext& ctx) {
+  ShopInterface shop = BuildShopInterface(ctx.scene, ctx.main_canvas);
+  shop.Connect(*ctx.shop_manager);
+}
+
+}  // namespace sw::game

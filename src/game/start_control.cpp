@@ -1,0 +1,22 @@
+#include "game/start_control.h"
+
+#include "gameplay/wave_manager.h"
+#include "platform/ui/button.h"
+
+namespace sw::game {
+
+void StartControl::Awake() {
+  if (auto* button = GetComponent<ui::Button>()) button->onClick.Add(this, &StartControl::Press);
+}
+
+void StartControl::Press() {
+  WaveManager* waves = wave_manager.get();
+  // One run a scene: a second press in the same frame starts nothing more.
+  if (!waves || pressed_) return;
+  pressed_ = true;
+  if (GameObject* screen = start_screen.get()) screen->SetActive(false);
+  waves->StartGame();
+  waves->UnpauseGame();
+}
+
+}  // namespace sw::game

@@ -1,0 +1,26 @@
+#pragma once
+// StartControl: the start screen's play button (tagged "StartGame"). Pressed by any device, it
+// hides the start screen, starts the run and leaves the pause the scene opened in.
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace sw {
+class WaveManager;
+}
+
+namespace sw::game {
+
+class StartControl : public ComponentT<StartControl> {
+ public:
+  Ref<GameObject> start_screen;
+  Ref<WaveManager> wave_manager;
+
+  /// The button's click action.
+  void Press();
+  void Awake() override;
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace sw::game
