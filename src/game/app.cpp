@@ -9,7 +9,12 @@
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
+#include "game/run_recorder.h"
 #include "game/run_report.h"
+#include "game/sample_scene.h"
+#include "gameplay/run_events.h"
+#include "gameplay/scene_lookup.h"
+#include "gameplay/wave_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/random.h"
@@ -22,6 +27,8 @@
 #include "platform/render/video.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas_drawer.h"
+#include "progression/progresison_manager.h"
+#include "progression/scoreboard_manager.h"
 #include "save/save_manager.h"
 
 namespace sw::game {
@@ -42,6 +49,7 @@ bool HasDisplay() {
 constexpr const char* kEmptyScene = "Empty";
 
 void RegisterScenes(Engine& engine) {
+  engine.RegisterScene(kSampleScene, static_cast<void (*)(Scene&)>(BuildSampleScene));
   engine.RegisterScene(kDemoScene, BuildDemoScene);
   engine.RegisterScene(kGalleryScene, BuildGalleryScene);
   engine.RegisterScene(kEmptyScene, [](Scene&) {});
@@ -81,6 +89,8 @@ int RunApp(int argc, char** argv) {
   if (!o.headless && !HasDisplay()) {
     std::cout << "spellwave: no display found; running headless\n";
     o.headless = true;
+    // Started with nothing to say, the game plays itself.
+    if (args.empty()) o.autoplay = true;
   }
 
   uint64_t seed =
@@ -94,7 +104,7 @@ int RunApp(int argc, char** argv) {
   Engine engine;
   engine.record_perf = !o.report.empty();
   RegisterScenes(engine);
-  std::string scene = o.scene.empty() ? kDemoScene : o.scene;
+  std::string scene = o.scene.empty() ? kSampleScene : o.scene;
   if (!engine.HasScene(scene)) {
     std::cerr << "spellwave: no scene named " << scene << "\n";
     return 2;
@@ -129,12 +139,29 @@ int RunApp(int argc, char** argv) {
   Audio::Install(engine);
   SoundBank::GenerateAllInBackground();
 
+  SetSampleSceneSettings({.invulnerable = o.invulnerable});
+  // Each load of the game scene begins its run at the wave asked for.
+  if (o.start_wave)
+    engine.sceneLoaded.AddCallback([first = static_cast<int>(*o.start_wave)](Scene*) {
+      if (WaveManager* waves = gameplay::Live(WaveManager::Instance)) waves->SetWave(first - 1);
+    });
+  RunEvents::ClearAll();
+  RunRecorder recorder(o.waves ? std::optional<int>(static_cast<int>(*o.waves)) : std::nullopt);
+
   engine.LoadScene(scene);
+  if (scene == kSampleScene && !SampleSceneError().empty()) {
+    std::cerr << "spellwave: " << SampleSceneError() << "\n";
+    return 1;
+  }
+  Scoreboards::ScoreboardManager::Init();
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
 
   RunSummary run;
   run.seed = seed;
-  long limit = o.frames ? *o.frames : (o.headless ? kDefaultHeadlessFrames : -1);
+  // A headless run with no end of its own stops after a minute; the game's runs end by
+  // themselves (a death, or the last wave asked for).
+  const bool ends_by_itself = o.autoplay || o.waves;
+  long limit = o.frames ? *o.frames : (o.headless && !ends_by_itself ? kDefaultHeadlessFrames : -1);
   auto last = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && (limit < 0 || run.frames < limit)) {
     float dt = kHeadlessFrame;
@@ -152,11 +179,19 @@ int RunApp(int argc, char** argv) {
     }
     // A run that only came for its screenshot ends once it is written.
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
+    if (recorder.ended() == "waves") break;
+    // A death ends a run given no frame count, once the game-over screen is dealt with.
+    if (recorder.ended() == "death" && !o.frames) break;
   }
+  int soul_orbs = 0;
+  if (Scene* s = engine.scene())
+    if (auto* p = gameplay::FindByName<ProgresisonManager>(s, "ProgressionManager"))
+      soul_orbs = p->soul_orbs;
   engine.LoadScene(kEmptyScene);  // the scene's sources let go of their clips before the mixer
   Audio::Close();
   run.steps = Time::stepCount();
-  run.end = "frames";
+  run.end = recorder.ended().empty() ? "frames" : recorder.ended();
+  if (scene == kSampleScene) run.game = recorder.Report(soul_orbs);
   if (!o.report.empty() && !WriteRunReport(o.report, run, engine.perf())) return 1;
   if (!o.screenshot.empty() && !video.screenshotWritten()) {
     std::cerr << "spellwave: the screenshot was not written: " << o.screenshot << "\n";

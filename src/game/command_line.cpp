@@ -28,6 +28,10 @@ std::string UsageText() {
          "  --lang CODE                language for this run (en, pt-BR, es)\n"
          "  --windowed | --fullscreen  override the stored full-screen setting\n"
          "  --headless                 no window, no sound device; fixed 1/60 s frames\n"
+         "  --autoplay                 a built-in player plays the game\n"
+         "  --start-wave N             begin the run at wave N\n"
+         "  --invulnerable             the mage takes no damage\n"
+         "  --waves N                  stop once wave N ends\n"
          "  --frames N                 stop after N frames\n"
          "  --report FILE              write the run report (JSON)\n"
          "  --screenshot FILE [--at-frame N]\n"
@@ -66,6 +70,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       long n;
       if (!whole(1, n)) return r;
       o.frames = n;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--invulnerable") {
+      o.invulnerable = true;
+    } else if (a == "--start-wave") {
+      long n;
+      if (!whole(1, n)) return r;
+      o.start_wave = n;
+    } else if (a == "--waves") {
+      long n;
+      if (!whole(1, n)) return r;
+      o.waves = n;
     } else if (a == "--seed") {
       std::string v;
       if (!value(v)) return r;
@@ -117,6 +133,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (windowed && fullscreen)
     r.error = "--windowed and --fullscreen exclude each other";
+  else if (o.autoplay && !o.headless)
+    r.error = "--autoplay goes with --headless";
+  else if (o.invulnerable && !o.headless)
+    r.error = "--invulnerable goes with --headless";
+  else if (o.waves && o.start_wave && *o.waves < *o.start_wave)
+    r.error = "--waves " + std::to_string(*o.waves) + " ends before --start-wave " +
+              std::to_string(*o.start_wave);
   else if (at_frame_given && o.screenshot.empty())
     r.error = "--at-frame goes with --screenshot";
   else if (!o.screenshot_dir.empty() && o.screenshot_every == 0)

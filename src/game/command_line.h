@@ -9,7 +9,11 @@ namespace sw::game {
 
 struct Options {
   bool headless = false;
-  std::optional<long> frames;  // stop after this many frames
+  std::optional<long> frames;      // stop after this many frames
+  bool autoplay = false;           // the built-in player plays (headless only)
+  std::optional<long> start_wave;  // the first wave fought
+  bool invulnerable = false;       // the mage takes no damage (headless only)
+  std::optional<long> waves;       // stop once this wave ends
   std::optional<uint64_t> seed;
   std::string data_dir;
   std::string lang;                // "" = stored or system language

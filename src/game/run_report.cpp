@@ -23,6 +23,7 @@ bool WriteRunReport(const std::string& path, const RunSummary& run, const Engine
   j["end"] = run.end;
   j["frames"] = run.frames;
   j["steps"] = run.steps;
+  for (const auto& [key, value] : run.game.items()) j[key] = value;
   j["perf"] = {
       {"step_us_p50", std::lround(Percentile(perf.step_us, 50))},
       {"step_us_p99", std::lround(Percentile(perf.step_us, 99))},

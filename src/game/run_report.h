@@ -1,5 +1,6 @@
 #pragma once
 // The run report: a JSON summary of a (headless) run, for tests and balance work.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/loop/engine.h"
@@ -11,6 +12,8 @@ struct RunSummary {
   std::string end = "frames";  // "death", "waves" or "frames"
   long frames = 0;
   long steps = 0;
+  /// The game's part of the report (final wave, waves, shops, transcendences), merged in.
+  nlohmann::json game = nlohmann::json::object();
 };
 
 /// The p-th percentile (0..100) of the samples, 0 when there are none.

@@ -34,8 +34,8 @@ st=$?
 if [ $st -ne 0 ] || ! grep -q 'no display' "$tmp/out"; then echo "FAIL no-display fallback (exit $st)"; cat "$tmp/out"; fail=1; else echo "ok   no display"; fi
 
 # The run report is JSON with the run's numbers, and the same seed gives the same run.
-check "report" 0 --headless --frames 120 --seed 5 --report "$tmp/r1.json" --data-dir "$tmp/data"
-check "report again" 0 --headless --frames 120 --seed 5 --report "$tmp/r2.json" --data-dir "$tmp/data"
+check "report" 0 --headless --scene Demo --frames 120 --seed 5 --report "$tmp/r1.json" --data-dir "$tmp/data"
+check "report again" 0 --headless --scene Demo --frames 120 --seed 5 --report "$tmp/r2.json" --data-dir "$tmp/data"
 python3 - "$tmp/r1.json" "$tmp/r2.json" <<'PY' || fail=1
 import json, sys
 a, b = (json.load(open(p)) for p in sys.argv[1:3])

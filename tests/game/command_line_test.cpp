@@ -20,6 +20,18 @@ TEST(CommandLine, GoodLines) {
   EXPECT_FALSE(ParseCommandLine({}).options.fullscreen.has_value());
 }
 
+TEST(CommandLine, RunOptionsOfTheGame) {
+  auto r = ParseCommandLine({"--headless", "--autoplay", "--invulnerable", "--start-wave", "30",
+                             "--waves", "30", "--report", "r.json"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.autoplay);
+  EXPECT_TRUE(r.options.invulnerable);
+  EXPECT_EQ(r.options.start_wave, 30);
+  EXPECT_EQ(r.options.waves, 30);
+  EXPECT_EQ(r.options.report, "r.json");
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.start_wave.has_value());
+}
+
 TEST(CommandLine, BadLinesGiveAOneLineReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames", "x"},
@@ -37,6 +49,11 @@ TEST(CommandLine, BadLinesGiveAOneLineReason) {
       {"--screenshot-every", "5"},
       {"--data-dir", ""},
       {"--frames", "99999999999999999999999"},
+      {"--autoplay"},
+      {"--invulnerable", "--autoplay"},
+      {"--headless", "--start-wave", "0"},
+      {"--headless", "--waves", "-1"},
+      {"--headless", "--start-wave", "30", "--waves", "29"},
   };
   for (const auto& args : bad) {
     auto r = ParseCommandLine(args);

@@ -1,0 +1,98 @@
+#include "game/run_recorder.h"
+
+#include <cmath>
+
+#include "gameplay/run_events.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+
+namespace sw::game {
+namespace {
+
+template <class... Args, class F>
+std::function<void()> Listen(Event<Args...>& event, F&& fn) {
+  const int id = event.AddCallback(std::forward<F>(fn));
+  return [&event, id] { event.RemoveCallback(id); };
+}
+
+}  // namespace
+
+RunRecorder::RunRecorder(std::optional<int> last_wave) : last_wave_(last_wave) {
+  removers_.push_back(
+      Listen(RunEvents::WaveStarted, [this](int wave, int budget) { WaveStarted(wave, budget); }));
+  removers_.push_back(Listen(RunEvents::EnemySpawned, [this](GameObject* enemy) {
+    if (Wave* w = Current(); w && enemy) w->spawned[enemy->name] += 1;
+  }));
+  removers_.push_back(Listen(RunEvents::EnemyKilled, [this](GameObject*) {
+    if (Wave* w = Current()) w->killed += 1;
+  }));
+  removers_.push_back(Listen(RunEvents::WaveEnded, [this](int wave) {
+    Wave* w = Current();
+    if (!w || w->wave != wave) return;
+    w->ended_at = Time::time();
+    if (last_wave_ && wave >= *last_wave_ && ended_.empty()) ended_ = "waves";
+  }));
+  removers_.push_back(Listen(RunEvents::ShopFilled, [this](const std::vector<int>& ids) {
+    if (Wave* w = ShopWave()) w->shop.offered.push_back(ids);
+  }));
+  removers_.push_back(Listen(RunEvents::CardPicked, [this](int id) {
+    if (Wave* w = ShopWave(); w && !w->shop.picked) w->shop.picked = id;
+  }));
+  removers_.push_back(Listen(RunEvents::Transcended,
+                             [this](const std::string& flag) { transcendences_.push_back(flag); }));
+  removers_.push_back(Listen(RunEvents::GameOver, [this](int) {
+    if (ended_.empty()) ended_ = "death";
+  }));
+}
+
+RunRecorder::~RunRecorder() {
+  for (auto& remove : removers_) remove();
+}
+
+void RunRecorder::WaveStarted(int wave, int budget) {
+  // A purchase that applies its card twice starts the same wave again: it is still one wave.
+  if (Wave* w = Current(); w && w->wave == wave && !w->ended_at) {
+    w->budget = budget;
+    return;
+  }
+  Wave w;
+  w.wave = wave;
+  w.budget = budget;
+  w.started_at = Time::time();
+  waves_.push_back(std::move(w));
+}
+
+RunRecorder::Wave* RunRecorder::Current() {
+  return waves_.empty() ? nullptr : &waves_.back();
+}
+
+RunRecorder::Wave* RunRecorder::ShopWave() {
+  Wave* w = Current();
+  return w && w->ended_at ? w : nullptr;
+}
+
+nlohmann::json RunRecorder::Report(int soul_orbs) const {
+  nlohmann::json waves = nlohmann::json::array();
+  for (const Wave& w : waves_) {
+    nlohmann::json entry;
+    entry["wave"] = w.wave;
+    entry["budget"] = w.budget;
+    entry["spawned"] = nlohmann::json::object();
+    for (const auto& [name, count] : w.spawned) entry["spawned"][name] = count;
+    entry["killed"] = w.killed;
+    const double end = w.ended_at.value_or(Time::time());
+    // Game time, to the millisecond (steps are 20 ms).
+    entry["seconds"] = std::round((end - w.started_at) * 1000) / 1000;
+    if (!w.shop.offered.empty() || w.shop.picked) {
+      entry["shop"] = {{"offered", w.shop.offered}, {"picked", nullptr}};
+      if (w.shop.picked) entry["shop"]["picked"] = *w.shop.picked;
+    }
+    waves.push_back(std::move(entry));
+  }
+  return {{"final_wave", final_wave()},
+          {"soul_orbs", soul_orbs},
+          {"waves", std::move(waves)},
+          {"transcendences", transcendences_}};
+}
+
+}  // namespace sw::game
