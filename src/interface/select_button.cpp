@@ -16,7 +16,12 @@ void SelectButton::Awake() {
 
 void SelectButton::OnSelect(sw::ui::BaseEventData& e) {
   BetterButton::OnSelect(e);
-  if (sw::InputManager::IsGamepad()) onClick.Invoke();
+  // A click action may select this entry again (the upgrade screen's refresh gives the focus
+  // back to what held it): that selection must not run the actions once more, or it never ends.
+  if (!sw::InputManager::IsGamepad() || picking_) return;
+  picking_ = true;
+  onClick.Invoke();
+  picking_ = false;
 }
 
 void SelectButton::OnSubmit(sw::ui::BaseEventData& e) {

@@ -12,6 +12,9 @@ class SelectButton : public sw::ComponentT<SelectButton, BetterButton> {
   void OnSubmit(sw::ui::BaseEventData& e) override;
 
   sw::Ref<sw::ui::Button> _buyButton;
+
+ private:
+  bool picking_ = false;  // running the click actions of a selection
 };
 
 }  // namespace Core

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "input/input_manager.h"
 #include "platform/files/files.h"
@@ -275,7 +276,12 @@ void ProgresisonManager::RefreshUpgrade() {
 }
 
 void ProgresisonManager::RefreshLvl() {
-  for (GameObject* mark : scene()->FindGameObjectsWithTag("LvlMark")) scene()->Destroy(mark);
+  // Hidden marks too: the screen is usually hidden when the levels change (at start-up, by a
+  // cheat word), and marks left there would pile up beside the new ones.
+  std::vector<GameObject*> old_marks;
+  for (const auto& o : scene()->objects())
+    if (o->CompareTag("LvlMark") && !o->isDestroying()) old_marks.push_back(o.get());
+  for (GameObject* mark : old_marks) scene()->Destroy(mark);
   if (!lvl_mark) return;
   for (int i = 0; i < 8; ++i) {
     ui::LayoutGroup* group = InnerLayout(UpgradeButton(i));
