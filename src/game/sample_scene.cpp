@@ -1,5 +1,6 @@
 #include "game/sample_scene.h"
 
+#include "game/menu_builders.h"
 #include "game/physics_setup.h"
 #include "game/scene_builders.h"
 #include "gameplay/player_stats.h"
@@ -139,6 +140,8 @@ bool BuildSampleScene(Scene& s, const Tuning& tuning, std::string& error) {
   BuildPauseScreen(ctx);
   BuildStartScreen(ctx);
   BuildGameOverScreen(ctx);
+  // The menus around a run (they wire the buttons of the screens above).
+  BuildUpgradesScreen(ctx);
   Connect(ctx);
   return true;
 }

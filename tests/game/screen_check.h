@@ -1,0 +1,140 @@
+#pragma once
+// Checks of what a player sees on the interface: texts that do not fit their box or spill out
+// of the panel, button or card they sit on, and the widgets the focus can reach by directions
+// alone from a starting widget.
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/render/painter.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+
+namespace sw::test {
+
+inline std::string PathOf(const GameObject* g) {
+  std::string path = g->name;
+  for (const GameObject* p = g->parent(); p; p = p->parent()) path = p->name + "/" + path;
+  return path;
+}
+
+/// Lines the text takes when wrapped at `width` pixels, breaking at spaces like the renderer.
+inline int WrappedLines(Painter& p, const std::string& text, const TextStyle& style, float width,
+                        float* widest) {
+  int lines = 0;
+  *widest = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string paragraph = text.substr(start, end - start);
+    std::string line;
+    size_t pos = 0;
+    ++lines;
+    while (pos <= paragraph.size()) {
+      size_t space = paragraph.find(' ', pos);
+      if (space == std::string::npos) space = paragraph.size();
+      const std::string word = paragraph.substr(pos, space - pos);
+      const std::string tried = line.empty() ? word : line + " " + word;
+      if (!line.empty() && p.MeasureText(tried, style).x > width) {
+        *widest = std::max(*widest, p.MeasureText(line, style).x);
+        ++lines;
+        line = word;
+      } else {
+        line = tried;
+      }
+      pos = space + 1;
+    }
+    *widest = std::max(*widest, p.MeasureText(line, style).x);
+    start = end + 1;
+  }
+  return lines;
+}
+
+/// Every shown, non-empty text of the scene that is wider or taller than its box, or whose
+/// drawn words leave the nearest panel, button or card below it; one line a fault.
+inline std::vector<std::string> TextOverflows(const Scene& scene, Painter& p) {
+  std::vector<std::string> faults;
+  const Vec2 screen{static_cast<float>(p.width()), static_cast<float>(p.height())};
+  for (ui::Text* t : scene.FindObjectsOfType<ui::Text>()) {
+    if (!t->enabled() || t->text.empty() || t->color.a <= 0) continue;
+    auto* rt = t->GetComponent<ui::RectTransform>();
+    ui::Canvas* canvas = rt ? rt->RootCanvas() : nullptr;
+    if (!canvas) continue;
+    const float scale = canvas->ScaleFactor(screen);
+    const Rect box = rt->ScreenRect(screen);
+    TextStyle style;
+    style.size = std::round(t->fontSize * scale);
+    style.bold = t->bold;
+    style.font = t->font;
+    const float line_h = p.MeasureText("Ág", style).y;
+    float w = 0, h = 0;
+    if (t->wrap) {
+      float widest = 0;
+      const int lines = WrappedLines(p, t->text, style, box.w, &widest);
+      w = widest;
+      h = static_cast<float>(lines) * line_h;
+    } else {
+      const Vec2 size = p.MeasureText(t->text, style);
+      w = size.x;
+      h = size.y;
+    }
+    // A line's height carries room above and below the letters: a quarter of it may stick out.
+    const float slack_h = line_h * 0.25f;
+    const std::string where = PathOf(t->gameObject()) + " \"" + t->text + "\"";
+    if (w > box.w + 1 || h > box.h + slack_h) {
+      faults.push_back(where + " needs " + std::to_string(int(w)) + "x" + std::to_string(int(h)) +
+                       " in " + std::to_string(int(box.w)) + "x" + std::to_string(int(box.h)));
+      continue;
+    }
+    // Where the words are drawn, by the alignment.
+    const int a = static_cast<int>(t->alignment);
+    float x = box.x, y = box.y;
+    if (a % 3 == 1) x += (box.w - w) / 2;
+    if (a % 3 == 2) x += box.w - w;
+    if (a / 3 == 1) y += (box.h - h) / 2;
+    if (a / 3 == 2) y += box.h - h;
+    for (GameObject* g = t->gameObject()->parent(); g; g = g->parent()) {
+      auto* img = g->GetComponent<ui::Image>();
+      auto* grt = g->GetComponent<ui::RectTransform>();
+      if (!img || !grt || !img->enabled() || img->color.a <= 0) continue;
+      const Rect o = grt->ScreenRect(screen);
+      if (x < o.x - 1 || x + w > o.x + o.w + 1 || y + slack_h < o.y - 1 ||
+          y + h - slack_h > o.y + o.h + 1)
+        faults.push_back(where + " spills out of " + PathOf(g));
+      break;
+    }
+  }
+  return faults;
+}
+
+/// The widgets the focus reaches from `from` by moving up, down, left and right.
+inline std::set<ui::Selectable*> Reachable(ui::Selectable* from) {
+  std::set<ui::Selectable*> seen{from};
+  std::vector<ui::Selectable*> todo{from};
+  while (!todo.empty()) {
+    ui::Selectable* s = todo.back();
+    todo.pop_back();
+    for (ui::Selectable* n : {s->FindSelectableOnUp(), s->FindSelectableOnDown(),
+                              s->FindSelectableOnLeft(), s->FindSelectableOnRight()})
+      if (n && n->IsActive() && seen.insert(n).second) todo.push_back(n);
+  }
+  return seen;
+}
+
+/// The shown widgets under `root` that take the focus.
+inline std::set<ui::Selectable*> WidgetsOn(GameObject* root) {
+  std::set<ui::Selectable*> out;
+  for (ui::Selectable* s : root->GetComponentsInChildren<ui::Selectable>())
+    if (s->IsActive() && s->IsInteractable() && s->navigation.mode != ui::Navigation::Mode::None)
+      out.insert(s);
+  return out;
+}
+
+}  // namespace sw::test

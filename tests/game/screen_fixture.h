@@ -1,0 +1,68 @@
+#pragma once
+// The game scene drawn by the headless video, as a player would see it, with the checks of
+// screen_check.h on what is shown. Pictures go to screens/ of the working folder (the build
+// folder under ctest) for people to look at.
+#include <filesystem>
+#include <string>
+
+#include "game/scene_fixture.h"
+#include "game/screen_check.h"
+#include "input/input_system.h"
+#include "platform/render/video.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_drawer.h"
+
+namespace sw::test {
+
+class ScreenTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    // The input actions too, so Escape, P and the pad's buttons reach the game's events.
+    InputSystem::Install(*engine);
+    VideoSettings vs;
+    vs.headless = true;
+    vs.draw_only_for_screenshots = true;  // pictures and checks draw their own frame
+    ASSERT_TRUE(video.Open(vs));
+    video.Install(*engine);
+    video.AddOverlay([this](Painter& p) {
+      if (engine && engine->scene()) DrawCanvases(*engine->scene(), p);
+    });
+  }
+  void TearDown() override {
+    video.Close();
+    SceneTest::TearDown();
+  }
+
+  /// Writes screens/NAME.png.
+  void Picture(const std::string& name) {
+    std::filesystem::create_directories("screens");
+    video.Render(engine->scene());
+    EXPECT_TRUE(video.SaveScreenshot("screens/" + name + ".png"));
+  }
+  /// No shown text overflows; the faults as the failure message.
+  void ExpectTextsFit(const std::string& where) {
+    std::string all;
+    for (const std::string& f : TextOverflows(scene(), video.painter())) all += "\n  " + f;
+    EXPECT_TRUE(all.empty()) << where << ":" << all;
+  }
+  /// Runs a button's click actions, as a press would.
+  void Press(GameObject* g) {
+    ASSERT_NE(g, nullptr);
+    auto* b = g->GetComponent<ui::Button>();
+    ASSERT_NE(b, nullptr) << g->name;
+    b->onClick.Invoke();
+    Frames(1);
+  }
+  /// An object of the main canvas by its path ("UpgradesScreen/Buy"), shown or not.
+  GameObject* Ui(const std::string& path) {
+    GameObject* canvas = scene().FindWithTag("MainCanvas");
+    Transform* t = canvas ? canvas->transform().Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+  }
+  GameObject* Selected() { return ui::EventSystem::current()->currentSelectedGameObject(); }
+
+  Video video;
+};
+
+}  // namespace sw::test
