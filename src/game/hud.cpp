@@ -67,13 +67,14 @@ void BossBar(SceneContext& ctx, GameObject* hud) {
 void AutoFire(SceneContext& ctx, GameObject* hud) {
   Scene& s = ctx.scene;
   ui::Image* mark =
-      ui::CreatePanel(s, hud, "AutoFire", {1632, 28, 260, 64}, {0.1f, 0.3f, 0.42f, 0.7f});
+      ui::CreatePanel(s, hud, "AutoFire", {1522, 28, 370, 64}, {0.1f, 0.3f, 0.42f, 0.7f});
   mark->raycastTarget = false;
   ui::Image* spark = ui::CreatePanel(s, mark->gameObject(), "Spark", {10, 8, 48, 48},
                                      {0.6f, 0.95f, 1, 1}, "particle_spark");
   spark->raycastTarget = false;
-  Rect text_box{62, 0, 190, 64};
-  ui::Text* text = Label(s, mark->gameObject(), "Label", "", 28, text_box);
+  // Room for the longest of the three languages ("Disparo automático").
+  Rect text_box{62, 0, 298, 64};
+  ui::Text* text = Label(s, mark->gameObject(), "Label", "", 27, text_box);
   Localize(text, "Game", "auto_fire");
   text->bold = true;
   // Hidden until the controller turns automatic fire on before the first frame.
