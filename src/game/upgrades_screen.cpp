@@ -7,6 +7,7 @@
 // gamepad move the focus through the grid and down to the buy button; with a gamepad, focusing
 // an upgrade picks it and confirming it buys a level at once.
 #include "game/menu_builders.h"
+#include "game/question_panel.h"
 #include "game/screen_flow.h"
 #include "game/screen_parts.h"
 #include "interface/better_button.h"
@@ -158,55 +159,6 @@ class FocusSelectedUpgrade : public ComponentT<FocusSelectedUpgrade> {
   }
 };
 
-// The question before the levels go: Yes resets, No (and Back) keeps them.
-ui::Button* ResetQuestion(SceneContext& ctx, GameObject* screen, ui::Button* reset) {
-  Scene& s = ctx.scene;
-  GameObject* modal = ScreenRoot(s, screen, "ResetQuestion", {0, 0, 0, 0.6f});
-  GameObject* panel =
-      ui::CreatePanel(s, modal, "Panel", {510, 330, 900, 420}, ctx.look.panel, "ui_panel")
-          ->gameObject();
-  Rect question_box{40, 40, 820, 130};
-  ui::Text* question = ui::CreateLabel(s, panel, "Question", "", 44, &question_box);
-  question->bold = true;
-  question->alignment = ui::TextAnchor::MiddleLeft;
-  Localize(question, kTable, "reset_question");
-  Rect note_box{40, 170, 820, 100};
-  ui::Text* note = ui::CreateLabel(s, panel, "Note", "", 30, &note_box);
-  note->color = {0.85f, 0.85f, 1, 1};
-  note->alignment = ui::TextAnchor::MiddleLeft;
-  Localize(note, kTable, "reset_note");
-  auto* yes = MenuButton(s, panel, "Yes", {110, 296, 300, 88}, "UI", "yes", ctx.look);
-  auto* no = MenuButton(s, panel, "No", {490, 296, 300, 88}, "UI", "no", ctx.look);
-  // Nothing behind the question takes the focus while it is asked.
-  for (ui::Button* b : {static_cast<ui::Button*>(yes), static_cast<ui::Button*>(no)})
-    b->navigation.mode = ui::Navigation::Mode::Explicit;
-  Core::GameExtensions::SetNavigation(yes, nullptr, nullptr, nullptr, no);
-  Core::GameExtensions::SetNavigation(no, nullptr, nullptr, yes, nullptr);
-  // The safe answer holds the focus.
-  modal->AddComponent<SelectOnShow>()->target = no->gameObject();
-
-  Ref<GameObject> modal_ref(modal), reset_ref(reset->gameObject());
-  Ref<ProgresisonManager> progression = ctx.progression_manager;
-  no->onClick.AddCallback(
-      [modal_ref, reset_ref] { ReturnTo(modal_ref.get(), nullptr, reset_ref.get()); }, no);
-  yes->onClick.AddCallback(
-      [modal_ref, reset_ref, progression] {
-        if (ProgresisonManager* p = progression.get()) {
-          p->ResetStats();
-          p->RefreshUpgrade();
-        }
-        ReturnTo(modal_ref.get(), nullptr, reset_ref.get());
-      },
-      yes);
-  reset->onClick.AddCallback(
-      [modal_ref] {
-        if (GameObject* m = modal_ref.get()) m->SetActive(true);
-      },
-      reset);
-  modal->SetActive(false);
-  return no;
-}
-
 }  // namespace
 
 void BuildUpgradesScreen(SceneContext& ctx) {
@@ -314,8 +266,17 @@ void BuildUpgradesScreen(SceneContext& ctx) {
   focus->progression = p;
   focus->fallback = back->gameObject();
 
+  // The levels go only once the player says so; the soul orbs spent stay spent.
+  Ref<ProgresisonManager> progression = p;
+  QuestionPanel question =
+      BuildQuestion(ctx, screen, reset, kTable, "reset_question", "reset_note", [progression] {
+        if (ProgresisonManager* m = progression.get()) {
+          m->ResetStats();
+          m->RefreshUpgrade();
+        }
+      });
   // Back answers the question while it is asked, and leaves the screen otherwise.
-  ui::Button* no = ResetQuestion(ctx, screen, reset);
+  ui::Button* no = question.no;
   GameObject* proxy = s.CreateObject("BackAction", screen);
   proxy->SetActive(false);
   auto* back_action = proxy->AddComponent<ui::Button>();

@@ -111,7 +111,7 @@ TEST_F(UpgradesScreen, ResetAsksFirstAndKeepsTheSoulOrbs) {
   SaveManager::SetValue("armor_lvl", 2);
   Load();
   Open();
-  GameObject* question = Part("ResetQuestion");
+  GameObject* question = Part("Question");
   Press(Part("Reset"));
   ASSERT_TRUE(question->activeSelf());
   EXPECT_EQ(Selected()->name, "No");
@@ -164,7 +164,7 @@ TEST_F(UpgradesScreen, FitsInEveryLanguage) {
     Press(Part("Reset"));
     ExpectTextsFit(std::string(lang) + " reset question");
     Picture(std::string("upgrades_reset_") + lang);
-    Press(Part("ResetQuestion/Panel/No"));
+    Press(Part("Question/Panel/No"));
   }
 }
 
