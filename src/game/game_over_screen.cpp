@@ -131,7 +131,10 @@ void BuildGameOverScreen(SceneContext& ctx) {
   confirm->onClick.Add(restart_game, &RestartGame::SaveScore);
   restart->onClick.Add(restart_game, &RestartGame::Restart);
   retry->onClick.Add(restart_game, &RestartGame::Restart);
-  auto* highscores = screen->AddComponent<HighscoresManager>();
+  // On an object shown from the start: it pauses the game when the scene opens, which it is
+  // then anyway, not again at the game over.
+  auto* highscores =
+      s.CreateObject("Highscores", ctx.main_canvas)->AddComponent<HighscoresManager>();
   highscores->highscore_before_text = wave;
   highscores->wave_manager = ctx.wave_manager;
 

@@ -3,6 +3,8 @@
 // wave cycle's OnBack) or to open the options (wired by the options screen's builder).
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
+#include "gameplay/player_stats.h"
+#include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "interface/better_button.h"
 #include "platform/scene/scene.h"
@@ -20,7 +22,8 @@ class PauseContent : public ComponentT<PauseContent> {
   void Update() override {
     const WaveManager* waves = wave_manager.get();
     GameObject* p = panel.get();
-    const bool shown = waves && waves->wave_number > 0 && waves->paused;
+    const bool shown =
+        waves && waves->wave_number > 0 && waves->paused && gameplay::Live(waves->players_stats);
     if (p && p->activeSelf() != shown) p->SetActive(shown);
   }
 };

@@ -10,6 +10,7 @@
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "game/start_control.h"
+#include "game/start_navigation.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/wave_manager.h"
 #include "interface/better_button.h"
@@ -39,6 +40,8 @@ class HudBehindStart : public ComponentT<HudBehindStart> {
 };
 
 struct Selection {
+  ui::Button* previous = nullptr;
+  ui::Button* next = nullptr;
   ui::Image* icon = nullptr;
   ui::Text* name = nullptr;
   ui::Text* description = nullptr;
@@ -75,8 +78,8 @@ Selection Column(SceneContext& ctx, GameObject* screen, const std::string& name,
   Localize(title, "Game", heading);
   title->color = {0.75f, 0.85f, 1, 1};
   Ref<PlayerStats> stats = ctx.player_stats;
-  Arrow(s, c, "Previous", {24, 130, 90, 130}, 90, look, stats, staff, -1);
-  Arrow(s, c, "Next", {box.w - 114, 130, 90, 130}, -90, look, stats, staff, 1);
+  out.previous = Arrow(s, c, "Previous", {24, 130, 90, 130}, 90, look, stats, staff, -1);
+  out.next = Arrow(s, c, "Next", {box.w - 114, 130, 90, 130}, -90, look, stats, staff, 1);
   out.icon = ui::CreatePanel(s, c, "Icon", {box.w / 2 - 105, 90, 210, 210}, Color::White());
   out.icon->raycastTarget = false;
   out.name = Label(s, c, "Name", "", 40, {20, 312, box.w - 40, 52});
@@ -159,12 +162,19 @@ void BuildStartScreen(SceneContext& ctx) {
   control->start_screen = screen;
   control->wave_manager = ctx.wave_manager;
 
+  auto* nav = screen->AddComponent<StartNavigation>();
+  nav->arrows = {staff.previous, staff.next, hat.previous, hat.next};
+  nav->buy_staff = staff.buy_button->GetComponent<ui::Selectable>();
+  nav->buy_hat = hat.buy_button->GetComponent<ui::Selectable>();
+  nav->start = play;
   const char* entries[] = {"upgrades", "options", "encyclopedia", "leaderboard"};
   GameObject** buttons[] = {&ctx.upgrades_button, &ctx.options_button, &ctx.encyclopedia_button,
                             &ctx.leaderboard_button};
   for (int i = 0; i < 4; ++i) {
     Rect box{330 + 322.5f * static_cast<float>(i), 952, 292.5f, 76};
-    *buttons[i] = MenuButton(s, screen, entries[i], box, "UI", entries[i], look)->gameObject();
+    auto* button = MenuButton(s, screen, entries[i], box, "UI", entries[i], look);
+    *buttons[i] = button->gameObject();
+    nav->screens.push_back(button);
   }
 
   auto* hide = ctx.hud_canvas->AddComponent<HudBehindStart>();

@@ -39,3 +39,59 @@ TEST_F(SampleScene, TheStartControlBeginsWaveOne) {
 
 }  // namespace
 }  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// Each device alone presses the start control.
+struct StartBy {
+  const char* name;
+  void (*press)(SceneTest&, GameObject* start);
+};
+
+class StartWithEveryDevice : public SceneTest, public ::testing::WithParamInterface<StartBy> {};
+
+const StartBy kDevices[] = {
+    {"keyboard", [](SceneTest& t, GameObject*) { t.Key("enter"); }},
+    {"keyboard_round_the_screen",
+     [](SceneTest& t, GameObject*) {
+       // Up to the staff's arrows, over to the hat's, down to start, the row below and back.
+       for (const char* key : {"upArrow", "rightArrow", "downArrow", "downArrow", "upArrow"})
+         t.Key(key);
+       t.Key("enter");
+     }},
+    {"gamepad",
+     [](SceneTest& t, GameObject*) {
+       t.Frame([] { Devices::ConnectGamepad(1); });
+       t.Frame([] { Devices::SetGamepadButton(GamepadButton::South, true); });
+       t.Frame([] { Devices::SetGamepadButton(GamepadButton::South, false); });
+     }},
+    {"mouse", [](SceneTest& t, GameObject* start) { t.Click(start); }},
+    {"touch",
+     [](SceneTest& t, GameObject* start) {
+       Vec2 at = t.ScreenCentre(start);
+       t.Frame([at] {
+         Devices::SetTouchscreen(true);
+         Devices::TouchDown(5, at);
+       });
+       t.Frame([at] { Devices::TouchUp(5, at); });
+     }},
+};
+
+TEST_P(StartWithEveryDevice, PressesTheStartControl) {
+  Load();
+  GameObject* start = scene().FindWithTag("StartGame");
+  ASSERT_TRUE(start);
+  GetParam().press(*this, start);
+  Frames(2);
+  EXPECT_EQ(waves().wave_number, 1);
+  EXPECT_FALSE(waves().paused);
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(start->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, StartWithEveryDevice, ::testing::ValuesIn(kDevices),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace sw::test

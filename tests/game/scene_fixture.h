@@ -14,9 +14,12 @@
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
+#include "input/input_system.h"
 #include "interface/options.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
@@ -53,6 +56,11 @@ class SceneTest : public ::testing::Test {
     Core::Options::ParticlesActivated = false;
     WaveManager::Instance = nullptr;
     game::SetSampleSceneSettings({});
+    auto audio = std::make_unique<NullAudioBackend>();
+    audio_ = audio.get();
+    Audio::UseBackend(std::move(audio));
+    Audio::Install(*engine);
+    InputSystem::Install(*engine);
     engine->AddHook(Engine::Phase::Poll, [this] {
       Devices::BeginFrame();
       if (at_poll) at_poll();
@@ -60,7 +68,9 @@ class SceneTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    InputSystem::Uninstall(*engine);
     engine.reset();
+    Audio::Close();
     RunEvents::ClearAll();
     ShopManager::OnOpen.Clear();
     ShopManager::OnScreen = false;
@@ -77,6 +87,7 @@ class SceneTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
+ public:
   /// Builds the scene from the shipped data and runs its first frame.
   void Load() {
     const game::TuningLoad& tuning = game::SceneTuning();
@@ -123,10 +134,19 @@ class SceneTest : public ::testing::Test {
     Frames(1);
   }
 
+  /// How many times a clip was started (sound effects and music alike).
+  int Heard(const std::string& clip) const {
+    int n = 0;
+    for (const auto& r : audio_->requests())
+      n += r.kind == NullAudioBackend::Request::kStart && r.clip == clip;
+    return n;
+  }
+
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
   std::function<void()> at_poll;
 
  private:
+  NullAudioBackend* audio_ = nullptr;
   std::filesystem::path dir_;
 };
 
