@@ -7,7 +7,6 @@
 
 #include "game/scene_fixture.h"
 #include "game/screen_check.h"
-#include "input/input_system.h"
 #include "platform/render/video.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_drawer.h"
@@ -18,8 +17,6 @@ class ScreenTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    // The input actions too, so Escape, P and the pad's buttons reach the game's events.
-    InputSystem::Install(*engine);
     VideoSettings vs;
     vs.headless = true;
     vs.draw_only_for_screenshots = true;  // pictures and checks draw their own frame
