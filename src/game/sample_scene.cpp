@@ -142,6 +142,7 @@ bool BuildSampleScene(Scene& s, const Tuning& tuning, std::string& error) {
   BuildGameOverScreen(ctx);
   // The menus around a run (they wire the buttons of the screens above).
   BuildUpgradesScreen(ctx);
+  BuildOptionsScreen(ctx);
   Connect(ctx);
   return true;
 }
