@@ -54,6 +54,10 @@ void ScrollRect::KeepSelectionInView() {
   GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
   RectTransform* c = content.get();
   auto* view = GetComponent<RectTransform>();
+  // Only when the focus moves: a list the wheel or a finger scrolled stays where it was put,
+  // even with the focused entry scrolled out of view.
+  if (sel == last_selected_.get()) return;
+  last_selected_ = sel;
   if (!sel || !c || !view || !sel->transform().IsChildOf(&c->gameObject()->transform())) return;
   auto* srt = sel->GetComponent<RectTransform>();
   if (!srt) return;

@@ -1,7 +1,7 @@
 #pragma once
 // ScrollRect: a viewport (this element, clipped with a RectMask2D) over a taller content
 // element, scrolled vertically by the mouse wheel, by dragging (touch) and by moving the
-// selection: a selected widget inside the content is always scrolled into view.
+// selection: a widget inside the content is scrolled into view when it takes the focus.
 #include "platform/core/component.h"
 #include "platform/ui/event_handlers.h"
 
@@ -31,6 +31,7 @@ class ScrollRect : public ComponentT<ScrollRect>, public ScrollHandler, public D
   void KeepSelectionInView();
   void Apply();
   float offset_ = 0;
+  Ref<GameObject> last_selected_;  // the focus KeepSelectionInView last saw
 };
 
 }  // namespace sw::ui
