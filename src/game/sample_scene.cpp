@@ -143,6 +143,7 @@ bool BuildSampleScene(Scene& s, const Tuning& tuning, std::string& error) {
   // The menus around a run (they wire the buttons of the screens above).
   BuildUpgradesScreen(ctx);
   BuildOptionsScreen(ctx);
+  BuildEncyclopediaScreen(ctx);
   Connect(ctx);
   return true;
 }

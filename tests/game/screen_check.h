@@ -12,6 +12,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -100,13 +101,16 @@ inline std::vector<std::string> TextOverflows(const Scene& scene, Painter& p) {
     if (a % 3 == 2) x += box.w - w;
     if (a / 3 == 1) y += (box.h - h) / 2;
     if (a / 3 == 2) y += box.h - h;
+    // Inside a scrolling list only the sides count: up and down is where the list scrolls.
+    bool scrolled = false;
     for (GameObject* g = t->gameObject()->parent(); g; g = g->parent()) {
+      if (g->GetComponent<ui::RectMask2D>()) scrolled = true;
       auto* img = g->GetComponent<ui::Image>();
       auto* grt = g->GetComponent<ui::RectTransform>();
       if (!img || !grt || !img->enabled() || img->color.a <= 0) continue;
       const Rect o = grt->ScreenRect(screen);
-      if (x < o.x - 1 || x + w > o.x + o.w + 1 || y + slack_h < o.y - 1 ||
-          y + h - slack_h > o.y + o.h + 1)
+      if (x < o.x - 1 || x + w > o.x + o.w + 1 ||
+          (!scrolled && (y + slack_h < o.y - 1 || y + h - slack_h > o.y + o.h + 1)))
         faults.push_back(where + " spills out of " + PathOf(g));
       break;
     }
