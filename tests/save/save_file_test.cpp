@@ -240,8 +240,8 @@ TEST_F(SaveFile, RecoverDamagedStoreMovesItAsideAndKeepsEarlierOnes) {
   ASSERT_TRUE(SaveManager::SetValue("k", 1));
   EXPECT_FALSE(SaveManager::RecoverDamagedStore());  // good file stays
   EXPECT_TRUE(fs::exists(StoreFile()));
-  for (const char* damaged :
-       {"<Pref", "<Preferences><a>", "x", "<Preferences><a><Value><b/></Value></a></Preferences>"}) {
+  for (const char* damaged : {"<Pref", "<Preferences><a>", "x",
+                              "<Preferences><a><Value><b/></Value></a></Preferences>"}) {
     WriteText(StoreFile(), damaged);
     lines_.clear();
     EXPECT_TRUE(SaveManager::RecoverDamagedStore());  // logged whatever the debug mode
