@@ -23,7 +23,14 @@ check "headless run" 0 --headless --frames 300 --seed 1 --data-dir "$tmp/data"
 check "bad frames" 2 --frames x
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || { echo "FAIL the reason is not one line"; cat "$tmp/err"; fail=1; }
 check "unknown option" 2 --no-such-option
-check "unknown scene" 2 --headless --frames 1 --scene NoSuchScene --data-dir "$tmp/data"
+check "unknown scene" 2 --headless --frames 1 --scene NoSuchScene --data-dir "$tmp/fresh"
+[ ! -e "$tmp/fresh" ] || { echo "FAIL an unknown scene made the data folder"; fail=1; }
+# Refused before anything runs: empty values, a screenshot frame past the last, other pictures.
+check "empty scene" 2 --headless --scene '' --data-dir "$tmp/data"
+check "empty report" 2 --headless --report '' --data-dir "$tmp/data"
+check "empty screenshot" 2 --headless --screenshot '' --data-dir "$tmp/data"
+check "at-frame past frames" 2 --headless --frames 10 --screenshot "$tmp/late.png" --at-frame 11 --data-dir "$tmp/data"
+check "bmp screenshot" 2 --headless --screenshot "$tmp/x.bmp" --data-dir "$tmp/data"
 check "version" 0 --version
 grep -q '^spellwave ' "$tmp/out" || { echo "FAIL version line"; fail=1; }
 check "help" 0 --help
@@ -44,6 +51,45 @@ assert a["perf"]["peak_bodies"] > 0, a
 assert a["steps"] == b["steps"] and a["perf"]["peak_bodies"] == b["perf"]["peak_bodies"]
 print("ok   report contents")
 PY
+
+# The report on standard output (JSON alone there), through a device path, into a new folder.
+"$bin" --headless --frames 30 --report - --data-dir "$tmp/data" 2>/dev/null >"$tmp/stdout.json"
+st=$?
+python3 -c "import json,sys; assert json.load(open(sys.argv[1]))['frames'] == 30" "$tmp/stdout.json" && [ $st -eq 0 ] \
+  && echo "ok   report on standard output" || { echo "FAIL report on standard output (exit $st)"; fail=1; }
+"$bin" --headless --frames 30 --report /dev/stdout --data-dir "$tmp/data" 2>/dev/null | python3 -c "import json,sys; json.load(sys.stdin)" \
+  && [ -L /dev/stdout ] && echo "ok   report to /dev/stdout" || { echo "FAIL report to /dev/stdout"; fail=1; }
+check "report into a new folder" 0 --headless --frames 5 --report "$tmp/new/sub/r.json" --data-dir "$tmp/data"
+[ -s "$tmp/new/sub/r.json" ] || { echo "FAIL no report in the new folder"; fail=1; }
+: >"$tmp/blocker"
+check "unwritable report" 1 --headless --frames 5 --report "$tmp/blocker/r.json" --data-dir "$tmp/data"
+grep -q "^spellwave: .*$tmp/blocker" "$tmp/err" && ! grep -q '\.tmp' "$tmp/err" \
+  || { echo "FAIL report error: no prefix or wrong file"; cat "$tmp/err"; fail=1; }
+
+# SIGINT and SIGTERM end a headless run at the end of a frame, with its report.
+for sig in INT TERM; do
+  "$bin" --headless --frames 100000000 --report "$tmp/sig.json" --data-dir "$tmp/data" >/dev/null 2>"$tmp/sig.err" &
+  pid=$!
+  for _ in $(seq 600); do grep -q 'started scene' "$tmp/sig.err" && break; sleep 0.1; done
+  kill -"$sig" $pid
+  wait $pid
+  st=$?
+  want=$([ $sig = INT ] && echo 130 || echo 143)
+  if [ $st -eq "$want" ] && python3 -c "import json,sys; r=json.load(open(sys.argv[1])); assert r['end'] == 'interrupted' and r['frames'] > 0, r" "$tmp/sig.json"; then
+    echo "ok   SIG$sig ends the run with its report"
+  else
+    echo "FAIL SIG$sig: exit $st, wanted $want"; cat "$tmp/sig.json" 2>/dev/null; fail=1
+  fi
+  rm -f "$tmp/sig.json"
+done
+
+# A folder of screenshots that cannot be written fails the run.
+check "unwritable screenshot folder" 1 --headless --frames 10 --screenshot-dir "$tmp/blocker/shots" --screenshot-every 5 --data-dir "$tmp/data"
+[ "$(grep -c 'Screenshot: cannot write' "$tmp/err")" -eq 1 ] || { echo "FAIL not one logged screenshot failure"; cat "$tmp/err"; fail=1; }
+
+# A .jpg screenshot is JPEG.
+check "jpeg screenshot" 0 --headless --frames 3 --screenshot "$tmp/shot.jpg" --at-frame 2 --data-dir "$tmp/data"
+[ "$(head -c 3 "$tmp/shot.jpg" | od -An -tx1 | tr -d ' ')" = "ffd8ff" ] && echo "ok   jpeg data" || { echo "FAIL not JPEG data"; fail=1; }
 
 # The gallery's screenshot: a full-size PNG with real content.
 check "gallery screenshot" 0 --headless --scene Gallery --screenshot "$tmp/gallery.png" --at-frame 30 --data-dir "$tmp/data"
