@@ -5,7 +5,8 @@
 namespace sw::game {
 
 /// From now on the first SIGINT or SIGTERM is only noted; a second one ends the program at
-/// once, as usual. Called before anything else installs handlers (SDL then keeps its own off).
+/// once, as usual. A signal ignored when this is called stays ignored. Called before anything
+/// else installs handlers (SDL then keeps its own off).
 void CatchInterrupts();
 /// The signal caught since, 0 when none.
 int InterruptSignal();

@@ -42,7 +42,9 @@ if [ $st -ne 0 ] || ! grep -q 'no display' "$tmp/out"; then echo "FAIL no-displa
 
 # The run report is JSON with the run's numbers, and the same seed gives the same run.
 check "report" 0 --headless --frames 120 --seed 5 --report "$tmp/r1.json" --data-dir "$tmp/data"
-check "report again" 0 --headless --frames 120 --seed 5 --report "$tmp/r2.json" --data-dir "$tmp/data"
+# The second one on standard output, where the report stands alone.
+check "report again" 0 --headless --frames 120 --seed 5 --report - --data-dir "$tmp/data"
+cp "$tmp/out" "$tmp/r2.json"
 python3 - "$tmp/r1.json" "$tmp/r2.json" <<'PY' || fail=1
 import json, sys
 a, b = (json.load(open(p)) for p in sys.argv[1:3])
@@ -52,44 +54,46 @@ assert a["steps"] == b["steps"] and a["perf"]["peak_bodies"] == b["perf"]["peak_
 print("ok   report contents")
 PY
 
-# The report on standard output (JSON alone there), through a device path, into a new folder.
-"$bin" --headless --frames 30 --report - --data-dir "$tmp/data" 2>/dev/null >"$tmp/stdout.json"
-st=$?
-python3 -c "import json,sys; assert json.load(open(sys.argv[1]))['frames'] == 30" "$tmp/stdout.json" && [ $st -eq 0 ] \
-  && echo "ok   report on standard output" || { echo "FAIL report on standard output (exit $st)"; fail=1; }
-"$bin" --headless --frames 30 --report /dev/stdout --data-dir "$tmp/data" 2>/dev/null | python3 -c "import json,sys; json.load(sys.stdin)" \
-  && [ -L /dev/stdout ] && echo "ok   report to /dev/stdout" || { echo "FAIL report to /dev/stdout"; fail=1; }
-check "report into a new folder" 0 --headless --frames 5 --report "$tmp/new/sub/r.json" --data-dir "$tmp/data"
-[ -s "$tmp/new/sub/r.json" ] || { echo "FAIL no report in the new folder"; fail=1; }
-: >"$tmp/blocker"
-check "unwritable report" 1 --headless --frames 5 --report "$tmp/blocker/r.json" --data-dir "$tmp/data"
-grep -q "^spellwave: .*$tmp/blocker" "$tmp/err" && ! grep -q '\.tmp' "$tmp/err" \
-  || { echo "FAIL report error: no prefix or wrong file"; cat "$tmp/err"; fail=1; }
-
-# SIGINT and SIGTERM end a headless run at the end of a frame, with its report.
+# SIGINT and SIGTERM end a headless run at the end of a frame, with its report: on standard
+# output through /dev/stdout (which stays a link), or in a folder the run makes. The TERM run
+# also writes a JPEG screenshot on the way. Job control gives the background runs SIGINT as a
+# terminal would (a script's background jobs ignore it otherwise).
+set -m
 for sig in INT TERM; do
-  "$bin" --headless --frames 100000000 --report "$tmp/sig.json" --data-dir "$tmp/data" >/dev/null 2>"$tmp/sig.err" &
+  if [ $sig = INT ]; then
+    report=$tmp/sig.json
+    "$bin" --headless --frames 100000000 --report /dev/stdout --data-dir "$tmp/data" >"$report" 2>"$tmp/sig.err" &
+  else
+    report=$tmp/new/sub/sig.json
+    "$bin" --headless --frames 100000000 --report "$report" --screenshot "$tmp/shot.jpg" --at-frame 2 \
+      --data-dir "$tmp/data" >/dev/null 2>"$tmp/sig.err" &
+  fi
   pid=$!
   for _ in $(seq 600); do grep -q 'started scene' "$tmp/sig.err" && break; sleep 0.1; done
   kill -"$sig" $pid
   wait $pid
   st=$?
   want=$([ $sig = INT ] && echo 130 || echo 143)
-  if [ $st -eq "$want" ] && python3 -c "import json,sys; r=json.load(open(sys.argv[1])); assert r['end'] == 'interrupted' and r['frames'] > 0, r" "$tmp/sig.json"; then
+  if [ $st -eq "$want" ] && python3 -c "import json,sys; r=json.load(open(sys.argv[1])); assert r['end'] == 'interrupted' and r['frames'] > 0, r" "$report"; then
     echo "ok   SIG$sig ends the run with its report"
   else
-    echo "FAIL SIG$sig: exit $st, wanted $want"; cat "$tmp/sig.json" 2>/dev/null; fail=1
+    echo "FAIL SIG$sig: exit $st, wanted $want"; cat "$report" 2>/dev/null; cat "$tmp/sig.err"; fail=1
   fi
-  rm -f "$tmp/sig.json"
 done
+set +m
+[ -L /dev/stdout ] || { echo "FAIL /dev/stdout is no longer a link"; fail=1; }
+[ "$(head -c 3 "$tmp/shot.jpg" | od -An -tx1 | tr -d ' ')" = "ffd8ff" ] && echo "ok   jpeg screenshot" || { echo "FAIL not JPEG data"; fail=1; }
 
-# A folder of screenshots that cannot be written fails the run.
-check "unwritable screenshot folder" 1 --headless --frames 10 --screenshot-dir "$tmp/blocker/shots" --screenshot-every 5 --data-dir "$tmp/data"
+# A report or a folder of screenshots that cannot be written fails the run, each said once,
+# with the program's prefix and the file asked for.
+: >"$tmp/blocker"
+check "unwritable report and screenshot folder" 1 --headless --frames 10 --report "$tmp/blocker/r.json" \
+  --screenshot-dir "$tmp/blocker/shots" --screenshot-every 5 --data-dir "$tmp/data"
+grep -q "^spellwave: the run report was not written: .*$tmp/blocker" "$tmp/err" && ! grep -q '\.tmp' "$tmp/err" \
+  || { echo "FAIL report error: no prefix or wrong file"; cat "$tmp/err"; fail=1; }
+grep -q "^spellwave: 2 screenshot(s) could not be written into $tmp/blocker/shots" "$tmp/err" \
+  || { echo "FAIL no screenshot folder error"; cat "$tmp/err"; fail=1; }
 [ "$(grep -c 'Screenshot: cannot write' "$tmp/err")" -eq 1 ] || { echo "FAIL not one logged screenshot failure"; cat "$tmp/err"; fail=1; }
-
-# A .jpg screenshot is JPEG.
-check "jpeg screenshot" 0 --headless --frames 3 --screenshot "$tmp/shot.jpg" --at-frame 2 --data-dir "$tmp/data"
-[ "$(head -c 3 "$tmp/shot.jpg" | od -An -tx1 | tr -d ' ')" = "ffd8ff" ] && echo "ok   jpeg data" || { echo "FAIL not JPEG data"; fail=1; }
 
 # The gallery's screenshot: a full-size PNG with real content.
 check "gallery screenshot" 0 --headless --scene Gallery --screenshot "$tmp/gallery.png" --at-frame 30 --data-dir "$tmp/data"
