@@ -33,8 +33,6 @@ namespace sw::game {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-// A headless run with no stop condition of its own ends after a minute of play.
-constexpr long kDefaultHeadlessFrames = 3600;
 // Without vsync (some drivers, virtual displays) a window would spin a core for nothing.
 constexpr auto kShortestWindowFrame = std::chrono::microseconds(1000000 / 240);
 
@@ -157,9 +155,7 @@ int RunApp(int argc, char** argv) {
 
   RunSummary run;
   run.seed = seed;
-  long limit = o.frames ? *o.frames : (o.headless ? kDefaultHeadlessFrames : -1);
-  // A run that came only for its screenshot goes on until the screenshot's frame.
-  if (limit >= 0 && !o.frames && !o.screenshot.empty()) limit = std::max(limit, o.at_frame);
+  const long limit = FrameLimit(o);
   auto last = std::chrono::steady_clock::now();
   // A signal ends the run at the end of its frame; a window run then closes as if asked to.
   while (!engine.quitRequested() && !InterruptSignal() && (limit < 0 || run.frames < limit)) {

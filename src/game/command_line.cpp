@@ -1,5 +1,6 @@
 #include "game/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -43,6 +44,16 @@ std::string UsageText() {
          "  --screenshot-dir DIR --screenshot-every N\n"
          "  --scene NAME               open another registered scene\n"
          "  --version | --help\n";
+}
+
+long FrameLimit(const Options& o) {
+  // A headless run with no stop condition of its own ends after a minute of play.
+  constexpr long kDefaultHeadlessFrames = 3600;
+  if (o.frames) return *o.frames;
+  if (!o.headless) return -1;
+  // A run that came for its screenshot lasts until the screenshot's frame.
+  return o.screenshot.empty() ? kDefaultHeadlessFrames
+                              : std::max(kDefaultHeadlessFrames, o.at_frame);
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

@@ -25,6 +25,26 @@ TEST(CommandLine, GoodLines) {
   EXPECT_EQ(ParseCommandLine({"--report", "-"}).options.report, "-");
 }
 
+TEST(CommandLine, FrameLimit) {
+  struct Case {
+    std::vector<std::string> args;
+    long frames;
+  };
+  const Case cases[] = {
+      {{}, -1},
+      {{"--headless"}, 3600},
+      {{"--headless", "--frames", "20"}, 20},
+      {{"--frames", "20"}, 20},
+      {{"--headless", "--screenshot", "a.png", "--at-frame", "30"}, 3600},
+      {{"--headless", "--screenshot", "a.png", "--at-frame", "5000"}, 5000},  // reaches its shot
+  };
+  for (const Case& c : cases) {
+    auto r = ParseCommandLine(c.args);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(FrameLimit(r.options), c.frames) << c.args.size();
+  }
+}
+
 TEST(CommandLine, BadLinesGiveAOneLineReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames", "x"},
