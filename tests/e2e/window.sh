@@ -98,9 +98,10 @@ win=$(wait_window)
 if [ -z "$win" ]; then
   echo "FAIL no window appeared"; fail=1
 else
-  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
-  # The key counts once the game loop runs: ask again until it answers.
-  for _ in $(seq 30); do
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win" >/dev/null 2>&1
+  # The key counts once the game loop runs, just after this line; ask again until it answers.
+  for _ in $(seq 600); do grep -q 'started scene' "$tmp/out2" && break; sleep 0.1; done
+  for _ in $(seq 60); do
     xdotool key --window "$win" F12
     for _ in $(seq 10); do ls "$tmp/data2"/*.png >/dev/null 2>&1 && break 2; sleep 0.1; done
   done
