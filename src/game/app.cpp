@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "content/content.h"
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
@@ -87,6 +88,7 @@ int RunApp(int argc, char** argv) {
       o.seed ? *o.seed
              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
+  content::RegisterContent();
   Localization::Init();
   if (!o.lang.empty()) Localization::SelectLanguage(o.lang);
   Time::Reset();

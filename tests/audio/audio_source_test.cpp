@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "content/content.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/game_object.h"
@@ -18,6 +19,7 @@ class AudioSourceTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    content::RegisterContent();
     auto b = std::make_unique<NullAudioBackend>();
     backend = b.get();
     Audio::UseBackend(std::move(b));

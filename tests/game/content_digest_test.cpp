@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "game/particle_effects.h"
+#include "content/content.h"
+#include "content/particle_effects.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_bank.h"
@@ -31,6 +32,7 @@ struct Digest {
 };
 
 TEST(ContentDigest, SpritesKeepEveryPixel) {
+  content::RegisterContent();
   SpriteBank bank;
   bank.Generate();
   Digest d;
@@ -50,6 +52,7 @@ TEST(ContentDigest, SpritesKeepEveryPixel) {
 }
 
 TEST(ContentDigest, SoundsKeepEverySample) {
+  content::RegisterContent();
   Digest d;
   for (const std::string& name : SoundBank::Names()) {
     d.Text(name);
@@ -62,9 +65,9 @@ TEST(ContentDigest, SoundsKeepEverySample) {
 
 TEST(ContentDigest, ParticlePresetsKeepEverySetting) {
   Digest d;
-  for (const auto& [effect, name] : ParticleEffects()) {
+  for (const auto& [effect, name] : content::ParticleEffects()) {
     ParticleSystem p;
-    ConfigureParticles(p, effect);
+    content::ConfigureParticles(p, effect);
     d.Text(name);
     d.Text(p.sprite);
     for (float v : {p.startColor.r, p.startColor.g, p.startColor.b, p.startColor.a, p.endColor.r,

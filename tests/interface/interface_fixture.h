@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/content.h"
 #include "input/input_manager.h"
 #include "input/input_system.h"
 #include "platform/audio/audio.h"
@@ -50,6 +51,7 @@ class InterfaceTest : public ::testing::Test {
     InputManager::ResetClassState();
     Time::Reset();
     Localization::Reset();
+    content::RegisterContent();
     auto backend = std::make_unique<NullAudioBackend>();
     audio = backend.get();
     Audio::UseBackend(std::move(backend));

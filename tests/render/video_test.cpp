@@ -9,13 +9,14 @@
 #include <fstream>
 #include <set>
 
+#include "content/content.h"
+#include "content/showcase_scene.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sdl_text.h"
-#include "platform/render/showcase_scene.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 
@@ -28,6 +29,7 @@ class VideoTest : public testing::Test {
  protected:
   void SetUp() override {
     Time::Reset();
+    content::RegisterContent();
     VideoSettings vs;
     vs.headless = true;
     ASSERT_TRUE(video.Open(vs));
@@ -62,7 +64,7 @@ class VideoTest : public testing::Test {
 };
 
 TEST_F(VideoTest, HeadlessScreenshotShowsTheScene) {
-  Load(BuildRenderShowcase);
+  Load(content::BuildRenderShowcase);
   video.Install(engine);
   engine.Frame(1.0f / 60);
   fs::path png = dir / "shot.png";
@@ -91,7 +93,7 @@ TEST_F(VideoTest, ScheduledScreenshotsFollowTheSettings) {
   vs.screenshot_dir = (dir / "every").string();
   vs.screenshot_every = 2;
   ASSERT_TRUE(video.Open(vs));
-  Load(BuildRenderShowcase);
+  Load(content::BuildRenderShowcase);
   video.Install(engine);
   for (int i = 0; i < 2; ++i) engine.Frame(1.0f / 60);
   EXPECT_FALSE(video.screenshotTaken());
@@ -116,7 +118,7 @@ TEST_F(VideoTest, SkippingUnseenFramesGivesTheSameScreenshots) {
     vs.screenshot_at_frame = 4;
     vs.draw_only_for_screenshots = skip;
     EXPECT_TRUE(v.Open(vs));
-    e.RegisterScene("test", BuildRenderShowcase);
+    e.RegisterScene("test", content::BuildRenderShowcase);
     e.LoadScene("test");
     // Particles seed themselves from a process-wide counter, so they differ between two runs
     // in one process whatever is drawn; everything else must match.
@@ -153,7 +155,7 @@ TEST_F(VideoTest, SkippingUnseenFramesGivesTheSameScreenshots) {
 }
 
 TEST_F(VideoTest, UnwritableScreenshotFailsCleanly) {
-  Load(BuildRenderShowcase);
+  Load(content::BuildRenderShowcase);
   video.Render(engine.scene());
   fs::path blocker = dir / "file";
   { std::ofstream(blocker.string()) << "x"; }
@@ -187,7 +189,7 @@ TEST_F(VideoTest, HigherSortingOrderDrawsOnTop) {
 }
 
 TEST_F(VideoTest, OverlaysDrawAfterTheWorld) {
-  Load(BuildRenderShowcase);
+  Load(content::BuildRenderShowcase);
   int calls = 0;
   int id = video.AddOverlay([&](Painter& p) {
     ++calls;

@@ -14,6 +14,8 @@
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/cursor.h"
+#include "platform/render/sdl_cursor.h"
 #include "platform/render/sdl_painter.h"
 #include "platform/render/sdl_sprites.h"
 #include "platform/render/sdl_text.h"
@@ -240,6 +242,8 @@ bool Video::Open(const VideoSettings& s) {
   m.painter = std::make_unique<SdlPainter>(m.renderer, &m.sprites, &m.text);
   m.UpdateOutputSize();
   g_active = this;
+  SpriteBank::SetActive(&m.bank);
+  if (m.window) Cursor::SetHook(SetSdlCursor);
   return true;
 }
 
@@ -258,7 +262,11 @@ void Video::Close() {
   m.window = nullptr;
   if (m.video_subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   m.video_subsystem = false;
-  if (g_active == this) g_active = nullptr;
+  if (g_active == this) {
+    g_active = nullptr;
+    SpriteBank::SetActive(nullptr);
+    Cursor::SetHook(nullptr);
+  }
 }
 
 bool Video::isOpen() const {

@@ -1,11 +1,12 @@
 #pragma once
 // The art of the game, drawn by code. Each file draws one family of sprites into the bank; the
 // palette keeps them one coherent night-time look.
+#include "content/sprite_names.h"
 #include "platform/core/math.h"
 #include "platform/render/raster.h"
 #include "platform/render/sprite_bank.h"
 
-namespace sw::art {
+namespace sw::content {
 
 // The palette: cold night blues for the world, warm gold and cyan magic for the mage, sickly
 // greens, embers and crimson for the enemies as they grow stronger.
@@ -44,4 +45,4 @@ void DrawWorld(SpriteBank& bank);       // sky, floor, platforms
 void DrawInterface(SpriteBank& bank);   // frames, widgets, cursors
 void DrawIcons(SpriteBank& bank);       // item card icons
 
-}  // namespace sw::art
+}  // namespace sw::content

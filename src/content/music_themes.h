@@ -6,7 +6,7 @@
 
 #include "platform/audio/tracker.h"
 
-namespace sw {
+namespace sw::content {
 
 /// Names of every music track, in gallery order ("Music1Easy", "Music1Hard", ... "ShopMusic").
 const std::vector<std::string>& MusicNames();
@@ -14,4 +14,7 @@ const std::vector<std::string>& MusicNames();
 /// The arrangement of a named track; an empty song (no steps) for an unknown name.
 Song ComposeMusic(std::string_view name);
 
-}  // namespace sw
+/// Registers every track into the sound bank, in gallery order.
+void RegisterMusicThemes();
+
+}  // namespace sw::content

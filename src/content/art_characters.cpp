@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/art.h"
+#include "content/art.h"
 
-namespace sw::art {
+namespace sw::content {
 
 namespace {
 
@@ -183,20 +183,20 @@ void DrawCharacters(SpriteBank& bank) {
   bank.Add("mage_body", 120, 140, Body);
   for (int i = 0; i < 7; ++i) {
     // Held staff: points right, the grip is the pivot so it turns in the mage's hand.
-    auto& held = bank.Add(SpriteBank::StaffSprite(i), 176, 64, [i](Raster& r) {
+    auto& held = bank.Add(StaffSprite(i), 176, 64, [i](Raster& r) {
       Staff(r, kStaffs[i], {8, 32}, {140, 32}, 1.0f);
       r.Outline(2, kInk);
     });
     held.pivot = {0.17f, 0.5f};
-    bank.Add(SpriteBank::StaffSprite(i) + "_icon", 128, 128, [i](Raster& r) {
+    bank.Add(StaffSprite(i) + "_icon", 128, 128, [i](Raster& r) {
       Staff(r, kStaffs[i], {22, 106}, {96, 32}, 1.0f);
       r.Outline(3, kInk);
     });
   }
   for (int i = 0; i < 6; ++i) {
-    auto& hat = bank.Add(SpriteBank::HatSprite(i), 96, 96, [i](Raster& r) { Hat(r, i); });
+    auto& hat = bank.Add(HatSprite(i), 96, 96, [i](Raster& r) { Hat(r, i); });
     hat.pivot = {0.5f, 0.85f};  // sits on the head by its brim
   }
 }
 
-}  // namespace sw::art
+}  // namespace sw::content

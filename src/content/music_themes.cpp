@@ -1,11 +1,12 @@
-#include "platform/audio/music_themes.h"
+#include "content/music_themes.h"
 
 #include <array>
 #include <cmath>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_bank.h"
 
-namespace sw {
+namespace sw::content {
 namespace {
 
 constexpr int kStepsPerBar = 16;
@@ -301,4 +302,9 @@ Song ComposeMusic(std::string_view name) {
   return Song{std::string(name), 120, 0, {}};
 }
 
-}  // namespace sw
+void RegisterMusicThemes() {
+  for (const std::string& name : MusicNames())
+    SoundBank::RegisterMusic(name, [name] { return ComposeMusic(name); });
+}
+
+}  // namespace sw::content

@@ -1,17 +1,17 @@
-#include "platform/render/showcase_scene.h"
+#include "content/showcase_scene.h"
 
 #include <string>
 
+#include "content/sprite_names.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/sprite_bank.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/scene.h"
 
-namespace sw {
+namespace sw::content {
 
 namespace {
 
@@ -39,16 +39,16 @@ void BuildRenderShowcase(Scene& s) {
   GameObject* mage = Sprite(s, "mage_body", {-1.2f, -2.85f}, 10);
   GameObject* hat = mage->CreateChild("hat");
   hat->transform().SetLocalPosition({0.0f, 0.45f, 0});
-  hat->AddComponent<SpriteRenderer>(SpriteBank::HatSprite(0), 12);
+  hat->AddComponent<SpriteRenderer>(HatSprite(0), 12);
   GameObject* staff = mage->CreateChild("staff");
   staff->transform().SetLocalPosition({0.36f, -0.15f, 0});
   staff->transform().SetLocalRotation(35);
-  staff->AddComponent<SpriteRenderer>(SpriteBank::StaffSprite(0), 11);
+  staff->AddComponent<SpriteRenderer>(StaffSprite(0), 11);
   Sprite(s, "shield", {-1.2f, -2.85f}, 13, 1.0f)->GetComponent<SpriteRenderer>()->color = {1, 1, 1,
                                                                                            0.5f};
 
   // Enemies, weakest at the left, stronger to the right and higher.
-  const auto& names = SpriteBank::EnemyNames();
+  const auto& names = EnemyNames();
   for (int i = 0; i < 13; ++i) {
     float x = -7.8f + (i % 7) * 2.55f + (i / 7) * 1.2f;
     float y = 3.9f - (i / 7) * 1.7f;
@@ -106,4 +106,4 @@ void BuildRenderShowcase(Scene& s) {
   }
 }
 
-}  // namespace sw
+}  // namespace sw::content

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/music_themes.h"
+#include "content/music_themes.h"
 #include "platform/audio/sound_bank.h"
 
-namespace sw::test {
+namespace sw::content {
 namespace {
 
 const char* const kPairs[][2] = {{"Music1Easy", "Music1Hard"},
@@ -130,4 +130,4 @@ TEST(Music, UnknownTrackComposesToNothing) {
 }
 
 }  // namespace
-}  // namespace sw::test
+}  // namespace sw::content

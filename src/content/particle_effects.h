@@ -6,7 +6,7 @@
 
 #include "platform/render/particle_system.h"
 
-namespace sw::game {
+namespace sw::content {
 
 enum class ParticleEffect {
   Hit,
@@ -26,4 +26,4 @@ const std::vector<std::pair<ParticleEffect, std::string>>& ParticleEffects();
 /// Sets the system up as a one-shot burst of the effect (it plays when enabled).
 void ConfigureParticles(ParticleSystem& system, ParticleEffect effect);
 
-}  // namespace sw::game
+}  // namespace sw::content

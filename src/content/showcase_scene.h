@@ -3,10 +3,12 @@
 // and staff, every enemy kind, shots of both sides, summons, orbs, particles and damage numbers.
 // Used by the render tests and benchmarks; the game may register it as a scene of its own.
 namespace sw {
-
 class Scene;
+}
+
+namespace sw::content {
 
 /// Fills the scene with the showcase objects (a camera included).
 void BuildRenderShowcase(Scene& scene);
 
-}  // namespace sw
+}  // namespace sw::content

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/art.h"
+#include "content/art.h"
 
-namespace sw::art {
+namespace sw::content {
 
 namespace {
 
@@ -383,7 +383,7 @@ void Badge(Raster& r, int id) {
 
 void DrawIcons(SpriteBank& bank) {
   for (const IconDef& def : kIcons) {
-    bank.Add(SpriteBank::ItemIcon(def.id), 128, 128, [&def](Raster& r) {
+    bank.Add(ItemIcon(def.id), 128, 128, [&def](Raster& r) {
       Raster glyph(128, 128);
       DrawGlyph(glyph, def.glyph);
       glyph.Outline(3, kInk);
@@ -393,4 +393,4 @@ void DrawIcons(SpriteBank& bank) {
   }
 }
 
-}  // namespace sw::art
+}  // namespace sw::content

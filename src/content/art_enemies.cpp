@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/art.h"
+#include "content/art.h"
 
-namespace sw::art {
+namespace sw::content {
 
 namespace {
 
@@ -235,7 +235,7 @@ void SlimeKing(Raster& r) {
 }  // namespace
 
 void DrawEnemies(SpriteBank& bank) {
-  const auto& names = SpriteBank::EnemyNames();
+  const auto& names = EnemyNames();
   // Names run family by family within a tier: weak, medium, strong, cannon.
   for (int tier = 0; tier < 3; ++tier)
     for (int family = 0; family < 4; ++family)
@@ -246,4 +246,4 @@ void DrawEnemies(SpriteBank& bank) {
   bank.Add(names[14], 220, 220, SlimeKing);
 }
 
-}  // namespace sw::art
+}  // namespace sw::content

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/art.h"
+#include "content/art.h"
 
-namespace sw::art {
+namespace sw::content {
 
 namespace {
 
@@ -187,4 +187,4 @@ void DrawEffects(SpriteBank& bank) {
   round("particle_star", 32, [](Raster& r) { r.FillStar({16, 16}, 5, 15, 6, 0, Paint(kWhite)); });
 }
 
-}  // namespace sw::art
+}  // namespace sw::content

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/art.h"
+#include "content/art.h"
 
-namespace sw::art {
+namespace sw::content {
 
 namespace {
 
@@ -16,9 +16,9 @@ void Frame(Raster& r, Color fill_top, Color fill_bottom, Color border, float rad
                   Paint::Linear({0, 0}, fill_top, {0, h}, fill_bottom));
 }
 
-// The cursor: a small magic reticle centred on its hot spot (25, 22).
+// The cursor: a small magic reticle centred on its hot spot.
 void Cursor(Raster& r, Color c) {
-  Vec2 hs{25, 22};
+  const Vec2 hs = kCursorHotSpot;
   r.FillRing(hs, 11, 3, Paint(c));
   for (int i = 0; i < 4; ++i) {
     Vec2 d = Vec2::FromAngleDeg(45.0f + 90.0f * i);
@@ -143,9 +143,8 @@ void DrawInterface(SpriteBank& bank) {
   const Color cursor_colours[4] = {kWhite, Rgb(90, 255, 110), Rgb(255, 236, 60), Rgb(70, 240, 255)};
   for (int i = 0; i < 4; ++i) {
     Color c = cursor_colours[i];
-    bank.Add(SpriteBank::CursorNames()[static_cast<size_t>(i)], 50, 48,
-             [c](Raster& r) { Cursor(r, c); });
+    bank.Add(CursorNames()[static_cast<size_t>(i)], 50, 48, [c](Raster& r) { Cursor(r, c); });
   }
 }
 
-}  // namespace sw::art
+}  // namespace sw::content

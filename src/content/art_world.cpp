@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/art.h"
+#include "content/art.h"
 
-namespace sw::art {
+namespace sw::content {
 
 namespace {
 
@@ -116,4 +116,4 @@ void DrawWorld(SpriteBank& bank) {
   bank.Add("wall", 64, 1080, [](Raster& r) { StoneBlock(r, 64, 1080, 0, 13); });
 }
 
-}  // namespace sw::art
+}  // namespace sw::content

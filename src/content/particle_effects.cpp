@@ -1,6 +1,6 @@
-#include "game/particle_effects.h"
+#include "content/particle_effects.h"
 
-namespace sw::game {
+namespace sw::content {
 
 const std::vector<std::pair<ParticleEffect, std::string>>& ParticleEffects() {
   static const std::vector<std::pair<ParticleEffect, std::string>> all = {
@@ -114,4 +114,4 @@ void ConfigureParticles(ParticleSystem& p, ParticleEffect effect) {
   p.maxParticles = std::max(p.maxParticles, p.burst);
 }
 
-}  // namespace sw::game
+}  // namespace sw::content

@@ -1,11 +1,13 @@
-#include "platform/audio/sound_effects.h"
+#include "content/sound_effects.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sfx_synth.h"
+#include "platform/audio/sound_bank.h"
 
-namespace sw {
+namespace sw::content {
 namespace {
 
 constexpr float kRate = AudioClip::kSampleRate;
@@ -428,10 +430,16 @@ std::vector<float> AmbientNight() {
   return loop;
 }
 
+struct EffectRecipe {
+  const char* name;
+  bool loop;  // made to repeat seamlessly (footsteps, night ambience)
+  std::vector<float> (*render)();
+};
+
 }  // namespace
 
-const std::vector<EffectRecipe>& EffectRecipes() {
-  static const std::vector<EffectRecipe> recipes = {
+void RegisterSoundEffects() {
+  static const EffectRecipe recipes[] = {
       {"ShotNormalSfx", false, ShotNormal},
       {"ShotExplosiveSfx", false, ShotExplosive},
       {"ShotThunderSfx", false, ShotThunder},
@@ -459,7 +467,7 @@ const std::vector<EffectRecipe>& EffectRecipes() {
       {"ButtonSelectSfx", false, ButtonSelect},
       {"ButtonClickSfx", false, ButtonClick},
   };
-  return recipes;
+  for (const EffectRecipe& r : recipes) SoundBank::RegisterEffect(r.name, r.loop, r.render);
 }
 
-}  // namespace sw
+}  // namespace sw::content
