@@ -1,6 +1,8 @@
 #pragma once
 // The art of the game, drawn by code. Each file draws one family of sprites into the bank; the
 // palette keeps them one coherent night-time look.
+#include <vector>
+
 #include "content/sprite_names.h"
 #include "platform/core/math.h"
 #include "platform/render/raster.h"
@@ -37,6 +39,9 @@ inline Color Mix(Color a, Color b, float t) {
 inline Color Shade(Color c, float k) {
   return {Clamp01(c.r * k), Clamp01(c.g * k), Clamp01(c.b * k), c.a};
 }
+
+/// The outline of a heart of `points` corners around `centre`, 32 * scale pixels wide.
+std::vector<Vec2> HeartPoints(Vec2 centre, float scale, int points);
 
 void DrawCharacters(SpriteBank& bank);  // mage, staffs, hats
 void DrawEnemies(SpriteBank& bank);     // the thirteen kinds and the two bosses

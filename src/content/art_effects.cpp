@@ -39,6 +39,25 @@ void Bolt(Raster& r, int w, int h, uint32_t seed, Color col) {
   for (size_t i = 1; i < pts.size(); ++i) r.FillCapsule(pts[i - 1], pts[i], 1.6f, Paint(kWhite));
 }
 
+// A vertical ray of souls' light: clear at both sides, brightest along the middle, with a white
+// core.
+void SoulRay(Raster& r) {
+  const Color ray = Rgb(120, 240, 255, 0.8f), ray_edge = ray.WithAlpha(0);
+  const Color core_edge = kWhite.WithAlpha(0);
+  r.FillRect({0, 0, 96, 256}, Paint::Linear({0, 0}, ray_edge, {48, 0}, ray));
+  r.FillRect({48, 0, 48, 256}, Paint::Linear({48, 0}, ray, {96, 0}, ray_edge));
+  r.FillRect({38, 0, 20, 256}, Paint::Linear({38, 0}, core_edge, {48, 0}, kWhite));
+  r.FillRect({48, 0, 10, 256}, Paint::Linear({48, 0}, kWhite, {58, 0}, core_edge));
+}
+
+// A horizontal segment of the staff's beam, repeated along its length.
+void BeamSegment(Raster& r) {
+  const Color edge = Rgb(60, 120, 255, 0), middle = Rgb(60, 160, 255, 0.9f);
+  r.FillRect({0, 0, 256, 24}, Paint::Linear({0, 0}, edge, {0, 24}, middle));
+  r.FillRect({0, 24, 256, 24}, Paint::Linear({0, 24}, middle, {0, 48}, edge));
+  r.FillRect({0, 18, 256, 12}, Paint::Linear({0, 18}, kWhite.WithAlpha(0.2f), {0, 24}, kWhite));
+}
+
 }  // namespace
 
 void DrawEffects(SpriteBank& bank) {
@@ -107,49 +126,19 @@ void DrawEffects(SpriteBank& bank) {
     r.FillStar(c, 12, 110, 60, 0, Paint(Rgb(255, 200, 90, 0.7f)).With(RasterBlend::Add));
     r.FillCircle(c, 50, Paint::Radial(c, 50, kWhite, Rgb(255, 200, 80, 0.2f)));
   });
-  bank.Add("soul_ray", 96, 256,
-           [](Raster& r) {  // vertical ray of souls light
-             r.FillRect({0, 0, 96, 256}, Paint::Linear({0, 0}, Rgb(120, 240, 255, 0), {48, 0},
-                                                       Rgb(120, 240, 255, 0.8f)));
-             r.FillRect({48, 0, 48, 256}, Paint::Linear({48, 0}, Rgb(120, 240, 255, 0.8f), {96, 0},
-                                                        Rgb(120, 240, 255, 0)));
-             r.FillRect({38, 0, 20, 256},
-                        Paint::Linear({38, 0}, Rgb(255, 255, 255, 0), {48, 0}, kWhite));
-             r.FillRect({48, 0, 10, 256},
-                        Paint::Linear({48, 0}, kWhite, {58, 0}, Rgb(255, 255, 255, 0)));
-           })
-      .additive = true;
-  bank.Add("beam", 256, 48,
-           [](Raster& r) {  // a horizontal segment of the staff's beam
-             r.FillRect({0, 0, 256, 24}, Paint::Linear({0, 0}, Rgb(60, 120, 255, 0), {0, 24},
-                                                       Rgb(60, 160, 255, 0.9f)));
-             r.FillRect({0, 24, 256, 24}, Paint::Linear({0, 24}, Rgb(60, 160, 255, 0.9f), {0, 48},
-                                                        Rgb(60, 120, 255, 0)));
-             r.FillRect({0, 18, 256, 12},
-                        Paint::Linear({0, 18}, Rgb(255, 255, 255, 0.2f), {0, 24}, kWhite));
-           })
-      .additive = true;
-  bank.Add("shield", 160, 160,
-           [](Raster& r) {
-             r.FillCircle(
-                 {80, 80}, 76,
+  bank.Add("soul_ray", 96, 256, SoulRay).additive = true;
+  bank.Add("beam", 256, 48, BeamSegment).additive = true;
+  round("shield", 160, [](Raster& r) {
+    r.FillCircle({80, 80}, 76,
                  Paint::Radial({80, 80}, 76, Rgb(140, 240, 255, 0.05f), Rgb(180, 250, 255, 0.7f)));
-             r.FillRing({80, 80}, 75, 3, Paint(Rgb(220, 255, 255, 0.9f)));
-             r.FillEllipse({56, 50}, {20, 9}, -35, Paint(Rgb(255, 255, 255, 0.6f)));
-           })
-      .rotation_invariant = true;
+    r.FillRing({80, 80}, 75, 3, Paint(Rgb(220, 255, 255, 0.9f)));
+    r.FillEllipse({56, 50}, {20, 9}, -35, Paint(Rgb(255, 255, 255, 0.6f)));
+  });
 
   // Pickups.
   round("orb_healing", 64, [](Raster& r) {
     LightOrb(r, {32, 32}, 13, Rgb(255, 70, 110));
-    std::vector<Vec2> heart;
-    for (int i = 0; i < 32; ++i) {
-      float t = i / 32.0f * 6.2831853f;
-      heart.push_back({32 + 0.55f * 16 * std::pow(std::sin(t), 3.0f),
-                       33 - 0.55f * (13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) -
-                                     std::cos(4 * t))});
-    }
-    r.FillPolygon(heart, Paint(Rgb(255, 40, 90)));
+    r.FillPolygon(HeartPoints({32, 33}, 0.55f, 32), Paint(Rgb(255, 40, 90)));
   });
   round("orb_soul", 64, [](Raster& r) {
     r.Glow({32, 32}, 32, Rgb(170, 110, 255, 0.8f), 1.8f);

@@ -61,14 +61,7 @@ enum class Glyph {
 };
 
 void HeartShape(Raster& r, Vec2 c, float s, const Paint& p) {
-  std::vector<Vec2> pts;
-  for (int i = 0; i < 40; ++i) {
-    float t = i / 40.0f * 6.2831853f;
-    pts.push_back({c.x + s * 16 * std::pow(std::sin(t), 3.0f),
-                   c.y - s * (13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) -
-                              std::cos(4 * t))});
-  }
-  r.FillPolygon(pts, p);
+  r.FillPolygon(HeartPoints(c, s, 40), p);
 }
 
 void SwordShape(Raster& r, Vec2 a, Vec2 b, Color blade) {
@@ -85,6 +78,12 @@ void BoltShape(Raster& r, Vec2 c, float s, Color col) {
                          {c.x - 1 * s, c.y + 4 * s},  {c.x - 8 * s, c.y + 34 * s},
                          {c.x + 16 * s, c.y - 6 * s}, {c.x + 1 * s, c.y - 6 * s}};
   r.FillPolygon(p, Paint::Linear({c.x, c.y - 34 * s}, kWhite, {c.x, c.y + 34 * s}, col));
+}
+
+// A bar of coloured light with a white core.
+void LightBar(Raster& r, Rect light, Color colour, Rect core) {
+  r.FillRect(light, Paint(colour));
+  r.FillRect(core, Paint(kWhite));
 }
 
 void DrawGlyph(Raster& r, Glyph g) {
@@ -280,8 +279,7 @@ void DrawGlyph(Raster& r, Glyph g) {
       r.FillCircle(c, 26, Paint(Rgb(0, 0, 0)));
       break;
     case Glyph::Ray:
-      r.FillRect({48, 8, 32, 112}, Paint(Rgb(120, 240, 255, 0.6f)));
-      r.FillRect({58, 8, 12, 112}, Paint(kWhite));
+      LightBar(r, {48, 8, 32, 112}, Rgb(120, 240, 255, 0.6f), {58, 8, 12, 112});
       break;
     case Glyph::Comet:
       r.FillTaper({30, 30}, {76, 76}, 4, 22,
@@ -289,8 +287,7 @@ void DrawGlyph(Raster& r, Glyph g) {
       r.FillCircle({80, 80}, 20, Paint::Radial({76, 76}, 22, kWhite, Rgb(255, 160, 60)));
       break;
     case Glyph::Beam:
-      r.FillRect({8, 50, 112, 28}, Paint(Rgb(60, 140, 255, 0.8f)));
-      r.FillRect({8, 58, 112, 12}, Paint(kWhite));
+      LightBar(r, {8, 50, 112, 28}, Rgb(60, 140, 255, 0.8f), {8, 58, 112, 12});
       break;
     case Glyph::Devour:
       // A shot swallowing enemy shots: a bright orb with dark-red sparks drawn into it.

@@ -87,14 +87,8 @@ void DrawInterface(SpriteBank& bank) {
     r.FillRoundRect({8, 6, 240, 6}, 3, Paint(Rgb(255, 255, 255, 0.35f)));
   });
   bank.Add("ui_heart", 64, 64, [](Raster& r) {
-    std::vector<Vec2> heart;
-    for (int i = 0; i < 40; ++i) {
-      float t = i / 40.0f * 6.2831853f;
-      heart.push_back({32 + 1.7f * 16 * std::pow(std::sin(t), 3.0f),
-                       30 - 1.7f * (13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) -
-                                    std::cos(4 * t))});
-    }
-    r.FillPolygon(heart, Paint::Linear({10, 4}, Rgb(255, 120, 140), {54, 58}, Rgb(200, 20, 60)));
+    r.FillPolygon(HeartPoints({32, 30}, 1.7f, 40),
+                  Paint::Linear({10, 4}, Rgb(255, 120, 140), {54, 58}, Rgb(200, 20, 60)));
     r.Outline(3, kInk);
   });
   bank.Add("icon_soul", 64, 64, [](Raster& r) {

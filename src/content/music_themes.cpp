@@ -22,12 +22,12 @@ struct MotifNote {
 struct Theme {
   const char* easy_name;
   const char* hard_name;
-  int root;                      // MIDI tonic of the bass
-  std::array<int, 7> scale;      // semitones above the tonic
-  std::array<int, 4> chords;     // scale degree of each bar's triad in the phrase
-  std::vector<MotifNote> motif;  // the tune that names the theme, four bars long
+  int root;                   // MIDI tonic of the bass
+  std::array<int, 7> scale;   // semitones above the tonic
+  std::array<int, 4> chords;  // scale degree of each bar's triad in the phrase
   int bpm_easy;
   int bpm_hard;
+  std::vector<MotifNote> motif;  // the tune that names the theme, four bars long
 };
 
 constexpr std::array<int, 7> kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
@@ -35,103 +35,31 @@ constexpr std::array<int, 7> kNaturalMinor = {0, 2, 3, 5, 7, 8, 10};
 constexpr std::array<int, 7> kPhrygian = {0, 1, 3, 5, 7, 8, 10};
 constexpr std::array<int, 7> kDorian = {0, 2, 3, 5, 7, 9, 10};
 
+// Each theme: its two track names, tonic, scale, chords and tempi, then the motif as
+// {step, degree, length} notes.
 const std::vector<Theme>& Themes() {
+  // clang-format off
   static const std::vector<Theme> themes = {
-      // A harmonic minor, i VI iv V: a marching spell with the leading tone's sting.
-      {"Music1Easy",
-       "Music1Hard",
-       45,
-       kHarmonicMinor,
-       {0, 5, 3, 4},
-       {{0, 4, 6},
-        {6, 3, 2},
-        {8, 2, 4},
-        {12, 0, 4},
-        {16, 5, 6},
-        {22, 4, 2},
-        {24, 2, 8},
-        {32, 3, 4},
-        {36, 5, 4},
-        {40, 7, 6},
-        {46, 6, 2},
-        {48, 6, 4},
-        {52, 4, 4},
-        {56, 1, 4},
-        {60, -1, 4}},
-       104,
-       136},
-      // D natural minor, i VII VI VII: a syncopated night hunt.
-      {"Music2Easy",
-       "Music2Hard",
-       38,
-       kNaturalMinor,
-       {0, 6, 5, 6},
-       {{0, 0, 3},
-        {3, 2, 3},
-        {6, 4, 2},
-        {8, 3, 3},
-        {11, 2, 5},
-        {16, 1, 3},
-        {19, 2, 3},
-        {22, 3, 2},
-        {24, 4, 8},
-        {32, 0, 3},
-        {35, 2, 3},
-        {38, 4, 2},
-        {40, 7, 3},
-        {43, 6, 5},
-        {48, 5, 3},
-        {51, 4, 3},
-        {54, 3, 2},
-        {56, 4, 8}},
-       96,
-       126},
-      // E phrygian, i bII i bVII: the flat second of a storm coming in.
-      {"Music3Easy",
-       "Music3Hard",
-       40,
-       kPhrygian,
-       {0, 1, 0, 6},
-       {{0, 0, 2},
-        {2, 1, 2},
-        {4, 0, 4},
-        {8, 4, 4},
-        {12, 5, 2},
-        {14, 4, 2},
-        {16, 1, 4},
-        {20, 0, 4},
-        {24, -1, 8},
-        {32, 0, 2},
-        {34, 1, 2},
-        {36, 0, 4},
-        {40, 4, 2},
-        {42, 5, 2},
-        {44, 7, 4},
-        {48, 8, 4},
-        {52, 7, 4},
-        {56, 6, 8}},
-       112,
-       146},
-      // C dorian, i IV vi° v: a slow ritual chant of long notes, the raised sixth its colour.
-      {"Music4Easy",
-       "Music4Hard",
-       36,
-       kDorian,
-       {0, 3, 5, 4},
-       {{0, 7, 8},
-        {8, 6, 4},
-        {12, 5, 4},
-        {16, 4, 12},
-        {28, 2, 4},
-        {32, 3, 8},
-        {40, 4, 4},
-        {44, 5, 4},
-        {48, 4, 8},
-        {56, 2, 4},
-        {60, 1, 4}},
-       100,
-       130},
+    // A harmonic minor, i VI iv V: a marching spell with the leading tone's sting.
+    {"Music1Easy", "Music1Hard", 45, kHarmonicMinor, {0, 5, 3, 4}, 104, 136,
+     {{0, 4, 6}, {6, 3, 2}, {8, 2, 4}, {12, 0, 4}, {16, 5, 6}, {22, 4, 2}, {24, 2, 8}, {32, 3, 4},
+      {36, 5, 4}, {40, 7, 6}, {46, 6, 2}, {48, 6, 4}, {52, 4, 4}, {56, 1, 4}, {60, -1, 4}}},
+    // D natural minor, i VII VI VII: a syncopated night hunt.
+    {"Music2Easy", "Music2Hard", 38, kNaturalMinor, {0, 6, 5, 6}, 96, 126,
+     {{0, 0, 3}, {3, 2, 3}, {6, 4, 2}, {8, 3, 3}, {11, 2, 5}, {16, 1, 3}, {19, 2, 3}, {22, 3, 2},
+      {24, 4, 8}, {32, 0, 3}, {35, 2, 3}, {38, 4, 2}, {40, 7, 3}, {43, 6, 5}, {48, 5, 3},
+      {51, 4, 3}, {54, 3, 2}, {56, 4, 8}}},
+    // E phrygian, i bII i bVII: the flat second of a storm coming in.
+    {"Music3Easy", "Music3Hard", 40, kPhrygian, {0, 1, 0, 6}, 112, 146,
+     {{0, 0, 2}, {2, 1, 2}, {4, 0, 4}, {8, 4, 4}, {12, 5, 2}, {14, 4, 2}, {16, 1, 4}, {20, 0, 4},
+      {24, -1, 8}, {32, 0, 2}, {34, 1, 2}, {36, 0, 4}, {40, 4, 2}, {42, 5, 2}, {44, 7, 4},
+      {48, 8, 4}, {52, 7, 4}, {56, 6, 8}}},
+    // C dorian, i IV vi° v: a slow ritual chant of long notes, the raised sixth its colour.
+    {"Music4Easy", "Music4Hard", 36, kDorian, {0, 3, 5, 4}, 100, 130,
+     {{0, 7, 8}, {8, 6, 4}, {12, 5, 4}, {16, 4, 12}, {28, 2, 4}, {32, 3, 8}, {40, 4, 4},
+      {44, 5, 4}, {48, 4, 8}, {56, 2, 4}, {60, 1, 4}}},
   };
+  // clang-format on
   return themes;
 }
 
