@@ -75,7 +75,7 @@ void ExpectVec(Vec2 actual, Vec2 expected) {
 }
 
 TEST(InputsData, ShippedFileAndBuiltInTextAgree) {
-  EXPECT_EQ(nlohmann::json::parse(ShippedText()), nlohmann::json::parse(Inputs::kDefaultJson));
+  EXPECT_EQ(nlohmann::json::parse(ShippedText()), nlohmann::json::parse(Inputs::DefaultJson()));
   Inputs inputs(ShippedText());
   EXPECT_TRUE(inputs.asset()->warnings().empty());
   EXPECT_TRUE(inputs.controlSchemes().empty());
