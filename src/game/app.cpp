@@ -11,10 +11,12 @@
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
 #include "game/run_report.h"
+#include "input/input_system.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/devices/scripted_devices.h"
 #include "platform/devices/sdl_devices.h"
 #include "platform/files/files.h"
 #include "platform/localization/localization.h"
@@ -125,7 +127,14 @@ int RunApp(int argc, char** argv) {
   video.AddOverlay([&engine](Painter& p) {
     if (engine.scene()) DrawCanvases(*engine.scene(), p);
   });
-  if (!o.headless) InstallSdlDevices(engine);
+  // A window reads the player's devices through SDL; a headless run has none, and is fed by
+  // script (the built-in player). The actions update every frame behind either.
+  ScriptedDevices scripted;
+  if (o.headless)
+    scripted.Install(engine);
+  else
+    InstallSdlDevices(engine);
+  InputSystem::Install(engine);
   // No sound device means silence, never a failure; music is made on a worker meanwhile.
   Audio::Open(o.headless);
   Audio::Install(engine);

@@ -18,7 +18,7 @@ class SdlGamepadTest : public InputSceneTest {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     InputSceneTest::SetUp();
-    InputSystem::Uninstall(engine);  // the backend installs it again
+    devices.Uninstall();  // SDL feeds the devices here
     InstallSdlDevices(engine);
     Load();
   }

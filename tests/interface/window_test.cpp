@@ -171,20 +171,17 @@ TEST_F(WindowTest, HelpPanelsSwapTheMomentTheDeviceFamilyChanges) {
   w->SetActive(true);
   EXPECT_TRUE(pad->activeSelf());
   EXPECT_FALSE(mouse->activeSelf());
-  Frame([] { Devices::SetKey("a", true); });
+  Frame({DeviceEvent::Key("a", true)});
   EXPECT_TRUE(mouse->activeSelf());
   EXPECT_FALSE(pad->activeSelf());
-  Frame([] {
-    Devices::SetKey("a", false);
-    Devices::SetGamepadButton(GamepadButton::West, true);
-  });
+  Frame({DeviceEvent::Key("a", false), DeviceEvent::PadButton(GamepadButton::West, true)});
   EXPECT_TRUE(pad->activeSelf());
   EXPECT_FALSE(mouse->activeSelf());
   Frames(8);
   EXPECT_TRUE(help->listeningToBack());  // still a window: Back reaches it too
 
   w->SetActive(false);
-  Frame([] { Devices::SetGamepadButton(GamepadButton::West, false), Devices::SetKey("b", true); });
+  Frame({DeviceEvent::PadButton(GamepadButton::West, false), DeviceEvent::Key("b", true)});
   EXPECT_TRUE(pad->activeSelf());  // hidden windows stop following
   EXPECT_EQ(InputManager::GamepadOnline.Count(), 0u);
 }

@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "input/input_system.h"
 #include "platform/devices/devices.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -312,7 +311,6 @@ void InstallSdlDevices(Engine& engine) {
   Backend& b = State();
   if (!b.hooks.count(&engine))
     b.hooks[&engine] = engine.AddHook(Engine::Phase::Poll, [&engine] { PollSdlDevices(&engine); });
-  InputSystem::Install(engine);
 }
 
 void UninstallSdlDevices(Engine& engine) {
@@ -321,7 +319,6 @@ void UninstallSdlDevices(Engine& engine) {
     engine.RemoveHook(it->second);
     b.hooks.erase(it);
   }
-  InputSystem::Uninstall(engine);
   if (b.hooks.empty()) {
     while (!b.controllers.empty()) CloseController(b.controllers.begin()->first);
     b.started_controllers = false;
