@@ -15,12 +15,12 @@
 #include "platform/core/random.h"
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/sdl_sprites.h"
-#include "platform/render/sdl_text.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/render/video.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_sprites.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/video.h"
 
 namespace {
 

@@ -14,8 +14,9 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/loop/engine.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/video.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void BM_FirstFrameWithArt(benchmark::State& state) {
         state.SkipWithError("no video");
         return;
       }
-      sw::Audio::Open(true);
+      sw::OpenSdlAudio(true);
       sw::SoundBank::GenerateAll();
       engine.RegisterScene("showcase", sw::content::BuildRenderShowcase);
       engine.LoadScene("showcase");

@@ -17,13 +17,15 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/devices/scripted_devices.h"
-#include "platform/devices/sdl_devices.h"
 #include "platform/files/files.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_system.h"
+#include "platform/sdl/video.h"
 #include "platform/ui/canvas_drawer.h"
 #include "save/save_manager.h"
 
@@ -69,6 +71,7 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
 
+  UseSdlSystem();
   if (!o.data_dir.empty()) {
     if (!files::CreateFolder(o.data_dir)) {
       std::cerr << "spellwave: cannot use the data folder " << o.data_dir << "\n";
@@ -91,7 +94,7 @@ int RunApp(int argc, char** argv) {
              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
   content::RegisterContent();
-  Localization::Init();
+  Localization::Init(SdlPreferredLocales());
   if (!o.lang.empty()) Localization::SelectLanguage(o.lang);
   Time::Reset();
 
@@ -136,7 +139,7 @@ int RunApp(int argc, char** argv) {
     InstallSdlDevices(engine);
   InputSystem::Install(engine);
   // No sound device means silence, never a failure; music is made on a worker meanwhile.
-  Audio::Open(o.headless);
+  OpenSdlAudio(o.headless);
   Audio::Install(engine);
   SoundBank::GenerateAllInBackground();
 

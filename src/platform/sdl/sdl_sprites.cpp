@@ -1,4 +1,4 @@
-#include "platform/render/sdl_sprites.h"
+#include "platform/sdl/sdl_sprites.h"
 
 #include "platform/log/log.h"
 

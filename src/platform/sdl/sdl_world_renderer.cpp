@@ -1,4 +1,4 @@
-#include "platform/render/sdl_world_renderer.h"
+#include "platform/sdl/sdl_world_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/sdl_painter.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_text.h"
+#include "platform/sdl/sdl_painter.h"
 
 namespace sw {
 

@@ -11,7 +11,8 @@
 //   if (!video.Open(vs)) return 1;    // logs the reason
 //   video.Install(engine);            // draws every frame in Engine::Phase::Render
 //   video.AddOverlay([&](sw::Painter& p) { sw::DrawCanvases(*engine.scene(), p); });
-// The class holds no SDL types, so game code may include it.
+// Part of the SDL library: the programs open it; game code reaches the screen through the
+// engine layer (the sprite bank, the painter of the overlays, the cursor).
 #include <array>
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/render/sdl_text.h"
+#include "platform/sdl/sdl_text.h"
 
 #include <cstdio>
 #include <cstdlib>

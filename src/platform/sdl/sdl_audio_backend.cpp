@@ -1,4 +1,4 @@
-#include "platform/audio/sdl_audio_backend.h"
+#include "platform/sdl/sdl_audio_backend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/log/log.h"
 
 namespace sw {
@@ -158,6 +159,18 @@ std::unique_ptr<AudioBackend> OpenSdlAudioBackend() {
       "Audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
       " at " + std::to_string(freq) + " Hz, " + std::to_string(channels) + " channels");
   return std::make_unique<SdlAudioBackend>(freq, format, channels);
+}
+
+bool OpenSdlAudio(bool headless) {
+  Audio::Close();
+  if (headless) {
+    Log::Info("Audio: headless, sound is off");
+    return false;
+  }
+  std::unique_ptr<AudioBackend> sdl = OpenSdlAudioBackend();
+  if (!sdl) return false;  // the reason is logged; the null backend stays
+  Audio::UseBackend(std::move(sdl));
+  return true;
 }
 
 }  // namespace sw

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/render/painter.h"
-#include "platform/render/sdl_sprites.h"
-#include "platform/render/sdl_text.h"
+#include "platform/sdl/sdl_sprites.h"
+#include "platform/sdl/sdl_text.h"
 
 namespace sw {
 

@@ -1,5 +1,5 @@
 // SDL keeps using a cursor after SetCursor, so each one is made once and kept for the whole run.
-#include "platform/render/sdl_cursor.h"
+#include "platform/sdl/sdl_cursor.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/log/log.h"
-#include "platform/render/video.h"
+#include "platform/sdl/video.h"
 
 namespace sw {
 

@@ -1,4 +1,4 @@
-#include "platform/render/sdl_painter.h"
+#include "platform/sdl/sdl_painter.h"
 
 #include <cmath>
 

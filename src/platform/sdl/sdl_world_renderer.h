@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/sdl_sprites.h"
-#include "platform/render/sdl_text.h"
+#include "platform/sdl/sdl_sprites.h"
+#include "platform/sdl/sdl_text.h"
 
 namespace sw {
 

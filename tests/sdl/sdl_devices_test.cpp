@@ -1,13 +1,13 @@
 // The SDL backend with a real (virtual) game controller: SDL event -> device state -> action
 // -> InputManager event, through Engine::Frame.
-#include "platform/devices/sdl_devices.h"
+#include "platform/sdl/sdl_devices.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "input_fixture.h"
+#include "input/input_fixture.h"
 
 namespace sw::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/render/video.h"
+#include "platform/sdl/video.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,9 +16,9 @@
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/sdl_text.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_text.h"
 
 namespace sw {
 namespace {

@@ -15,13 +15,13 @@
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/cursor.h"
-#include "platform/render/sdl_cursor.h"
-#include "platform/render/sdl_painter.h"
-#include "platform/render/sdl_sprites.h"
-#include "platform/render/sdl_text.h"
-#include "platform/render/sdl_world_renderer.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_cursor.h"
+#include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/sdl_sprites.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_world_renderer.h"
+#include "platform/sdl/video.h"
 
 namespace sw {
 

@@ -1,10 +1,10 @@
 #include <SDL.h>
 
-#include "platform/localization/localization.h"
+#include "platform/sdl/sdl_system.h"
 
 namespace sw {
 
-std::vector<std::string> SystemPreferredLocales() {
+std::vector<std::string> SdlPreferredLocales() {
   std::vector<std::string> out;
   SDL_Locale* locales = SDL_GetPreferredLocales();
   if (!locales) return out;

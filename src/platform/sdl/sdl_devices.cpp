@@ -1,4 +1,4 @@
-#include "platform/devices/sdl_devices.h"
+#include "platform/sdl/sdl_devices.h"
 
 #include <SDL.h>
 
