@@ -6,6 +6,32 @@
 namespace sw::test {
 namespace {
 
+// Other components may add and remove listeners, never fire or clear the events.
+template <class E, class... A>
+concept Fireable = requires(E& e, A... a) {
+  e.Invoke(a...);
+};
+template <class E>
+concept Clearable = requires(E& e) {
+  e.Clear();
+};
+template <class E, class F>
+concept TakesCallables = requires(E& e, F f) {
+  e.AddCallback(f);
+};
+static_assert(!Fireable<decltype(InputManager::Pause)> && !Fireable<decltype(InputManager::Back)> &&
+              !Fireable<decltype(InputManager::AutoAttack)>);
+static_assert(!Fireable<decltype(InputManager::Jump), bool> &&
+              !Fireable<decltype(InputManager::Shoot), bool> &&
+              !Fireable<decltype(InputManager::GamepadOnline), bool>);
+static_assert(!Fireable<decltype(InputManager::Movement), Vec2> &&
+              !Fireable<decltype(InputManager::WandDirection), Vec2>);
+static_assert(!Clearable<decltype(InputManager::Pause)> &&
+              !Clearable<decltype(InputManager::Movement)>);
+static_assert(!TakesCallables<decltype(InputManager::Back), std::function<void()>>);
+// The check itself can tell: a plain event may be fired and cleared by anyone.
+static_assert(Fireable<Event<>> && Fireable<Event<bool>, bool> && Clearable<Event<>>);
+
 TEST_F(InputSceneTest, PressEventsFireOncePerPressInOneUpdate) {
   struct Case {
     const char* name;

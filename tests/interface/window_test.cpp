@@ -9,6 +9,15 @@
 #include "platform/ui/widget_factory.h"
 
 namespace sw::test {
+
+/// Fires an owned event as its owner would (the input manager fires Back on a press).
+struct EventAccess {
+  template <class E, class... A>
+  static void Fire(E& event, A... args) {
+    event.Invoke(args...);
+  }
+};
+
 namespace {
 
 /// Opens a window on Pause, as the pause control of the game scene does.
@@ -78,7 +87,7 @@ TEST_F(WindowTest, AWindowHiddenWithinTheDelayNeverListensAndReshowingWaitsAgain
   Frames(5);
   EXPECT_TRUE(w->listeningToBack());
   EXPECT_EQ(InputManager::Back.Count(), 1u);  // one listener, not one per showing
-  InputManager::Back.Invoke();
+  EventAccess::Fire(InputManager::Back);
   EXPECT_EQ(Closes(w), 1);
 }
 
@@ -151,10 +160,10 @@ TEST_F(WindowTest, AWindowShownByTheSceneListensFromLoadOn) {
     w->closeBtn = b;
   };
   Load(false);
-  InputManager::Back.Invoke();
+  EventAccess::Fire(InputManager::Back);
   EXPECT_EQ(closes, 0);
   Frames(7);
-  InputManager::Back.Invoke();
+  EventAccess::Fire(InputManager::Back);
   EXPECT_EQ(closes, 1);
 }
 
