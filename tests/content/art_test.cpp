@@ -81,6 +81,70 @@ TEST(SpriteBank, HasEveryNamedSprite) {
   EXPECT_EQ(Bank().Find("no such sprite"), -1);
 }
 
+// The names scenes and components ask for, in the bank's order (the gallery's), and the sizes,
+// pivots and flags that placing and drawing them depend on.
+TEST(SpriteBank, NamesAndKeyPropertiesStay) {
+  std::vector<std::string> want = {"background",     "floor", "platform",
+                                   "platform_small", "wall",  "mage_body"};
+  for (int i = 0; i < 7; ++i)
+    want.push_back(StaffSprite(i)), want.push_back(StaffSprite(i) + "_icon");
+  for (int i = 0; i < 6; ++i) want.push_back(HatSprite(i));
+  for (const auto& e : EnemyNames()) want.push_back(e);
+  for (const char* n :
+       {"shot_normal",      "shot_homing",      "shot_triple",       "shot_explosive",
+        "shot_pierce",      "shot_fragment",    "shot_friction",     "enemy_shot",
+        "enemy_shot_large", "enemy_cannonball", "thunder_bolt",      "wisp",
+        "black_hole",       "comet_explosion",  "soul_ray",          "beam",
+        "shield",           "orb_healing",      "orb_soul",          "bomb",
+        "explosion",        "hit_burst",        "particle_soft",     "particle_dot",
+        "particle_spark",   "particle_star",    "ui_white",          "ui_panel",
+        "ui_button",        "ui_button_hover",  "ui_button_pressed", "ui_card",
+        "ui_card_frame",    "ui_slider_track",  "ui_slider_fill",    "ui_slider_knob",
+        "ui_toggle_off",    "ui_toggle_on",     "ui_dropdown",       "ui_arrow",
+        "ui_bar_back",      "ui_bar_fill",      "ui_heart",          "icon_soul",
+        "icon_unknown",     "icon_lock",        "icon_reroll",       "ui_lvl_mark",
+        "ui_stick_base",    "ui_stick_knob"})
+    want.push_back(n);
+  for (const auto& c : CursorNames()) want.push_back(c);
+  for (int lo : {0, 20, 40, 60}) {
+    int hi = lo == 0 ? 9 : lo == 20 ? 36 : lo == 40 ? 52 : 90;
+    for (int id = lo; id <= hi; ++id) want.push_back(ItemIcon(id));
+  }
+  EXPECT_EQ(Bank().Names(), want);
+
+  struct Case {
+    const char* name;
+    int width, height;
+    Vec2 pivot;
+    bool rotation_invariant, additive;
+  };
+  const Case cases[] = {
+      {"background", 1920, 1080, {0.5f, 0.5f}, false, false},
+      {"mage_body", 120, 140, {0.5f, 0.5f}, false, false},
+      {"staff_3", 176, 64, {0.17f, 0.5f}, false, false},  // held at its foot
+      {"hat_2", 96, 96, {0.5f, 0.85f}, false, false},     // sits on the head by its brim
+      {"boss_1", 220, 220, {0.5f, 0.5f}, false, false},
+      {"shot_normal", 64, 64, {0.5f, 0.5f}, true, false},
+      {"shot_pierce", 100, 56, {0.5f, 0.5f}, false, false},  // points along its flight
+      {"soul_ray", 96, 256, {0.5f, 0.5f}, false, true},
+      {"particle_soft", 32, 32, {0.5f, 0.5f}, true, true},
+      {"cursor_white", 50, 48, {0.5f, 0.5f}, false, false},
+      {"item_77", 128, 128, {0.5f, 0.5f}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SpriteImage* img = Bank().Get(c.name);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->width, c.width);
+    EXPECT_EQ(img->height, c.height);
+    EXPECT_FLOAT_EQ(img->pivot.x, c.pivot.x);
+    EXPECT_FLOAT_EQ(img->pivot.y, c.pivot.y);
+    EXPECT_EQ(img->pixels_per_unit, 108.0f);
+    EXPECT_EQ(img->rotation_invariant, c.rotation_invariant);
+    EXPECT_EQ(img->additive, c.additive);
+  }
+}
+
 TEST(SpriteBank, TiersOfOneKindLookDifferent) {
   const auto& names = EnemyNames();
   for (int family = 0; family < 4; ++family) {
