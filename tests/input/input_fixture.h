@@ -22,24 +22,10 @@ class EventRecorder : public ComponentT<EventRecorder> {
  public:
   std::vector<std::string> log;
   void OnEnable() override {
-    InputManager::Jump.Add(this, &EventRecorder::OnJump);
-    InputManager::Shoot.Add(this, &EventRecorder::OnShoot);
-    InputManager::Movement.Add(this, &EventRecorder::OnMovement);
-    InputManager::WandDirection.Add(this, &EventRecorder::OnWand);
-    InputManager::GamepadOnline.Add(this, &EventRecorder::OnGamepadOnline);
-    InputManager::AutoAttack.Add(this, &EventRecorder::OnAutoAttack);
-    InputManager::Pause.Add(this, &EventRecorder::OnPause);
-    InputManager::Back.Add(this, &EventRecorder::OnBack);
+    ForEachEvent([this](auto& event, auto fn) { event.Add(this, fn); });
   }
   void OnDisable() override {
-    InputManager::Jump.Remove(this, &EventRecorder::OnJump);
-    InputManager::Shoot.Remove(this, &EventRecorder::OnShoot);
-    InputManager::Movement.Remove(this, &EventRecorder::OnMovement);
-    InputManager::WandDirection.Remove(this, &EventRecorder::OnWand);
-    InputManager::GamepadOnline.Remove(this, &EventRecorder::OnGamepadOnline);
-    InputManager::AutoAttack.Remove(this, &EventRecorder::OnAutoAttack);
-    InputManager::Pause.Remove(this, &EventRecorder::OnPause);
-    InputManager::Back.Remove(this, &EventRecorder::OnBack);
+    ForEachEvent([this](auto& event, auto fn) { event.Remove(this, fn); });
   }
   /// The logged events whose text starts with `prefix`.
   std::vector<std::string> Only(const std::string& prefix) const {
@@ -51,6 +37,18 @@ class EventRecorder : public ComponentT<EventRecorder> {
   std::vector<Vec2> wand;
 
  private:
+  /// Each of the eight events with the operation that records it.
+  template <class F>
+  void ForEachEvent(F f) {
+    f(InputManager::Jump, &EventRecorder::OnJump);
+    f(InputManager::Shoot, &EventRecorder::OnShoot);
+    f(InputManager::Movement, &EventRecorder::OnMovement);
+    f(InputManager::WandDirection, &EventRecorder::OnWand);
+    f(InputManager::GamepadOnline, &EventRecorder::OnGamepadOnline);
+    f(InputManager::AutoAttack, &EventRecorder::OnAutoAttack);
+    f(InputManager::Pause, &EventRecorder::OnPause);
+    f(InputManager::Back, &EventRecorder::OnBack);
+  }
   static std::string Num(float v) {
     float r = std::round(v * 10000) / 10000;
     std::string s = std::to_string(r == 0 ? 0.0f : r);
