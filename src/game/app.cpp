@@ -10,22 +10,27 @@
 #include <utility>
 #include <vector>
 
+#include "content/content.h"
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
 #include "game/interrupt.h"
 #include "game/run_report.h"
+#include "input/input_system.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/devices/sdl_devices.h"
+#include "platform/devices/scripted_devices.h"
 #include "platform/files/files.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_system.h"
+#include "platform/sdl/video.h"
 #include "platform/ui/canvas_drawer.h"
 #include "save/save_manager.h"
 
@@ -92,6 +97,7 @@ int RunApp(int argc, char** argv) {
   std::ostream& notices = o.report == "-" || o.report == "/dev/stdout" ? std::cerr : std::cout;
   CatchInterrupts();
 
+  UseSdlSystem();
   if (!o.data_dir.empty()) {
     if (!files::CreateFolder(o.data_dir)) {
       std::cerr << "spellwave: cannot use the data folder " << o.data_dir << "\n";
@@ -113,7 +119,8 @@ int RunApp(int argc, char** argv) {
       o.seed ? *o.seed
              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
-  Localization::Init();
+  content::RegisterContent();
+  Localization::Init(SdlPreferredLocales());
   if (!o.lang.empty()) Localization::SelectLanguage(o.lang);
   Time::Reset();
 
@@ -144,9 +151,16 @@ int RunApp(int argc, char** argv) {
   video.AddOverlay([&engine](Painter& p) {
     if (engine.scene()) DrawCanvases(*engine.scene(), p);
   });
-  if (!o.headless) InstallSdlDevices(engine);
+  // A window reads the player's devices through SDL; a headless run has none, and is fed by
+  // script (the built-in player). The actions update every frame behind either.
+  ScriptedDevices scripted;
+  if (o.headless)
+    scripted.Install(engine);
+  else
+    InstallSdlDevices(engine);
+  InputSystem::Install(engine);
   // No sound device means silence, never a failure; music is made on a worker meanwhile.
-  Audio::Open(o.headless);
+  OpenSdlAudio(o.headless);
   Audio::Install(engine);
   SoundBank::GenerateAllInBackground();
 
