@@ -9,6 +9,7 @@
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
+#include "game/leaderboard_scene.h"
 #include "game/run_report.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
@@ -16,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/devices/sdl_devices.h"
 #include "platform/files/files.h"
+#include "platform/http/http.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -44,6 +46,7 @@ constexpr const char* kEmptyScene = "Empty";
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene(kDemoScene, BuildDemoScene);
   engine.RegisterScene(kGalleryScene, BuildGalleryScene);
+  engine.RegisterScene(kLeaderboardScene, BuildLeaderboardScene);
   engine.RegisterScene(kEmptyScene, [](Scene&) {});
 }
 
@@ -128,6 +131,7 @@ int RunApp(int argc, char** argv) {
   Audio::Open(o.headless);
   Audio::Install(engine);
   SoundBank::GenerateAllInBackground();
+  Http::Install(engine);
 
   engine.LoadScene(scene);
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
@@ -146,6 +150,14 @@ int RunApp(int argc, char** argv) {
     }
     engine.Frame(dt);
     ++run.frames;
+    // A headless run keeps to real time while a web exchange is in flight, so the answer
+    // arrives at the game time it would in a window instead of after the run has ended.
+    if (o.headless && Http::InFlight() > 0) {
+      auto spent = std::chrono::steady_clock::now() - last;
+      auto frame = std::chrono::duration<float>(kHeadlessFrame);
+      if (spent < frame) std::this_thread::sleep_for(frame - spent);
+      last = std::chrono::steady_clock::now();
+    }
     if (!o.headless) {
       auto spent = std::chrono::steady_clock::now() - last;
       if (spent < kShortestWindowFrame) std::this_thread::sleep_for(kShortestWindowFrame - spent);

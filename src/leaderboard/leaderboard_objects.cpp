@@ -21,7 +21,7 @@ namespace {
 constexpr float kRowHeight = 48;
 constexpr float kRowSpacing = 6;
 constexpr float kListMargin = 20;
-constexpr Color kPanelColor{0.035f, 0.03f, 0.1f, 0.9f};
+constexpr Color kPanelColor{0.035f, 0.03f, 0.1f, 0.78f};
 constexpr Color kRowColor{0.16f, 0.13f, 0.33f, 0.88f};
 constexpr Color kRowEdge{0.59f, 0.51f, 0.86f, 1};
 constexpr Color kGold{1, 0.82f, 0.28f, 1};
@@ -158,8 +158,9 @@ LeaderboardPanel BuildLeaderboardPanel(Scene& s, GameObject* parent,
   Localized(s, notice, "Hint", "Leaderboard", "not_set_up_hint", 30, {0, 100, width, 60})->color =
       kHeadColor;
 
-  ui::Text* rank =
-      Localized(s, panel, "RankLine", "UI", "loading", 40, {0, list_bottom + 20, width, 64});
+  // The view writes the rank line itself, in the language of the moment.
+  Rect rank_box{0, list_bottom + 20, width, 64};
+  ui::Text* rank = ui::CreateLabel(s, panel, "RankLine", "", 40, &rank_box);
   rank->color = kGold;
   rank->bold = true;
   rank->outline = true;

@@ -28,7 +28,8 @@ void UI_DemoLeaderboard::OnEnable() {
   LB_Controller* controller = LB_Controller::instance.get();
   const bool set_up = controller && controller->IsSetUp();
   if (notSetUpNotice) notSetUpNotice->SetActive(!set_up);
-  if (!set_up && rankText) rankText->text.clear();
+  // Until the board comes the rank line says it is on its way.
+  if (rankText) rankText->text = set_up ? Localization::GetText("UI", "loading") : "";
   if (controller) {
     LB_Controller::OnUpdatedScores.Add(this, &UI_DemoLeaderboard::OnLeaderboardUpdated);
     controller->ReloadLeaderboard();
