@@ -29,8 +29,8 @@ class LeaderboardScene : public LeaderboardTest {
     });
   }
   void TearDown() override {
+    video.Close();  // lets go of the engine's hook while the engine is there
     engine.reset();
-    video.Close();
     LeaderboardTest::TearDown();
   }
   GameObject* Find(const char* name) const { return engine->scene()->Find(name); }
@@ -77,8 +77,9 @@ TEST_F(LeaderboardScene, DemonstrationUploadsRenamesReloadsAndListsTwelvePlayers
   ASSERT_EQ(rows_shown.size(), 12u);
   EXPECT_EQ(view->rankText->text, "Sorry, can´t find a rank!");
 
+  // The picture stays in the working folder (the build folder under ctest) for review.
+  ASSERT_TRUE(video.SaveScreenshot("leaderboard_board.png"));
   // Every row is whole on the screen, inside the list's viewport, under the one before.
-  ASSERT_TRUE(video.SaveScreenshot((dir / "board.png").string()));
   const Rect viewport = list->ParentRect()->ScreenRect();
   float last_bottom = viewport.y;
   for (GameObject* row : rows_shown) {
