@@ -15,7 +15,7 @@
 namespace sw::game {
 namespace {
 
-constexpr Rect kStartPanel{460, 250, 1000, 580};
+constexpr Rect kStartPanel{380, 210, 1160, 660};
 constexpr Color kGold{1, 0.82f, 0.28f, 1};
 constexpr Color kSoft{0.78f, 0.74f, 0.95f, 1};
 
@@ -69,24 +69,27 @@ void BuildLeaderboardScene(Scene& s) {
       ui::CreatePanel(s, canvas, "StartPanel", kStartPanel, Color::White(), "ui_panel")
           ->gameObject();
   const float w = kStartPanel.w;
-  ui::Text* title = Label(s, start, "Title", "Leaderboard", "demo_title", 54, {0, 40, w, 80});
+  ui::Text* title = Label(s, start, "Title", "Leaderboard", "demo_title", 52, {0, 40, w, 80});
   title->bold = true;
+  title->font = "serif";
   title->outline = true;
   title->color = kGold;
-  ui::Text* intro = ui::CreateLabel(s, start, "Intro", "", 32, nullptr);
-  intro->GetComponent<ui::RectTransform>()->SetRect(70, 150, w - 140, 200);
+  ui::Text* intro = ui::CreateLabel(s, start, "Intro", "", 30, nullptr);
+  intro->GetComponent<ui::RectTransform>()->SetRect(80, 140, w - 160, 230);
   intro->color = kSoft;
   intro->gameObject()->AddComponent<DemoIntroText>()->text = intro;
-  GameObject* notice = ui::CreateRect(s, start, "NotSetUp", {40, 344, w - 80, 100});
+  GameObject* notice = ui::CreateRect(s, start, "NotSetUp", {40, 392, w - 80, 100});
   Label(s, notice, "Message", "Leaderboard", "not_set_up", 36, {0, 0, w - 80, 50})->color = kGold;
-  Label(s, notice, "Hint", "Leaderboard", "not_set_up_hint", 24, {0, 52, w - 80, 40})->color =
-      kSoft;
+  ui::Text* hint =
+      Label(s, notice, "Hint", "Leaderboard", "not_set_up_hint", 21, {0, 54, w - 80, 36});
+  hint->color = kSoft;
+  hint->wrap = false;
 
   ui::WidgetLook look;
   look.widget = Color::White();  // the sprite's own colours
   look.widgetSprite = "ui_button";
   look.fontSize = 34;
-  auto* ok = ui::CreateButton<Core::BetterButton>(s, start, "OkButton", {w / 2 - 210, 466, 420, 84},
+  auto* ok = ui::CreateButton<Core::BetterButton>(s, start, "OkButton", {w / 2 - 210, 530, 420, 84},
                                                   "", look);
   ok->gameObject()
       ->transform()

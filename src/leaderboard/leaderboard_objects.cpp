@@ -136,6 +136,7 @@ LeaderboardPanel BuildLeaderboardPanel(Scene& s, GameObject* parent,
 
   ui::Text* title = Localized(s, panel, "Title", "Leaderboard", "title", 60, {0, 28, width, 84});
   title->bold = true;
+  title->font = "serif";
   title->outline = true;
   title->color = kGold;
 
