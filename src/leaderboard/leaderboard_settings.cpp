@@ -1,6 +1,7 @@
 #include "leaderboard/leaderboard_settings.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>

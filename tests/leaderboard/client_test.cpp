@@ -191,7 +191,8 @@ TEST_F(LeaderboardClient, UnreadableRepliesAreErrorRepliesWithAWarning) {
 struct Failure {
   const char* name;
   json reply;
-  float timeout = 30;
+  float timeout = 30;  // the exchange's time-out, real seconds
+  float lasts = 0;     // how long the failed exchange takes before it counts as failed
 };
 
 class LeaderboardRetry : public LeaderboardClient, public testing::WithParamInterface<Failure> {};
@@ -212,18 +213,19 @@ TEST_P(LeaderboardRetry, FailedExchangeIsPostedAgainAfterFiveSeconds) {
   ASSERT_EQ(arrivals.size(), 2u);
   const double gap = arrivals[1] - arrivals[0];
   EXPECT_GE(gap, LB_Request::kRetryDelay);
-  EXPECT_LE(gap, LB_Request::kRetryDelay + std::min(f.timeout, 5.0f) + 0.3);
+  // Frames keep to real time while in flight; the slack is for a slow handshake.
+  EXPECT_LE(gap, LB_Request::kRetryDelay + f.lasts + 0.5);
   ASSERT_EQ(listener.updates.size(), 1u);
   EXPECT_EQ(listener.updates[0], Entries({{1, "Ana", 900}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, LeaderboardRetry,
-                         testing::Values(Failure{"http500", {{"kind", "http"}, {"status", 500}}},
-                                         Failure{"http404", {{"kind", "http"}, {"status", 404}}},
-                                         Failure{"dropped", {{"kind", "drop"}}},
-                                         Failure{
-                                             "slow", {{"kind", "normal"}, {"delay", 2.0}}, 0.4f}),
-                         [](const testing::TestParamInfo<Failure>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LeaderboardRetry,
+    testing::Values(Failure{"http500", {{"kind", "http"}, {"status", 500}}},
+                    Failure{"http404", {{"kind", "http"}, {"status", 404}}},
+                    Failure{"dropped", {{"kind", "drop"}}},
+                    Failure{"slow", {{"kind", "normal"}, {"delay", 4.0}}, 1.5f, 1.5f}),
+    [](const testing::TestParamInfo<Failure>& p) { return p.param.name; });
 
 TEST_F(LeaderboardClient, StoreWhileTheServiceIsDownArrivesOnAFiveSecondBeatAcrossALoad) {
   const int port = TestService::FreePort();
