@@ -15,6 +15,7 @@
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
 #include "game/interrupt.h"
+#include "game/leaderboard_scene.h"
 #include "game/run_report.h"
 #include "input/input_system.h"
 #include "platform/audio/audio.h"
@@ -23,6 +24,7 @@
 #include "platform/core/time.h"
 #include "platform/devices/scripted_devices.h"
 #include "platform/files/files.h"
+#include "platform/http/http.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -54,6 +56,7 @@ const std::vector<std::pair<std::string, Engine::SceneBuilder>>& SceneTable() {
   static const std::vector<std::pair<std::string, Engine::SceneBuilder>> table = {
       {kDemoScene, BuildDemoScene},
       {kGalleryScene, BuildGalleryScene},
+      {kLeaderboardScene, BuildLeaderboardScene},
       {kEmptyScene, [](Scene&) {}},
   };
   return table;
@@ -163,6 +166,7 @@ int RunApp(int argc, char** argv) {
   OpenSdlAudio(o.headless);
   Audio::Install(engine);
   SoundBank::GenerateAllInBackground();
+  Http::Install(engine);
 
   engine.LoadScene(scene);
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
@@ -182,6 +186,14 @@ int RunApp(int argc, char** argv) {
     }
     engine.Frame(dt);
     ++run.frames;
+    // A headless run keeps to real time while a web exchange is in flight, so the answer
+    // arrives at the game time it would in a window instead of after the run has ended.
+    if (o.headless && Http::InFlight() > 0) {
+      auto spent = std::chrono::steady_clock::now() - last;
+      auto frame = std::chrono::duration<float>(kHeadlessFrame);
+      if (spent < frame) std::this_thread::sleep_for(frame - spent);
+      last = std::chrono::steady_clock::now();
+    }
     if (!o.headless) {
       auto spent = std::chrono::steady_clock::now() - last;
       if (spent < kShortestWindowFrame) std::this_thread::sleep_for(kShortestWindowFrame - spent);
