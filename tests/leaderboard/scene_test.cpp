@@ -3,7 +3,7 @@
 #include "leaderboard/ui_demo_leaderboard.h"
 #include "leaderboard_fixture.h"
 #include "platform/localization/localization.h"
-#include "platform/render/video.h"
+#include "platform/sdl/video.h"
 #include "platform/ui/canvas_drawer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
