@@ -6,7 +6,6 @@
 
 #include "effects/particle_activator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/render/video.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
@@ -20,19 +19,28 @@ namespace {
 
 class OptionsTest : public ProgressionTest {
  protected:
-  static void SetUpTestSuite() {
-    video = new Video();
-    VideoSettings vs;
-    vs.headless = true;
-    ASSERT_TRUE(video->Open(vs));
-  }
-  static void TearDownTestSuite() {
-    delete video;
-    video = nullptr;
-  }
+  // The window as the options reach it: the screen hooks a program sets.
+  struct FakeScreen {
+    bool full = false;
+    int resolution = -1;
+    bool fullscreen() const { return full; }
+    void SetFullscreen(bool f) { full = f; }
+  };
   void SetUp() override {
     ProgressionTest::SetUp();
-    video->SetFullscreen(false);
+    video = &screen_;
+    screen_ = {};
+    Core::Options::screen.set_resolution = [this](int index, bool full) {
+      screen_.resolution = index;
+      screen_.full = full;
+      return true;
+    };
+    Core::Options::screen.fullscreen = [this] { return screen_.full; };
+    Core::Options::screen.set_fullscreen = [this](bool full) { screen_.full = full; };
+  }
+  void TearDown() override {
+    Core::Options::screen = {};
+    ProgressionTest::TearDown();
   }
 
   template <class W>
@@ -92,7 +100,8 @@ class OptionsTest : public ProgressionTest {
   }
 
  public:
-  static inline Video* video = nullptr;
+  FakeScreen screen_;
+  static inline FakeScreen* video = nullptr;
   Core::Options* options = nullptr;
   GameObject* effect = nullptr;
   int changes_run = 0;
