@@ -14,8 +14,8 @@ class SplittingBossTest : public EffectsTest {};
 
 TEST_F(SplittingBossTest, TwoGenerationsMakeElevenBodiesEachCountedWhileAlive) {
   EnemyStats* boss = nullptr;
-  std::vector<GameObject*> spawned;
-  RunEvents::EnemySpawned.AddCallback([&](GameObject* g) { spawned.push_back(g); });
+  std::vector<std::string> spawned;  // names: the bodies are gone by the end
+  RunEvents::EnemySpawned.AddCallback([&](GameObject* g) { spawned.push_back(g->name); });
   Load([&](Scene& s) {
     boss = Enemy(s, {0, 4}, 100, "boss_2");
     boss->atk_damage = 10;
@@ -71,7 +71,7 @@ TEST_F(SplittingBossTest, TwoGenerationsMakeElevenBodiesEachCountedWhileAlive) {
   EXPECT_TRUE(alive().empty());
   EXPECT_EQ(waves->enemies_alive, 0);
   ASSERT_EQ(spawned.size(), 10u);  // the copies; the first boss came from the wave cycle
-  for (GameObject* g : spawned) EXPECT_EQ(g->name, "boss_2");
+  for (const std::string& name : spawned) EXPECT_EQ(name, "boss_2");
 }
 
 TEST_F(SplittingBossTest, ACopysTargetSizeShrinksWithTheGeneration) {

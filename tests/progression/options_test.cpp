@@ -20,21 +20,26 @@ namespace {
 
 class OptionsTest : public ProgressionTest {
  protected:
-  static void SetUpTestSuite() {
-    video = new Video();
-    VideoSettings vs;
-    vs.headless = true;
-    ASSERT_TRUE(video->Open(vs));
-  }
   static void TearDownTestSuite() {
     delete video;
     video = nullptr;
   }
-  void SetUp() override {
-    ProgressionTest::SetUp();
+
+ public:
+  /// The offscreen screen, opened by the tests that look at it (it takes a while to draw the
+  /// art), in a window to begin with.
+  static Video* Screen() {
+    if (!video) {
+      video = new Video();
+      VideoSettings vs;
+      vs.headless = true;
+      EXPECT_TRUE(video->Open(vs));
+    }
     video->SetFullscreen(false);
+    return video;
   }
 
+ protected:
   template <class W>
   W* Widget(Scene& s, const std::string& name, GameObject* parent) {
     GameObject* g = s.CreateObject(name, parent);
@@ -90,8 +95,6 @@ class OptionsTest : public ProgressionTest {
     options->gameObject()->SetActive(true);
     Frames(1);
   }
-
- public:
   static inline Video* video = nullptr;
   Core::Options* options = nullptr;
   GameObject* effect = nullptr;
@@ -100,6 +103,7 @@ class OptionsTest : public ProgressionTest {
 
 TEST_F(OptionsTest, AnEmptyStoreGivesTheDefaultsAndStoresNothing) {
   Localization::SelectLanguage("es");  // the service's choice at start
+  Video* video = Screen();
   Start();
   EXPECT_FALSE(options->gameObject()->activeSelf());
   ASSERT_EQ(options->language_dropdown->options.size(), 3u);
@@ -128,6 +132,7 @@ TEST_F(OptionsTest, StoredSettingsAreAppliedWithoutRunningTheControls) {
   SaveManager::SetValue("fullscreen", false);
   SaveManager::SetValue("mouse_color", 3);
   SaveManager::SetValue("particles_enabled", false);
+  Video* video = Screen();
   video->SetFullscreen(true);
   Start();
   EXPECT_EQ(changes_run, 0);
@@ -172,12 +177,14 @@ const BadValue kBadValues[] = {
              [](Core::Options& o) { EXPECT_EQ(o.sfx_volume->value(), 1); }},
     BadValue{"ResolutionNinetyNine",
              [] {
+               OptionsTest::Screen()->SetFullscreen(true);
                SaveManager::SetValue("screen_resolution", 99);
                SaveManager::SetValue("fullscreen", false);
              },
              [](Core::Options& o) {
+               // The default size is applied, with the stored window mode.
                EXPECT_EQ(o.resolution_dropdown->value(), 0);
-               EXPECT_FALSE(OptionsTest::video->fullscreen());
+               EXPECT_FALSE(Video::Active()->fullscreen());
                EXPECT_EQ(SaveManager::GetValue("screen_resolution", 0), 99);  // still stored
              }},
     BadValue{"CursorTwelve", [] { SaveManager::SetValue("mouse_color", 12); },
@@ -217,6 +224,7 @@ TEST_F(OptionsTest, VolumesFollowTheSlidersAtOnceButAreStoredOnlyBySaving) {
 }
 
 TEST_F(OptionsTest, FullScreenFlipsTheScreenWhileTheToggleIsWhatIsStored) {
+  Video* video = Screen();
   Start();
   ASSERT_TRUE(video->fullscreen());
   options->ToggleFullScreen();
