@@ -136,7 +136,7 @@ void RangedBehavior::BlinkHit() {
 
 void RangedBehavior::ReturnColor() {
   auto* sprite = GetComponentInChildren<SpriteRenderer>();
-  EnemyStats* stats = enemy_stats.get();
+  EnemyStats* stats = enemy_stats ? enemy_stats.get() : GetComponent<EnemyStats>();
   if (sprite && stats) sprite->color = stats->now_color;
 }
 
