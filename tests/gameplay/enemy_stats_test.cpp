@@ -222,6 +222,15 @@ INSTANTIATE_TEST_SUITE_P(Enemies, Cold,
                          ::testing::Values(ColdCase{false, 0.1f, false},
                                            ColdCase{true, -0.2f, true}));
 
+TEST_F(EnemyTest, AnUndefinedAmountHurtsNothing) {
+  Build();
+  EnemyStats* e = Enemy(100);
+  e->RemoveHP(NAN);
+  EXPECT_FLOAT_EQ(e->hp, 100);
+  e->RemoveHP(e->hp + 1);
+  EXPECT_TRUE(e->gameObject()->isDestroying());
+}
+
 TEST_F(EnemyTest, LifeStealHealsByTheDamageBeforeCriticals) {
   Build();
   a.stats->critical_chance = 100;

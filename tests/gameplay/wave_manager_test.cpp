@@ -237,11 +237,13 @@ TEST_F(WaveTest, TheLastDeathEndsTheWaveAndOpensTheShop) {
   EXPECT_FLOAT_EQ(a.waves->music_source->volume, 0.8f);
   ASSERT_NE(StepsUntil([&] { return a.waves->wave_points < 1; }, 200), -1);
   const float max_hp = a.stats->max_hp, hp = a.stats->hp;
-  GameObject* leftovers[] = {a.scene->CreateObject("Shot"), a.scene->CreateObject("EnemyShot"),
-                             a.scene->CreateObject("Hole")};
-  leftovers[0]->tag = "Projectile";
-  leftovers[1]->tag = "ProjectileEnemy";
-  leftovers[2]->tag = "BlackHole";
+  GameObject* shot = a.scene->CreateObject("Shot");
+  GameObject* enemy_shot = a.scene->CreateObject("EnemyShot");
+  GameObject* hole = a.scene->CreateObject("Hole");
+  shot->tag = "Projectile";
+  enemy_shot->tag = "ProjectileEnemy";
+  hole->tag = "BlackHole";
+  Ref<GameObject> leftovers[] = {shot, enemy_shot, hole};
   a.controller->walk_audio->SetActive(true);
 
   Steps(1);
@@ -256,7 +258,7 @@ TEST_F(WaveTest, TheLastDeathEndsTheWaveAndOpensTheShop) {
   EXPECT_FLOAT_EQ(a.stats->max_hp, max_hp + 2);
   EXPECT_FLOAT_EQ(a.stats->hp, hp + 2);
   EXPECT_FLOAT_EQ(a.waves->music_source->volume, 0.2f);
-  for (GameObject* g : leftovers) EXPECT_TRUE(g->isDestroying()) << g->name;
+  for (const Ref<GameObject>& g : leftovers) EXPECT_FALSE(g) << "cleared with the wave";
   EXPECT_TRUE(a.waves->shop_audio->activeSelf());
   EXPECT_FALSE(a.controller->walk_audio->activeSelf());
 }
