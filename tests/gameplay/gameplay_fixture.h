@@ -167,11 +167,6 @@ class GameplayTest : public ::testing::Test {
     for (auto& l : log) n += l.text == text;
     return n;
   }
-  int CountLevel(LogLevel level) const {
-    int n = 0;
-    for (auto& l : log) n += l.level == level;
-    return n;
-  }
   std::vector<std::string> Containing(const std::string& part) const {
     std::vector<std::string> out;
     for (auto& l : log)

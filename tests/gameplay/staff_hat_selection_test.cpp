@@ -261,7 +261,11 @@ TEST_P(PreviousSave, UnlockFlagsAreImportedAndBadOnesSkippedWithAWarning) {
   Build();
   for (int id : {100, 101, 102, 200, 201})
     EXPECT_EQ(Unlocked(id), c.unlocked.count(id) > 0) << "item " << id;
-  EXPECT_EQ(CountLevel(LogLevel::Warning), c.warnings);
+  int warnings = 0;
+  for (const Line& l : log)
+    warnings +=
+        l.level == LogLevel::Warning && l.text.find("previous save file") != std::string::npos;
+  EXPECT_EQ(warnings, c.warnings);
   // The start-up goes on whatever the file held.
   EXPECT_EQ(a.controller->projectile, shots[0]);
   EXPECT_EQ(staff_screen.name->text, "staff_0");

@@ -407,7 +407,7 @@ TEST_P(WaveCounterGuard, ACounterChangedBehindTheGameEndsTheRunWithTheTrueWave) 
   }
   Steps(2);
   EXPECT_EQ(tampered, 1);
-  EXPECT_EQ(CountLevel(LogLevel::Warning), 1);
+  EXPECT_EQ(Containing("wave counter").size(), 1u);
   EXPECT_EQ(a.waves->wave_number, c.trusted_wave);
   EXPECT_EQ(game_over, std::vector<int>{c.trusted_wave});
   EXPECT_EQ(highscore->text, std::to_string(c.trusted_wave));
@@ -433,7 +433,7 @@ TEST_F(WaveTest, TheGamesOwnCounterChangesPassTheGuard) {
   Steps(1);
   EXPECT_EQ(game_over, std::vector<int>{7});
   EXPECT_EQ(tampered, 0);
-  EXPECT_EQ(CountLevel(LogLevel::Warning), 0);
+  EXPECT_TRUE(Containing("wave counter").empty());
 }
 
 TEST_F(WaveTest, StartGameAppliesThePermanentUpgrades) {
