@@ -7,6 +7,7 @@
 #include "content/sprite_names.h"
 #include "effects/particle_activator.h"
 #include "gameplay/player_stats.h"
+#include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "interface/game_extensions.h"
 #include "platform/localization/localization.h"
@@ -59,7 +60,7 @@ void Options::OnEnable() {
     events->SetSelectedGameObject(nullptr);
     if (sw::ui::Slider* s = sfx_volume.get()) events->SetSelectedGameObject(s->gameObject());
   }
-  sw::WaveManager* waves = sw::WaveManager::Instance.get();
+  sw::WaveManager* waves = sw::gameplay::Live(sw::WaveManager::Instance);
   if (waves && waves->wave_number > 0) {
     if (sw::ui::Button* b = close_tab.get()) b->gameObject()->SetActive(false);
     GameExtensions::SetNavigationUp(sfx_volume.get(), give_up.get());

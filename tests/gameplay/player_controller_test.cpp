@@ -222,7 +222,9 @@ TEST_F(ControllerTest, PeriodicThunderFallsDuringWavesOnly) {
   EXPECT_EQ(Copies("Bolt"), 3) << "one every 8 / 4 seconds";
   for (auto& o : a.scene->objects()) {
     if (o->name != "Bolt") continue;
-    EXPECT_FLOAT_EQ(o->transform().position().y, 9.75f);
+    // Spawned at 9.75, a bolt falls to the floor's height.
+    EXPECT_LE(o->transform().position().y, 9.75f);
+    EXPECT_GE(o->transform().position().y, -1);
     EXPECT_LE(std::fabs(o->transform().position().x), 8);
   }
   a.waves->state = "shop";

@@ -178,5 +178,16 @@ TEST_F(Physics, ImpulseAndForce) {
   EXPECT_NEAR(a->transform().position().x, 2.0f, 1e-2);
 }
 
+TEST_F(Physics, ABodyWhoseColliderIsOffFromTheStartStillFallsAndTakesImpulses) {
+  Scene& s = Load();
+  GameObject* a = Body(s, "a", {0, 5}, false, BodyType::Dynamic, 1);
+  a->GetComponent<CircleCollider2D>()->SetEnabled(false);  // before it ever joined the body
+  auto* rb = a->GetComponent<Rigidbody2D>();
+  rb->AddForce({3, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(rb->velocity().x, 3.0f, 1e-4);
+  for (int i = 0; i < 50; ++i) engine->Frame(0.02f);
+  EXPECT_LT(a->transform().position().y, 1.0f);
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -28,6 +28,9 @@ void Rigidbody2D::Awake() {
   gameObject()->rigidbody_ = this;
   body_ = scene()->physics().CreateBody(this);
   body_->SetEnabled(false);
+  // The mass setting holds before any collider joins: a body whose colliders are all switched
+  // off from the start would otherwise have none, and neither fall nor take impulses.
+  ApplyMass();
   // Colliders already awake on this object or below join the new body.
   for (auto* c : gameObject()->GetComponentsInChildren<Collider2D>(true)) c->Refresh();
 }
