@@ -76,7 +76,7 @@ struct EngineWorld {
       auto wall = [&s](sw::Vec2 at, sw::Vec2 size) {
         sw::GameObject* g = s.CreateObject("wall");
         g->transform().SetPosition(at);
-        g->AddComponent<sw::BoxCollider2D>()->size = size;
+        g->AddComponent<sw::BoxCollider2D>()->SetSize(size);
       };
       wall({0, -kHalfH - 0.5f}, {2 * kHalfW, 1});
       wall({-kHalfW - 0.5f, 0}, {1, 2 * kHalfH});
@@ -84,20 +84,20 @@ struct EngineWorld {
       for (int i = 0; i < kEnemies; ++i) {
         sw::GameObject* e = s.CreateObject("enemy");
         e->tag = "Enemy";
-        e->layer = kEnemyLayer;
+        e->SetLayer(kEnemyLayer);
         e->transform().SetPosition(l.enemy_pos[i]);
-        e->AddComponent<sw::Rigidbody2D>()->freezeRotation = true;
-        e->AddComponent<sw::CircleCollider2D>()->radius = 0.25f;
+        e->AddComponent<sw::Rigidbody2D>()->SetFreezeRotation(true);
+        e->AddComponent<sw::CircleCollider2D>()->SetRadius(0.25f);
       }
       for (int i = 0; i < kShots; ++i) {
         sw::GameObject* g = s.CreateObject("shot");
-        g->layer = kShotLayer;
+        g->SetLayer(kShotLayer);
         g->transform().SetPosition(l.shot_pos[i]);
         auto* rb = g->AddComponent<sw::Rigidbody2D>();
-        rb->gravityScale = 0;
+        rb->SetGravityScale(0);
         auto* c = g->AddComponent<sw::CircleCollider2D>();
-        c->radius = 0.08f;
-        c->isTrigger = true;
+        c->SetRadius(0.08f);
+        c->SetIsTrigger(true);
         g->AddComponent<Shot>();
       }
     });
