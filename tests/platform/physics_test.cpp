@@ -274,17 +274,21 @@ TEST_F(Physics, ColliderSettingsApplyWheneverSet) {
   EXPECT_EQ(LogOf(ball)->Count("enter:ground"), 1);
 }
 
-// Destroys its object in the FixedUpdate of a chosen step, and notes what reaches it.
+// Destroys its object in the FixedUpdate of a chosen step, and notes what reaches it (in a
+// record that outlives it).
 struct Doomed : ComponentT<Doomed> {
+  struct Record {
+    int fixed = 0, updates = 0, destroyed = 0;
+  };
+  Record* record = nullptr;
   long destroy_at = -1;
-  int fixed = 0, updates = 0, destroyed = 0;
   void FixedUpdate() override {
-    ++fixed;
+    ++record->fixed;
     if (Time::stepCount() == destroy_at) scene()->Destroy(gameObject());
   }
-  void Update() override { ++updates; }
-  void LateUpdate() override { ++updates; }
-  void OnDestroy() override { ++destroyed; }
+  void Update() override { ++record->updates; }
+  void LateUpdate() override { ++record->updates; }
+  void OnDestroy() override { ++record->destroyed; }
 };
 
 // Looks for the doomed object in every later step: queries, and whether its body still steps.
@@ -304,7 +308,9 @@ TEST_F(Physics, DestroyedObjectLeavesPlayAtOnce) {
   Scene& s = Load();
   GameObject* victim = Body(s, "victim", {0, 0}, false, BodyType::Kinematic);
   victim->CreateChild("part")->AddComponent<BoxCollider2D>()->SetSize({0.2f, 0.2f});
+  Doomed::Record seen_by_victim;
   auto* doomed = victim->AddComponent<Doomed>();
+  doomed->record = &seen_by_victim;
   GameObject* watcher = Loose(s, "watcher", {0.3f, 0});
   GameObject* looker = s.CreateObject("looker");
   auto* look = looker->AddComponent<Looker>();
@@ -312,12 +318,12 @@ TEST_F(Physics, DestroyedObjectLeavesPlayAtOnce) {
   Frames(1, 0.02f);
   ASSERT_EQ(LogOf(watcher)->Count("enter:victim"), 1);
   look->seen.clear();
-  int fixed = doomed->fixed, updates = doomed->updates;
+  Doomed::Record before = seen_by_victim;
   doomed->destroy_at = Time::stepCount() + 2;
   Frames(1, 0.1f);  // five steps: the victim goes in the second
-  EXPECT_EQ(doomed->fixed, fixed + 2);
-  EXPECT_EQ(doomed->updates, updates);
-  EXPECT_EQ(doomed->destroyed, 1);  // at the end of the frame
+  EXPECT_EQ(seen_by_victim.fixed, before.fixed + 2);
+  EXPECT_EQ(seen_by_victim.updates, before.updates);
+  EXPECT_EQ(seen_by_victim.destroyed, 1);  // at the end of the frame
   // The looker runs after the victim in each step.
   EXPECT_EQ(look->seen, (std::vector<std::string>{"1rb", "0--", "0--", "0--", "0--"}));
   EXPECT_EQ(LogOf(watcher)->Count("exit:victim"), 1);
