@@ -98,6 +98,17 @@ void LanguageLines(Scene& s, GameObject* canvas) {
   if (selected >= 0) Localization::SelectLanguage(selected);
 }
 
+// The text faces titles can take, each named in its own face.
+void FaceSamples(Scene& s, GameObject* canvas) {
+  const char* faces[] = {"serif-bold", "mono-bold", "serif"};
+  for (size_t i = 0; i < std::size(faces); ++i) {
+    Rect box{570 + 190.0f * static_cast<float>(i), 990, 185, 60};
+    auto* t = ui::CreateLabel(s, canvas, std::string("Face ") + faces[i], faces[i], 26, &box);
+    t->font = faces[i];
+    t->wrap = false;
+  }
+}
+
 void Widgets(Scene& s) {
   using namespace ui;
   GameObject* canvas = CreateCanvas(s, "Gallery canvas");
@@ -151,6 +162,7 @@ void Widgets(Scene& s) {
   auto* events = s.CreateObject("EventSystem")->AddComponent<EventSystem>();
   events->firstSelectedGameObject = better->gameObject();
   LanguageLines(s, canvas);
+  FaceSamples(s, canvas);
 }
 
 }  // namespace

@@ -60,5 +60,24 @@ TEST_F(UiTest, DrawerPaintsLayersInOrderScaledFadedTintedAndFramesTheFocus) {
   EXPECT_EQ(q.calls, std::vector<std::string>{want[0]});
 }
 
+TEST_F(UiTest, TextsPassTheirFontFaceToThePainter) {
+  GameObject* canvas = MakeCanvas();
+  auto label = [&](const char* words, const char* font) {
+    GameObject* g = scene().CreateObject("Label", canvas);
+    g->AddComponent<ui::RectTransform>()->SetRect(0, 0, 400, 100);
+    auto* t = g->AddComponent<ui::Text>();
+    t->text = words;
+    t->fontSize = 40;
+    if (font) t->font = font;
+  };
+  label("Plain", nullptr);
+  label("Title", "serif-bold");
+  RecordingPainter p(1920, 1080);
+  ui::DrawCanvases(scene(), p);
+  const std::vector<std::string> want = {"Text Plain 0,0,400,100 size 40",
+                                         "Text Title 0,0,400,100 size 40 font serif-bold"};
+  EXPECT_EQ(p.calls, want);
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -103,7 +103,8 @@ class RecordingPainter : public Painter {
     calls.push_back("Sprite " + std::string(s) + " " + R(r) + " " + C(c));
   }
   void Text(std::string_view t, Rect r, const TextStyle& st) override {
-    calls.push_back("Text " + std::string(t) + " " + R(r) + " size " + N(st.size));
+    std::string face = st.font.empty() || st.font == "sans" ? "" : " font " + std::string(st.font);
+    calls.push_back("Text " + std::string(t) + " " + R(r) + " size " + N(st.size) + face);
   }
   Vec2 MeasureText(std::string_view t, const TextStyle& st) override {
     return {static_cast<float>(t.size()) * st.size / 2, st.size};

@@ -17,6 +17,9 @@ struct TextStyle {
   TextAlign align = TextAlign::Left;
   TextVAlign valign = TextVAlign::Middle;
   bool bold = false;
+  /// A font face by name ("sans" when empty, "serif", "mono"...; see font_faces.h). A view:
+  /// the string it names must outlive the call.
+  std::string_view font;
   bool wrap = false;
   /// Dark outline drawn under the text so it reads over any background.
   bool outline = false;

@@ -51,7 +51,7 @@ void SdlPainter::Text(std::string_view utf8, Rect box, const TextStyle& style) {
   if (!text_ || utf8.empty() || style.color.a <= 0) return;
   int px = std::max(1, static_cast<int>(std::lround(style.size)));
   int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
-  const SdlText::Entry* e = text_->Get(utf8, px, style.bold, style.outline, wrap);
+  const SdlText::Entry* e = text_->Get(utf8, px, style.bold, style.outline, wrap, style.font);
   if (!e) return;
   float x = box.x, y = box.y;
   if (style.align == TextAlign::Center) x += (box.w - e->w) * 0.5f;
@@ -67,7 +67,8 @@ void SdlPainter::Text(std::string_view utf8, Rect box, const TextStyle& style) {
 
 Vec2 SdlPainter::MeasureText(std::string_view utf8, const TextStyle& style) {
   if (!text_) return {};
-  return text_->Measure(utf8, std::max(1, static_cast<int>(std::lround(style.size))), style.bold);
+  return text_->Measure(utf8, std::max(1, static_cast<int>(std::lround(style.size))), style.bold,
+                        style.font);
 }
 
 void SdlPainter::PushClip(Rect r) {

@@ -1,10 +1,12 @@
 #include "platform/render/sdl_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/log/log.h"
+#include "platform/render/font_faces.h"
 
 namespace sw {
 
@@ -31,17 +33,53 @@ constexpr int kOutline = 2;
 
 }  // namespace
 
-std::string SdlText::FindFont(bool bold) {
+std::string SdlText::FindFont(std::string_view font) {
   if (const char* env = std::getenv("SPELLWAVE_FONT"); env && *env) {
     if (Exists(env)) return env;
     Log::Warning(std::string("Text: SPELLWAVE_FONT names no readable file: ") + env);
   }
-  const char* std_path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  int i = FontFaceIndex(font);
+  if (i < 0) return {};
+  const FontFace& f = FontFaces()[static_cast<size_t>(i)];
+  std::string std_path = "/usr/share/fonts/truetype/dejavu/" + std::string(f.file);
   if (Exists(std_path)) return std_path;
-  std::string fc = FcMatch(bold ? "DejaVu Sans:bold" : "DejaVu Sans");
-  if (Exists(fc)) return fc;
+  // Fontconfig answers with its nearest face; only the very file counts.
+  std::string fc = FcMatch(std::string(f.pattern).c_str());
+  if (Exists(fc) && std::filesystem::path(fc).filename() == f.file) return fc;
   return {};
+}
+
+const std::string& SdlText::PathOf(int face) {
+  if (!looked_up_[static_cast<size_t>(face)]) {
+    looked_up_[static_cast<size_t>(face)] = true;
+    paths_[static_cast<size_t>(face)] = FindFont(FontFaces()[static_cast<size_t>(face)].name);
+  }
+  return paths_[static_cast<size_t>(face)];
+}
+
+SdlText::Face SdlText::FaceFor(std::string_view font, bool bold) {
+  auto faces = FontFaces();
+  int i = font.empty() ? 0 : FontFaceIndex(font);
+  if (i < 0) {
+    if (std::find(warned_.begin(), warned_.end(), font) == warned_.end()) {
+      warned_.emplace_back(font);
+      Log::Warning("Text: no font face named \"" + std::string(font) + "\"; using sans");
+    }
+    i = 0;
+  }
+  const std::string_view name = faces[static_cast<size_t>(i)].name;
+  if (i != 0 && PathOf(i).empty()) {
+    if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
+      warned_.emplace_back(name);
+      Log::Warning("Text: font face \"" + std::string(name) + "\" is not installed; using sans");
+    }
+    i = 0;
+  }
+  if (!bold) return {i, false};
+  int b = FontFaceIndex(faces[static_cast<size_t>(i)].bold);
+  // Without the bold file the font engine emboldens the face itself.
+  if (PathOf(b).empty() || PathOf(b) == PathOf(i)) return {i, true};
+  return {b, false};
 }
 
 SdlText::~SdlText() {
@@ -54,15 +92,13 @@ bool SdlText::Open(SDL_Renderer* renderer) {
     Log::Error(std::string("Text: TTF_Init failed: ") + TTF_GetError());
     return false;
   }
-  regular_path_ = FindFont(false);
-  bold_path_ = FindFont(true);
-  if (regular_path_.empty()) {
+  paths_.assign(FontFaces().size(), {});
+  looked_up_.assign(FontFaces().size(), false);
+  if (PathOf(0).empty()) {
     Log::Error(
         "Text: no font found (install fonts-dejavu-core or set SPELLWAVE_FONT); text is not drawn");
     return false;
   }
-  synth_bold_ = bold_path_.empty() || bold_path_ == regular_path_;
-  if (synth_bold_) bold_path_ = regular_path_;
   return true;
 }
 
@@ -75,27 +111,28 @@ void SdlText::Close() {
   fonts_.clear();
 }
 
-TTF_Font* SdlText::Font(int px, bool bold, int outline) {
+TTF_Font* SdlText::Font(int px, Face face, int outline) {
   if (!ready()) return nullptr;
   px = std::clamp(px, 4, 400);
-  int key = px * 16 + (bold ? 8 : 0) + outline;
+  int key = ((px * 64 + face.file) * 2 + (face.synth_bold ? 1 : 0)) * 4 + outline;
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(bold ? bold_path_.c_str() : regular_path_.c_str(), px);
+  TTF_Font* f = TTF_OpenFont(PathOf(face.file).c_str(), px);
   if (!f) {
     Log::Error(std::string("Text: cannot open font: ") + TTF_GetError());
-    regular_path_.clear();
+    paths_[static_cast<size_t>(face.file)].clear();  // the default's loss stops all text
     return nullptr;
   }
-  if (bold && synth_bold_) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  if (face.synth_bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
   if (outline) TTF_SetFontOutline(f, outline);
   fonts_[key] = f;
   return f;
 }
 
 SDL_Surface* SdlText::RenderSurface(std::string_view utf8, int px, bool bold, bool outline,
-                                    int wrap) {
-  if (utf8.empty()) return nullptr;
-  TTF_Font* font = Font(px, bold, 0);
+                                    int wrap, std::string_view font_name) {
+  if (utf8.empty() || !ready()) return nullptr;
+  Face face = FaceFor(font_name, bold);
+  TTF_Font* font = Font(px, face, 0);
   if (!font) return nullptr;
   std::string s(utf8);
   SDL_Color white{255, 255, 255, 255}, black{0, 0, 0, 255};
@@ -105,7 +142,7 @@ SDL_Surface* SdlText::RenderSurface(std::string_view utf8, int px, bool bold, bo
   };
   SDL_Surface* fill = render(font, white);
   if (!fill || !outline) return fill;
-  TTF_Font* rim_font = Font(px, bold, kOutline);
+  TTF_Font* rim_font = Font(px, face, kOutline);
   SDL_Surface* rim = rim_font ? render(rim_font, black) : nullptr;
   if (!rim) return fill;
   SDL_Rect at{kOutline, kOutline, fill->w, fill->h};
@@ -115,19 +152,22 @@ SDL_Surface* SdlText::RenderSurface(std::string_view utf8, int px, bool bold, bo
   return rim;
 }
 
-const SdlText::Entry* SdlText::Get(std::string_view utf8, int px, bool bold, bool outline,
-                                   int wrap) {
+const SdlText::Entry* SdlText::Get(std::string_view utf8, int px, bool bold, bool outline, int wrap,
+                                   std::string_view font) {
   if (utf8.empty() || !ready() || !renderer_) return nullptr;
+  Face face = FaceFor(font, bold);
   scratch_key_.assign(utf8);
   scratch_key_ += '\x1f';
   scratch_key_ += std::to_string(px * 4 + (bold ? 2 : 0) + (outline ? 1 : 0));
   scratch_key_ += '/';
   scratch_key_ += std::to_string(wrap);
+  scratch_key_ += '/';
+  scratch_key_ += std::to_string(face.file * 2 + (face.synth_bold ? 1 : 0));
   if (auto it = index_.find(scratch_key_); it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return &*it->second;
   }
-  SDL_Surface* surf = RenderSurface(utf8, px, bold, outline, wrap);
+  SDL_Surface* surf = RenderSurface(utf8, px, bold, outline, wrap, font);
   if (!surf) return nullptr;
   Entry e;
   e.key = scratch_key_;
@@ -148,8 +188,9 @@ const SdlText::Entry* SdlText::Get(std::string_view utf8, int px, bool bold, boo
   return &lru_.front();
 }
 
-Vec2 SdlText::Measure(std::string_view utf8, int px, bool bold) {
-  TTF_Font* font = Font(px, bold, 0);
+Vec2 SdlText::Measure(std::string_view utf8, int px, bool bold, std::string_view font_name) {
+  if (!ready()) return {};
+  TTF_Font* font = Font(px, FaceFor(font_name, bold), 0);
   if (!font || utf8.empty()) return {0, font ? static_cast<float>(TTF_FontHeight(font)) : 0.0f};
   std::string s(utf8);
   int w = 0, h = 0;

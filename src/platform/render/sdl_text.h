@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -32,28 +33,40 @@ class SdlText {
   /// Finds the fonts and binds the renderer; false (logged) when no font can be opened.
   bool Open(SDL_Renderer* renderer);
   void Close();
-  bool ready() const { return !regular_path_.empty(); }
+  bool ready() const { return !paths_.empty() && !paths_[0].empty(); }
 
+  // `font` names a DejaVu face ("sans", the default when empty, "sans-bold", "serif",
+  // "serif-bold", "mono", "mono-bold", "sans-condensed"...); bold picks the face's bold. An
+  // unknown or missing face falls back to the default, with one warning.
   /// The texture of the text at a pixel size; null for empty text or without fonts.
   /// wrap_width > 0 wraps lines at that many pixels.
-  const Entry* Get(std::string_view utf8, int px, bool bold, bool outline, int wrap_width = 0);
+  const Entry* Get(std::string_view utf8, int px, bool bold, bool outline, int wrap_width = 0,
+                   std::string_view font = {});
   /// Size of the text on one line.
-  Vec2 Measure(std::string_view utf8, int px, bool bold);
+  Vec2 Measure(std::string_view utf8, int px, bool bold, std::string_view font = {});
   /// Renders the text into a new surface the caller frees (tests use it without a renderer).
   SDL_Surface* RenderSurface(std::string_view utf8, int px, bool bold, bool outline,
-                             int wrap_width = 0);
+                             int wrap_width = 0, std::string_view font = {});
 
   size_t cachedCount() const { return lru_.size(); }
-  /// The font file used: SPELLWAVE_FONT if set, else the DejaVu fonts found on the system.
-  static std::string FindFont(bool bold);
+  /// The font file of a face: SPELLWAVE_FONT if set, else the DejaVu file found on the system;
+  /// empty when there is none.
+  static std::string FindFont(std::string_view font = "sans");
 
  private:
-  TTF_Font* Font(int px, bool bold, int outline);
+  struct Face {
+    int file = 0;             // index of the face whose file is opened
+    bool synth_bold = false;  // bold drawn by the font engine: the face has no bold file
+  };
+  Face FaceFor(std::string_view font, bool bold);
+  const std::string& PathOf(int face);
+  TTF_Font* Font(int px, Face face, int outline);
 
   SDL_Renderer* renderer_ = nullptr;
-  std::string regular_path_, bold_path_;
-  bool synth_bold_ = false;
-  std::map<int, TTF_Font*> fonts_;  // key: px * 16 + bold * 8 + outline
+  std::vector<std::string> paths_;  // per face of the table, once looked up; empty: missing
+  std::vector<bool> looked_up_;
+  std::vector<std::string> warned_;  // unknown face names already reported
+  std::map<int, TTF_Font*> fonts_;   // key: ((px * 64 + file) * 2 + synth_bold) * 4 + outline
   size_t capacity_;
   std::list<Entry> lru_;  // most recent first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;

@@ -21,6 +21,16 @@ float Canvas::ScaleFor(Vec2 screen, float match) {
   return std::exp2(lw + (lh - lw) * m);
 }
 
+void Canvas::OnEnable() {
+  RenderList<Canvas>::Join(this, render_slot_);
+}
+void Canvas::OnDisable() {
+  RenderList<Canvas>::Leave(this, render_slot_);
+}
+Canvas::~Canvas() {
+  RenderList<Canvas>::Leave(this, render_slot_);
+}
+
 Rect Canvas::ReferenceRect(Vec2 screen) const {
   float s = ScaleFactor(screen);
   if (screen.x <= 0 || screen.y <= 0) return {0, 0, kReferenceSize.x, kReferenceSize.y};

@@ -1,8 +1,12 @@
 #pragma once
 // Canvas: the root of a screen-space interface, laid out on a 1920 x 1080 reference and
-// scaled to the screen. A nested canvas with overrideSorting draws as its own layer.
+// scaled to the screen. A nested canvas with overrideSorting draws as its own layer. Shown
+// canvases are listed (RenderList<Canvas>), so the interface never looks through the scene.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/render_list.h"
 
 namespace sw::ui {
 
@@ -25,6 +29,28 @@ class Canvas : public ComponentT<Canvas> {
   static float ScaleFor(Vec2 screen, float match);
   /// The whole screen in canvas units.
   Rect ReferenceRect(Vec2 screen) const;
+
+  /// Order of creation (a copy counts as new): equal sorting orders draw in this order.
+  uint64_t creationOrder() const { return stamp_.value; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Canvas() override;
+
+ private:
+  // Numbered when made; a copy takes a new number, so an instantiated canvas sorts after the
+  // canvases that existed before it.
+  struct Stamp {
+    Stamp() : value(++counter) {}
+    Stamp(const Stamp&) : value(++counter) {}
+    Stamp& operator=(const Stamp&) { return *this; }
+    uint64_t value;
+    static inline uint64_t counter = 0;
+  };
+
+  friend class RenderList<Canvas>;
+  RenderList<Canvas>::Slot render_slot_;
+  Stamp stamp_;
 };
 
 }  // namespace sw::ui

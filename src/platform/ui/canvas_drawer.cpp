@@ -26,7 +26,16 @@ const Graphic* FocusGraphic(const Selectable** owner) {
 
 void DrawCanvases(const Scene& scene, Painter& painter) {
   Vec2 screen{static_cast<float>(painter.width()), static_cast<float>(painter.height())};
-  auto list = CollectGraphics(scene, screen);
+  // The event system keeps what is drawn here, so its hit tests until the next draw hit what
+  // the player sees without walking the interface again.
+  EventSystem* es = EventSystem::current();
+  std::vector<GraphicEntry> own;
+  const std::vector<GraphicEntry>* drawn = &own;
+  if (es && es->scene() == &scene)
+    drawn = &es->frameGraphics().MakeForDrawing(scene, screen);
+  else
+    CollectGraphics(scene, screen, own);
+  const std::vector<GraphicEntry>& list = *drawn;
   const Selectable* focus_owner = nullptr;
   const Graphic* focus = FocusGraphic(&focus_owner);
   for (const GraphicEntry& e : list) {

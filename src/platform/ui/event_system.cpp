@@ -58,6 +58,7 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
   if (current_ == this) current_ = nullptr;
+  graphics_.Clear();
 }
 
 void EventSystem::Start() {
@@ -82,8 +83,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 
 GameObject* EventSystem::Raycast(Vec2 screen_point) const {
   if (!scene()) return nullptr;
-  auto list = CollectGraphics(*scene(), Devices::screenSize());
-  const GraphicEntry* hit = HitTest(list, screen_point);
+  const GraphicEntry* hit =
+      HitTest(graphics_.ForHitTest(*scene(), Devices::screenSize()), screen_point);
   return hit ? hit->graphic->gameObject() : nullptr;
 }
 

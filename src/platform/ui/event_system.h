@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/event_handlers.h"
+#include "platform/ui/graphic_list.h"
 
 namespace sw {
 class GameObject;
@@ -37,8 +38,11 @@ class EventSystem : public ComponentT<EventSystem> {
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   /// Moves the selection (null clears it): deselect on the old object, select on the new.
   void SetSelectedGameObject(GameObject* object);
-  /// The object whose graphic is topmost under a screen point, or null.
+  /// The object whose graphic is topmost under a screen point, or null: on the interface as
+  /// last drawn (what the player sees), or as it is now when nothing was drawn that recently.
   GameObject* Raycast(Vec2 screen_point) const;
+  /// This frame's graphic list, shared by the drawer and the hit tests.
+  FrameGraphics& frameGraphics() const { return graphics_; }
 
   // Each of these is one step of Update, public so callers can drive the interface directly.
   /// Pointer hover, presses, releases, clicks and drags for this frame's device state.
@@ -62,6 +66,7 @@ class EventSystem : public ComponentT<EventSystem> {
   void UpdateHover(GameObject* hit, PointerEventData& e);
 
   static inline Ref<EventSystem> current_;
+  mutable FrameGraphics graphics_;
   Ref<GameObject> selected_;
   std::vector<Ref<GameObject>> hovered_;  // the hit object and its parents
   Press presses_[static_cast<int>(MouseButton::Count)];

@@ -7,6 +7,11 @@
 
 namespace sw::ui {
 
+void GridLayoutGroup::AppendSettings(std::vector<float>& out) const {
+  out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y,
+                         static_cast<float>(constraint), static_cast<float>(constraintCount)});
+}
+
 void GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children, Vec2 inner) {
   const int n = static_cast<int>(children.size());
   if (n == 0) return;

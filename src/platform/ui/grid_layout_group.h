@@ -15,6 +15,9 @@ class GridLayoutGroup : public ComponentT<GridLayoutGroup, LayoutGroup> {
   int constraintCount = 2;
 
   void Arrange(const std::vector<RectTransform*>& children, Vec2 inner) override;
+
+ protected:
+  void AppendSettings(std::vector<float>& out) const override;
 };
 
 }  // namespace sw::ui

@@ -6,6 +6,11 @@
 
 namespace sw::ui {
 
+void HorizontalOrVerticalLayoutGroup::AppendSettings(std::vector<float>& out) const {
+  out.insert(out.end(),
+             {spacing, childControlWidth ? 1.0f : 0.0f, childControlHeight ? 1.0f : 0.0f});
+}
+
 void HorizontalOrVerticalLayoutGroup::Arrange(const std::vector<RectTransform*>& children,
                                               Vec2 inner) {
   if (children.empty()) return;

@@ -16,6 +16,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+  void AppendSettings(std::vector<float>& out) const override;
 
  private:
   bool vertical_;

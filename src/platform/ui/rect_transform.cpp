@@ -14,7 +14,9 @@ const GameObject* ParentBoxOwner(const GameObject* g) {
   return nullptr;
 }
 
-Rect BoxOf(const GameObject* g, Vec2 screen) {
+}  // namespace
+
+Rect RectTransform::BoxOf(const GameObject* g, Vec2 screen) {
   const GameObject* parent = ParentBoxOwner(g);
   auto* rt = g->GetComponent<RectTransform>();
   if (!parent) {
@@ -26,8 +28,6 @@ Rect BoxOf(const GameObject* g, Vec2 screen) {
   Rect pr = BoxOf(parent, screen);
   return rt ? rt->Resolve(pr) : pr;
 }
-
-}  // namespace
 
 void RectTransform::SetRect(float x, float y, float w, float h) {
   anchorMin = anchorMax = pivot = {0, 0};

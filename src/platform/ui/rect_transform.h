@@ -4,6 +4,10 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
+namespace sw {
+class GameObject;
+}
+
 namespace sw::ui {
 
 class Canvas;
@@ -46,6 +50,10 @@ class RectTransform : public ComponentT<RectTransform> {
 
   /// The box inside a parent box, by the anchors, pivot, position and size.
   Rect Resolve(Rect parent) const;
+
+  /// The box of any object in canvas units: its RectTransform's, or (without one) the box it
+  /// passes on from above.
+  static Rect BoxOf(const GameObject* object, Vec2 screen);
 };
 
 }  // namespace sw::ui

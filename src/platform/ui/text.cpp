@@ -15,6 +15,7 @@ void Text::Draw(Painter& painter, Rect box, Color final_color, float scale) cons
                  : a / 3 == 1 ? TextVAlign::Middle
                               : TextVAlign::Bottom;
   style.bold = bold;
+  style.font = font;
   style.wrap = wrap;
   style.outline = outline;
   painter.Text(text, box, style);

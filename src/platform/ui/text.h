@@ -29,6 +29,10 @@ class Text : public ComponentT<Text, Graphic> {
   float fontSize = 36;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  /// The font face by name: "sans" (the default, also when empty), "serif", "mono" and their
+  /// "-bold" faces, "sans-condensed"... (see platform/render/font_faces.h). An unknown or
+  /// uninstalled face draws in the default, with one warning.
+  std::string font = "sans";
   /// Breaks long lines at the box's width.
   bool wrap = true;
   /// Dark outline so the text reads over any background.
