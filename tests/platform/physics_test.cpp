@@ -94,6 +94,37 @@ TEST_F(Physics, CollisionEnterAndGravityOnSolidBodies) {
   EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.05f);  // resting on the ground's top
 }
 
+// An enemy's hit punch scales it up and eases it back over several steps: a mage leaning on it
+// must not be reported as touching it anew at each of them, and a trigger inside it neither.
+TEST_F(Physics, RescalingKeepsTouchingPairsTouching) {
+  Scene& s = Load();
+  Ground(s);
+  GameObject* ball = Body(s, "ball", {0, 2}, false, BodyType::Dynamic, 1);
+  Body(s, "sensor", {0, -1}, true, BodyType::Kinematic);
+  Frames(120);  // resting on the ground, the sensor inside the ground
+  auto* ground_log = s.Find("ground")->GetComponent<ContactLog>();
+  ASSERT_EQ(ground_log->Count("collide:ball"), 1);
+  ASSERT_EQ(ground_log->Count("enter:sensor"), 1);
+  GameObject* ground = s.Find("ground");
+  for (int i = 0; i < 10; ++i) {
+    float k = 1.1f - 0.01f * static_cast<float>(i);
+    ground->transform().SetLocalScale({k, k, 1});
+    ball->transform().SetLocalScale({k, k, 1});
+    Frames(1);
+  }
+  EXPECT_EQ(ground_log->Count("collide:ball"), 1);
+  EXPECT_EQ(ball->GetComponent<ContactLog>()->Count("collide:ground"), 1);
+  EXPECT_EQ(ground_log->Count("enter:sensor"), 1);
+  EXPECT_EQ(ground_log->Count("exit:sensor"), 0);
+  // The new shape is the one that counts: grown wide, the ground reaches a body off its end.
+  Body(s, "far", {14, -0.3f}, false, BodyType::Dynamic, 0);
+  Frames(1);
+  EXPECT_EQ(ground_log->Count("collide:far"), 0);
+  ground->transform().SetLocalScale({1.6f, 1, 1});
+  Frames(2);
+  EXPECT_EQ(ground_log->Count("collide:far"), 1);
+}
+
 TEST_F(Physics, LayerMatrixFiltersContactsAndQueriesUseMasks) {
   Layers::SetName(8, "Enemy");
   Layers::SetName(9, "Projectile");

@@ -245,6 +245,7 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
   if (c->serial_ == 0) c->serial_ = NextSerial();
 
   Rigidbody2D* old_rb = c->rigidbody_;
+  if (!c->is_trigger_ && ReshapeInPlace(c, rb, shape, filter)) return;
   if (c->fixture_) {
     c->fixture_->GetBody()->DestroyFixture(c->fixture_);
     c->fixture_ = nullptr;
@@ -291,6 +292,34 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
   }
   c->rigidbody_ = rb;
   if (rb) rb->ApplyMass();
+}
+
+bool PhysicsWorld::ReshapeInPlace(Collider2D* c, Rigidbody2D* rb, const ShapeStore& shape,
+                                  const b2Filter& filter) {
+  b2Fixture* f = c->fixture_;
+  if (!f || rb != c->rigidbody_ || f->GetType() != shape.get()->GetType()) return false;
+  b2Body* body = f->GetBody();
+  if (rb ? body != rb->body_ : body != c->static_body_) return false;
+  // A new fixture would end and begin every contact of the old one: an enemy's scale punch on
+  // each hit would then report the mage touching it again at every step. Changing the shape
+  // where it is keeps touching pairs touching.
+  if (shape.is_circle)
+    *static_cast<b2CircleShape*>(f->GetShape()) = shape.circle;
+  else
+    *static_cast<b2PolygonShape*>(f->GetShape()) = shape.polygon;
+  const b2Filter& had = f->GetFilterData();
+  if (had.categoryBits != filter.categoryBits || had.maskBits != filter.maskBits ||
+      had.groupIndex != filter.groupIndex)
+    f->SetFilterData(filter);
+  // Setting the pose again refits the fixture's box in the broad-phase to the new shape.
+  if (rb) {
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+    rb->ApplyMass();
+  } else {
+    b2Transform xf = PoseOf(c->gameObject()->transform());
+    body->SetTransform(xf.p, xf.q.GetAngle());
+  }
+  return true;
 }
 
 void PhysicsWorld::ApplyMaterial(Collider2D* c) {

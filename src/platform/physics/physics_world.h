@@ -15,6 +15,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+struct b2Filter;
 
 namespace sw {
 
@@ -24,6 +25,7 @@ class GameObject;
 class Scene;
 class TriggerOverlaps;
 class LayerBits;
+struct ShapeStore;
 struct TriggerSensor;
 
 struct RaycastHit2D {
@@ -101,6 +103,9 @@ class PhysicsWorld {
   };
   void FlushDirty();
   void AttachCollider(Collider2D* c);
+  /// Gives a solid collider its new shape on its existing fixture; false when it needs a new one.
+  bool ReshapeInPlace(Collider2D* c, Rigidbody2D* rb, const ShapeStore& shape,
+                      const b2Filter& filter);
   void DetachShape(Collider2D* c);
   void RefilterAll();
   void Refilter(Collider2D* c);
