@@ -184,7 +184,7 @@ void PlayerController::JumpImpulse() {
   if (!body || !stats) return;
   taking_off_ = true;
   const float g = scene()->physics().gravity().Magnitude();
-  body->AddForce(Vec2{0, 1} * CalculateJumpForce(g, stats->jump_force) * body->mass,
+  body->AddForce(Vec2{0, 1} * CalculateJumpForce(g, stats->jump_force) * body->mass(),
                  ForceMode::Impulse);
 }
 
@@ -202,7 +202,7 @@ void PlayerController::FixedUpdate() {
       stats->hat != 2) {
     // Letting go of jump early cuts the jump short.
     const float g = scene()->physics().gravity().Magnitude();
-    body->AddForce(Vec2{0, -1} * std::sqrt(2 * g * stats->jump_force * 20) * body->mass,
+    body->AddForce(Vec2{0, -1} * std::sqrt(2 * g * stats->jump_force * 20) * body->mass(),
                    ForceMode::Force);
   }
   StandStill();

@@ -40,7 +40,7 @@ void RangedBehavior::Start() {
   enemy_stats = GetComponent<EnemyStats>();
   if (is_melee) advancing = true;
   if (PlayerStats* player = player_stats.get(); player && player->bulldozer)
-    if (Rigidbody2D* body = _rigidbody.get()) body->SetMass(body->mass / 10);
+    if (Rigidbody2D* body = _rigidbody.get()) body->SetMass(body->mass() / 10);
 }
 
 void RangedBehavior::FixedUpdate() {

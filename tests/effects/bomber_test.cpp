@@ -15,8 +15,8 @@ class BomberTest : public EffectsTest {
     GameObject* blast = s.CreateTemplate("Blast");
     GameObject* t = s.CreateTemplate("Bomb");
     t->AddComponent<SpriteRenderer>()->color = {0.2f, 0.2f, 0.2f, 1};
-    t->AddComponent<Rigidbody2D>()->gravityScale = 0;
-    t->AddComponent<CircleCollider2D>()->radius = 0.3f;
+    t->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    t->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
     auto* bomb = t->AddComponent<Bomb>();
     bomb->cooldown_explosion = fuse;
     bomb->explosion_effect = blast;

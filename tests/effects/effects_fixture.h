@@ -80,8 +80,8 @@ class EffectsTest : public ::testing::Test {
       mage->tag = "Player";
       mage->transform().SetPosition(mage_at);
       auto* body = mage->AddComponent<Rigidbody2D>();
-      body->bodyType = BodyType::Kinematic;
-      mage->AddComponent<BoxCollider2D>()->size = {0.6f, 1};
+      body->SetBodyType(BodyType::Kinematic);
+      mage->AddComponent<BoxCollider2D>()->SetSize({0.6f, 1});
       player = mage->AddComponent<PlayerStats>();
       player->i_window_timer = 10;  // not within a hit's invulnerability at the start
       controller = mage->AddComponent<PlayerController>();
@@ -111,7 +111,7 @@ class EffectsTest : public ::testing::Test {
     g->tag = "Enemy";
     g->transform().SetPosition(at);
     auto* body = g->AddComponent<Rigidbody2D>();
-    body->gravityScale = 0;
+    body->SetGravityScale(0);
     g->AddComponent<BoxCollider2D>();
     g->AddComponent<SpriteRenderer>();
     auto* stats = g->AddComponent<EnemyStats>();

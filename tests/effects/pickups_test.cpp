@@ -19,8 +19,8 @@ class PickupsTest : public EffectsTest {
     GameObject* g = s.CreateObject(name);
     g->transform().SetPosition(at);
     g->AddComponent<SpriteRenderer>();
-    g->AddComponent<Rigidbody2D>()->freezeRotation = true;
-    g->AddComponent<BoxCollider2D>()->size = {0.3f, 0.3f};
+    g->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
+    g->AddComponent<BoxCollider2D>()->SetSize({0.3f, 0.3f});
     return g->AddComponent<T>();
   }
   void Touch(Component* orb) {
@@ -75,7 +75,7 @@ TEST_F(PickupsTest, AnOrbFallingPastTheMageIsCollectedOnlyNearTheFloor) {
         GameObject* floor = s.CreateObject("Floor");
         floor->tag = "Ground";
         floor->transform().SetPosition(Vec2{0, -2});
-        floor->AddComponent<BoxCollider2D>()->size = {20, 1};
+        floor->AddComponent<BoxCollider2D>()->SetSize({20, 1});
         orb = Orb<HealingOrb>(s, "Healing orb", {0, 2});
       },
       {0, 0.5f});

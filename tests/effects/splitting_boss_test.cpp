@@ -71,7 +71,8 @@ TEST_F(SplittingBossTest, TwoGenerationsMakeElevenBodiesEachCountedWhileAlive) {
   EXPECT_TRUE(alive().empty());
   EXPECT_EQ(waves->enemies_alive, 0);
   ASSERT_EQ(spawned.size(), 10u);  // the copies; the first boss came from the wave cycle
-  for (const std::string& name : spawned) EXPECT_EQ(name, "boss_2");
+  // Counted apart from the boss itself.
+  for (const std::string& name : spawned) EXPECT_EQ(name, "boss_2_split");
 }
 
 TEST_F(SplittingBossTest, ACopysTargetSizeShrinksWithTheGeneration) {

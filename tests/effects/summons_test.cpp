@@ -24,7 +24,7 @@ class SummonsTest : public EffectsTest {
     GameObject* g = s.CreateObject(name);
     g->transform().SetPosition(at);
     g->AddComponent<SpriteRenderer>();
-    g->AddComponent<BoxCollider2D>()->isTrigger = true;
+    g->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
     return g->AddComponent<T>();
   }
   static Collider2D* ColliderOf(Component* c) { return c->GetComponent<Collider2D>(); }
@@ -59,7 +59,7 @@ TEST_F(SummonsTest, ABoltStartsWithTheThunderCardsAndTheThunderGodTriplesIt) {
     enemy = Enemy(s, {-5, -3});
     GameObject* t = s.CreateTemplate("Bolt");
     t->AddComponent<SpriteRenderer>();
-    t->AddComponent<BoxCollider2D>()->isTrigger = true;
+    t->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
     t->AddComponent<ThunderBolt>()->thunder_damage = 2;
     s.Instantiate(t, Vec3{5, 4, 0}, 0);
   });
@@ -130,10 +130,10 @@ TEST_F(SummonsTest, CometAndSoulRayHurtEveryEnemyTheyTouchAndGoSoon) {
     a = Enemy(s, {-6, 4});
     b = Enemy(s, {6, 4});
     GameObject* c = s.CreateTemplate("Comet");
-    c->AddComponent<BoxCollider2D>()->isTrigger = true;
+    c->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
     c->AddComponent<CometExplosion>();
     GameObject* r = s.CreateTemplate("Soul ray");
-    r->AddComponent<BoxCollider2D>()->isTrigger = true;
+    r->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
     r->AddComponent<SoulRay>();
     comet = s.Instantiate(c, Vec3{0, -3, 0}, 0);
     comet->GetComponent<CometExplosion>()->explosion_damage = 6 * 8;

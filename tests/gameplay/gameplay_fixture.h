@@ -201,19 +201,19 @@ class GameplayTest : public ::testing::Test {
   static GameObject* Solid(Scene& s, const char* name, Vec2 at, Vec2 size) {
     GameObject* g = s.CreateObject(name);
     g->tag = "Ground";
-    g->layer = kGroundLayer;
+    g->SetLayer(kGroundLayer);
     g->transform().SetPosition(at);
-    g->AddComponent<BoxCollider2D>()->size = size;
+    g->AddComponent<BoxCollider2D>()->SetSize(size);
     return g;
   }
 
   /// A moving trigger: a dynamic body without gravity, so it meets static ground too.
   static void TriggerBody(GameObject* g, float radius) {
     auto* body = g->AddComponent<Rigidbody2D>();
-    body->gravityScale = 0;
+    body->SetGravityScale(0);
     auto* c = g->AddComponent<CircleCollider2D>();
-    c->radius = radius;
-    c->isTrigger = true;
+    c->SetRadius(radius);
+    c->SetIsTrigger(true);
   }
 
   static GameObject* ShotTemplate(Scene& s, const char* name = "Shot") {
@@ -236,7 +236,7 @@ class GameplayTest : public ::testing::Test {
 
   static GameObject* DamageTextTemplate(Scene& s) {
     GameObject* t = s.CreateTemplate("DamageText");
-    t->AddComponent<Rigidbody2D>()->gravityScale = 0;
+    t->AddComponent<Rigidbody2D>()->SetGravityScale(0);
     t->AddComponent<WorldText>();
     return t;
   }
@@ -246,9 +246,9 @@ class GameplayTest : public ::testing::Test {
     GameObject* t = s.CreateTemplate(name);
     t->tag = "Enemy";
     auto* body = t->AddComponent<Rigidbody2D>();
-    body->gravityScale = 0;
-    body->freezeRotation = true;
-    t->AddComponent<BoxCollider2D>()->size = {0.8f, 0.8f};
+    body->SetGravityScale(0);
+    body->SetFreezeRotation(true);
+    t->AddComponent<BoxCollider2D>()->SetSize({0.8f, 0.8f});
     auto* e = t->AddComponent<EnemyStats>();
     e->max_hp = e->hp = spec.max_hp;
     e->atk_speed = spec.atk_speed;
@@ -279,11 +279,11 @@ class GameplayTest : public ::testing::Test {
     Solid(s, "Floor", {0, -4.5f}, {20, 1});
     GameObject* p = s.CreateObject("Player");
     p->tag = "Player";
-    p->layer = kPlayerLayer;
+    p->SetLayer(kPlayerLayer);
     p->transform().SetPosition(Vec2{0, -3.5f});
     auto* body = p->AddComponent<Rigidbody2D>();
-    body->freezeRotation = true;
-    p->AddComponent<BoxCollider2D>()->size = {0.6f, 1.0f};
+    body->SetFreezeRotation(true);
+    p->AddComponent<BoxCollider2D>()->SetSize({0.6f, 1.0f});
     a.player = p;
     a.stats = p->AddComponent<PlayerStats>();
     a.stats->player_graph = Look(p, "mage");

@@ -134,7 +134,7 @@ TEST_F(BehaviorTest, ABulldozersEnemiesWeighATenth) {
   a.stats->bulldozer = true;
   RangedBehavior* e = Enemy({}, {0, 3}, 3);
   Steps(1);
-  EXPECT_FLOAT_EQ(e->gameObject()->GetComponent<Rigidbody2D>()->mass, 0.1f);
+  EXPECT_FLOAT_EQ(e->gameObject()->GetComponent<Rigidbody2D>()->mass(), 0.1f);
 }
 
 TEST_F(BehaviorTest, ColdSlowsTheApproach) {
