@@ -14,6 +14,11 @@
 
 namespace sw {
 
+void Bomb::Awake() {
+  // From the throw on: the bomb is spawned inside the boss.
+  FloorCollider();
+}
+
 void Bomb::Start() {
   sprite = GetComponentInChildren<SpriteRenderer>();
   if (SpriteRenderer* s = sprite.get()) natural_color = s->color;
@@ -23,7 +28,10 @@ void Bomb::Start() {
 void Bomb::FixedUpdate() {
   Explode();
   Blink();
-  // Only a bomb down at the floor rolls and blocks; in the air it passes the platforms.
+  FloorCollider();
+}
+
+void Bomb::FloorCollider() {
   if (auto* circle = GetComponent<CircleCollider2D>())
     circle->SetEnabled(transform().position().y <= 0);
 }

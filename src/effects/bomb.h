@@ -32,11 +32,14 @@ class Bomb : public ComponentT<Bomb> {
   /// Toggles between red and the natural colour, more often as the fuse runs out.
   void Blink();
 
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
 
  private:
   void Blast();
+  /// The circle collider is on only while the bomb is down at the floor (y 0 or below).
+  void FloorCollider();
 };
 
 }  // namespace sw

@@ -11,6 +11,10 @@
 
 namespace sw {
 
+void HealingOrb::Awake() {
+  Update();  // from the drop on: a physics step may come before the first frame
+}
+
 void HealingOrb::Start() {
   player_stats = gameplay::FindByName<PlayerStats>(scene(), "Player");
   if (PlayerStats* player = player_stats.get()) {
@@ -18,7 +22,6 @@ void HealingOrb::Start() {
     if (player->hoarder)
       if (auto* sprite = GetComponentInChildren<SpriteRenderer>()) sprite->color = {1, 0, 0, 1};
   }
-  Update();  // a physics step may come before the first frame
 }
 
 void HealingOrb::Update() {

@@ -22,6 +22,7 @@ class HealingOrb : public ComponentT<HealingOrb> {
   /// Attached to the mage for each orb charge gained (tagged "OrbCharge").
   GameObject* orb_charge_effect = nullptr;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnCollisionEnter2D(const Collision2D& collision) override;

@@ -9,10 +9,13 @@
 
 namespace sw {
 
+void SoulsOrb::Awake() {
+  Update();  // from the drop on: a physics step may come before the first frame
+}
+
 void SoulsOrb::Start() {
   progression_manager = gameplay::FindByName<ProgresisonManager>(scene(), "ProgressionManager");
   player_stats = gameplay::FindByTag<PlayerStats>(scene(), "Player");
-  Update();  // a physics step may come before the first frame
 }
 
 void SoulsOrb::Update() {

@@ -23,6 +23,7 @@ class SoulsOrb : public ComponentT<SoulsOrb> {
   Ref<ProgresisonManager> progression_manager;
   Ref<PlayerStats> player_stats;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnCollisionEnter2D(const Collision2D& collision) override;

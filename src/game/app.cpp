@@ -4,28 +4,41 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "content/content.h"
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
+#include "game/interrupt.h"
+#include "game/leaderboard_scene.h"
 #include "game/run_recorder.h"
 #include "game/run_report.h"
 #include "game/sample_scene.h"
 #include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
+#include "input/input_system.h"
+#include "interface/options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/devices/sdl_devices.h"
+#include "platform/devices/scripted_devices.h"
 #include "platform/files/files.h"
+#include "platform/http/http.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_system.h"
+#include "platform/sdl/video.h"
 #include "platform/ui/canvas_drawer.h"
 #include "progression/progresison_manager.h"
 #include "progression/scoreboard_manager.h"
@@ -35,8 +48,6 @@ namespace sw::game {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-// A headless run with no stop condition of its own ends after a minute of play.
-constexpr long kDefaultHeadlessFrames = 3600;
 // Without vsync (some drivers, virtual displays) a window would spin a core for nothing.
 constexpr auto kShortestWindowFrame = std::chrono::microseconds(1000000 / 240);
 
@@ -48,11 +59,26 @@ bool HasDisplay() {
 
 constexpr const char* kEmptyScene = "Empty";
 
+// Every scene --scene can open, with its builder.
+const std::vector<std::pair<std::string, Engine::SceneBuilder>>& SceneTable() {
+  static const std::vector<std::pair<std::string, Engine::SceneBuilder>> table = {
+      {kSampleScene, static_cast<void (*)(Scene&)>(BuildSampleScene)},
+      {kDemoScene, BuildDemoScene},
+      {kGalleryScene, BuildGalleryScene},
+      {kLeaderboardScene, BuildLeaderboardScene},
+      {kEmptyScene, [](Scene&) {}},
+  };
+  return table;
+}
+
+bool IsScene(const std::string& name) {
+  for (const auto& entry : SceneTable())
+    if (entry.first == name) return true;
+  return false;
+}
+
 void RegisterScenes(Engine& engine) {
-  engine.RegisterScene(kSampleScene, static_cast<void (*)(Scene&)>(BuildSampleScene));
-  engine.RegisterScene(kDemoScene, BuildDemoScene);
-  engine.RegisterScene(kGalleryScene, BuildGalleryScene);
-  engine.RegisterScene(kEmptyScene, [](Scene&) {});
+  for (const auto& [name, build] : SceneTable()) engine.RegisterScene(name, build);
 }
 
 }  // namespace
@@ -73,7 +99,17 @@ int RunApp(int argc, char** argv) {
     std::cout << "spellwave " << SPELLWAVE_VERSION << "\n";
     return 0;
   }
+  // Checked before anything is made on disk.
+  const std::string scene = o.scene.empty() ? kSampleScene : o.scene;
+  if (!IsScene(scene)) {
+    std::cerr << "spellwave: no scene named " << scene << "\n";
+    return 2;
+  }
+  // A report on standard output must stay JSON alone there: notices go to standard error.
+  std::ostream& notices = o.report == "-" || o.report == "/dev/stdout" ? std::cerr : std::cout;
+  CatchInterrupts();
 
+  UseSdlSystem();
   if (!o.data_dir.empty()) {
     if (!files::CreateFolder(o.data_dir)) {
       std::cerr << "spellwave: cannot use the data folder " << o.data_dir << "\n";
@@ -87,7 +123,7 @@ int RunApp(int argc, char** argv) {
   Core::Management::SaveManager::RecoverDamagedStore();
 
   if (!o.headless && !HasDisplay()) {
-    std::cout << "spellwave: no display found; running headless\n";
+    notices << "spellwave: no display found; running headless\n";
     o.headless = true;
     // Started with nothing to say, the game plays itself.
     if (args.empty()) o.autoplay = true;
@@ -97,18 +133,14 @@ int RunApp(int argc, char** argv) {
       o.seed ? *o.seed
              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
-  Localization::Init();
+  content::RegisterContent();
+  Localization::Init(SdlPreferredLocales());
   if (!o.lang.empty()) Localization::SelectLanguage(o.lang);
   Time::Reset();
 
   Engine engine;
   engine.record_perf = !o.report.empty();
   RegisterScenes(engine);
-  std::string scene = o.scene.empty() ? kSampleScene : o.scene;
-  if (!engine.HasScene(scene)) {
-    std::cerr << "spellwave: no scene named " << scene << "\n";
-    return 2;
-  }
   // Video first: the art is drawn at start-up, and the window must exist before devices see
   // keyboard and mouse events.
   Video video;
@@ -125,19 +157,32 @@ int RunApp(int argc, char** argv) {
       std::cerr << "spellwave: cannot draw even offscreen; see spellwave.log\n";
       return 1;
     }
-    std::cout << "spellwave: cannot open a window; running headless\n";
+    notices << "spellwave: cannot open a window; running headless\n";
     o.headless = vs.headless = true;
     if (!video.Open(vs)) return 1;
   }
   video.Install(engine);
+  // The options screen reaches the window through these.
+  Core::Options::screen = {
+      [&video](int index, bool fullscreen) { return video.SetResolutionIndex(index, fullscreen); },
+      [&video] { return video.fullscreen(); },
+      [&video](bool fullscreen) { video.SetFullscreen(fullscreen); }};
   video.AddOverlay([&engine](Painter& p) {
     if (engine.scene()) DrawCanvases(*engine.scene(), p);
   });
-  if (!o.headless) InstallSdlDevices(engine);
+  // A window reads the player's devices through SDL; a headless run has none, and is fed by
+  // script (the built-in player). The actions update every frame behind either.
+  ScriptedDevices scripted;
+  if (o.headless)
+    scripted.Install(engine);
+  else
+    InstallSdlDevices(engine);
+  InputSystem::Install(engine);
   // No sound device means silence, never a failure; music is made on a worker meanwhile.
-  Audio::Open(o.headless);
+  OpenSdlAudio(o.headless);
   Audio::Install(engine);
   SoundBank::GenerateAllInBackground();
+  Http::Install(engine);
 
   SetSampleSceneSettings({.invulnerable = o.invulnerable});
   // Each load of the game scene begins its run at the wave asked for.
@@ -151,6 +196,7 @@ int RunApp(int argc, char** argv) {
   engine.LoadScene(scene);
   if (scene == kSampleScene && !SampleSceneError().empty()) {
     std::cerr << "spellwave: " << SampleSceneError() << "\n";
+    Core::Options::screen = {};
     return 1;
   }
   Scoreboards::ScoreboardManager::Init();
@@ -158,12 +204,10 @@ int RunApp(int argc, char** argv) {
 
   RunSummary run;
   run.seed = seed;
-  // A headless run with no end of its own stops after a minute; the game's runs end by
-  // themselves (a death, or the last wave asked for).
-  const bool ends_by_itself = o.autoplay || o.waves;
-  long limit = o.frames ? *o.frames : (o.headless && !ends_by_itself ? kDefaultHeadlessFrames : -1);
+  const long limit = FrameLimit(o);
   auto last = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && (limit < 0 || run.frames < limit)) {
+  // A signal ends the run at the end of its frame; a window run then closes as if asked to.
+  while (!engine.quitRequested() && !InterruptSignal() && (limit < 0 || run.frames < limit)) {
     float dt = kHeadlessFrame;
     if (!o.headless) {
       auto now = std::chrono::steady_clock::now();
@@ -173,6 +217,14 @@ int RunApp(int argc, char** argv) {
     }
     engine.Frame(dt);
     ++run.frames;
+    // A headless run keeps to real time while a web exchange is in flight, so the answer
+    // arrives at the game time it would in a window instead of after the run has ended.
+    if (o.headless && Http::InFlight() > 0) {
+      auto spent = std::chrono::steady_clock::now() - last;
+      auto frame = std::chrono::duration<float>(kHeadlessFrame);
+      if (spent < frame) std::this_thread::sleep_for(frame - spent);
+      last = std::chrono::steady_clock::now();
+    }
     if (!o.headless) {
       auto spent = std::chrono::steady_clock::now() - last;
       if (spent < kShortestWindowFrame) std::this_thread::sleep_for(kShortestWindowFrame - spent);
@@ -188,18 +240,34 @@ int RunApp(int argc, char** argv) {
     if (auto* p = gameplay::FindByName<ProgresisonManager>(s, "ProgressionManager"))
       soul_orbs = p->soul_orbs;
   engine.LoadScene(kEmptyScene);  // the scene's sources let go of their clips before the mixer
+  Core::Options::screen = {};
   Audio::Close();
   run.steps = Time::stepCount();
-  run.end = recorder.ended().empty() ? "frames" : recorder.ended();
+  run.end = InterruptSignal()           ? "interrupted"
+            : !recorder.ended().empty() ? recorder.ended()
+            : engine.quitRequested()    ? "quit"
+                                        : "frames";
   if (scene == kSampleScene) run.game = recorder.Report(soul_orbs);
-  if (!o.report.empty() && !WriteRunReport(o.report, run, engine.perf())) return 1;
+  int status = 0;
+  std::string error;
+  if (!o.report.empty() && !WriteRunReport(o.report, run, engine.perf(), error)) {
+    std::cerr << "spellwave: the run report was not written: " << error << "\n";
+    status = 1;
+  }
   if (!o.screenshot.empty() && !video.screenshotWritten()) {
     std::cerr << "spellwave: the screenshot was not written: " << o.screenshot << "\n";
-    return 1;
+    status = 1;
+  }
+  if (long failed = video.screenshotDirFailures(); failed > 0) {
+    std::cerr << "spellwave: " << failed << " screenshot(s) could not be written into "
+              << o.screenshot_dir << " (see spellwave.log)\n";
+    status = 1;
   }
   Log::Info("ran " + std::to_string(run.frames) + " frames, " + std::to_string(run.steps) +
-            " physics steps");
-  return 0;
+            " physics steps; end: " + run.end);
+  // Headless runs are scripts' runs: the status says a signal ended it (130, 143).
+  if (InterruptSignal() && o.headless) return 128 + InterruptSignal();
+  return status;
 }
 
 }  // namespace sw::game

@@ -1,6 +1,7 @@
 // The templates of what the fight spawns besides enemies and shots: bursts, explosions, blood,
 // damage numbers, the two orbs and the orb charge, the bomb, and every summon and area effect
 // (thunder bolt, will-o'-wisp, black hole, comet strike, soul ray, fragmenter).
+#include "content/particle_effects.h"
 #include "effects/black_hole.h"
 #include "effects/bomb.h"
 #include "effects/comet_explosion.h"
@@ -10,7 +11,6 @@
 #include "effects/souls_orb.h"
 #include "effects/thunder_bolt.h"
 #include "effects/willo_wsip.h"
-#include "game/particle_effects.h"
 #include "game/physics_setup.h"
 #include "game/presentation.h"
 #include "game/scene_builders.h"
@@ -45,10 +45,10 @@ SpriteRenderer* Picture(Scene& s, GameObject* parent, const char* sprite, Vec2 s
   return r;
 }
 
-ParticleSystem* Particles(Scene& s, GameObject* parent, ParticleEffect effect, int max) {
+ParticleSystem* Particles(Scene& s, GameObject* parent, content::ParticleEffect effect, int max) {
   GameObject* g = s.CreateObject("Particles", parent);
   auto* p = g->AddComponent<ParticleSystem>();
-  ConfigureParticles(*p, effect);
+  content::ConfigureParticles(*p, effect);
   p->maxParticles = max;
   return p;
 }
@@ -62,7 +62,7 @@ void Burst(SceneContext& ctx, const char* name, Color tint) {
   GameObject* t = Template(ctx, name);
   SpriteRenderer* flash = Picture(ctx.scene, t, "hit_burst", {0.45f, 0.45f}, kEffectOrder, tint);
   flash->color = tint.WithAlpha(0.85f);
-  ParticleSystem* sparks = Particles(ctx.scene, t, ParticleEffect::Hit, 12);
+  ParticleSystem* sparks = Particles(ctx.scene, t, content::ParticleEffect::Hit, 12);
   sparks->burst = 6;
   sparks->startColor = tint;
   Lasts(t, 0.18f);
@@ -71,13 +71,13 @@ void Burst(SceneContext& ctx, const char* name, Color tint) {
 void Explosion(SceneContext& ctx) {
   GameObject* t = Template(ctx, "explosion");
   Picture(ctx.scene, t, "explosion", {1.6f, 1.6f}, kEffectOrder + 2, {1, 1, 1, 0.9f});
-  Particles(ctx.scene, t, ParticleEffect::Explosion, 48);
+  Particles(ctx.scene, t, content::ParticleEffect::Explosion, 48);
   Lasts(t, 0.6f);
 }
 
 void Blood(SceneContext& ctx) {
   GameObject* t = Template(ctx, "blood");
-  ParticleSystem* p = Particles(ctx.scene, t, ParticleEffect::EnemyDeath, 28);
+  ParticleSystem* p = Particles(ctx.scene, t, content::ParticleEffect::EnemyDeath, 28);
   p->sortingOrder = kEffectOrder - 5;
   Lasts(t, 1.0f);
 }
@@ -109,7 +109,7 @@ void OrbCharge(SceneContext& ctx) {
   SpriteRenderer* glow =
       Picture(ctx.scene, t, "particle_soft", {0.9f, 0.9f}, 28, {1, 0.3f, 0.3f, 0.5f});
   glow->gameObject()->AddComponent<Spin>()->degrees_per_second = 90;
-  ParticleSystem* p = Particles(ctx.scene, t, ParticleEffect::Heal, 24);
+  ParticleSystem* p = Particles(ctx.scene, t, content::ParticleEffect::Heal, 24);
   p->looping = true;
   p->burst = 0;
   p->emissionRate = 10;

@@ -30,41 +30,41 @@ void SetUpPhysicsLayers() {
 }
 
 void SetLayer(GameObject* object, int layer) {
-  object->layer = layer;
+  object->SetLayer(layer);
 }
 
 Rigidbody2D* AddBody(GameObject* object, BodyType type, float gravity_scale, float mass,
                      float linear_drag, bool freeze_rotation) {
   auto* body = object->AddComponent<Rigidbody2D>();
-  body->bodyType = type;
-  body->gravityScale = gravity_scale;
-  body->mass = mass;
-  body->linearDrag = linear_drag;
-  body->freezeRotation = freeze_rotation;
+  body->SetBodyType(type);
+  body->SetGravityScale(gravity_scale);
+  body->SetMass(mass);
+  body->SetLinearDrag(linear_drag);
+  body->SetFreezeRotation(freeze_rotation);
   return body;
 }
 
 BoxCollider2D* AddBox(GameObject* object, Vec2 size, bool trigger, Vec2 offset) {
   auto* box = object->AddComponent<BoxCollider2D>();
-  box->size = size;
-  box->isTrigger = trigger;
-  box->offset = offset;
+  box->SetSize(size);
+  box->SetIsTrigger(trigger);
+  box->SetOffset(offset);
   return box;
 }
 
 CircleCollider2D* AddCircle(GameObject* object, float radius, bool trigger) {
   auto* circle = object->AddComponent<CircleCollider2D>();
-  circle->radius = radius;
-  circle->isTrigger = trigger;
+  circle->SetRadius(radius);
+  circle->SetIsTrigger(trigger);
   return circle;
 }
 
 void SetFriction(Collider2D* collider, float friction) {
-  collider->friction = friction;
+  collider->SetFriction(friction);
 }
 
 void SetBounciness(Collider2D* collider, float bounciness) {
-  collider->bounciness = bounciness;
+  collider->SetBounciness(bounciness);
 }
 
 }  // namespace sw::game

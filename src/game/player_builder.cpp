@@ -1,8 +1,8 @@
 // The mage: the object named and tagged "Player" with its stat block, controller and body, and
 // every part the two reference: staff, hat, shield, aim line, footsteps, the power effects, the
 // beam of the streamer power and the two on-screen sticks.
+#include "content/particle_effects.h"
 #include "effects/stream_beam.h"
-#include "game/particle_effects.h"
 #include "game/physics_setup.h"
 #include "game/presentation.h"
 #include "game/scene_builders.h"
@@ -206,7 +206,7 @@ void BuildPlayer(SceneContext& ctx) {
   stats->overheat = PowerEffect(s, mage, "Overheat", {1, 0.45f, 0.15f, 0.8f}, 14, 0.6f, -0.4f);
   GameObject* burning = PowerEffect(s, mage, "BurningAura", {1, 0.5f, 0.1f, 0.9f}, 0, 3, 0);
   if (auto* p = burning->GetComponent<ParticleSystem>()) {
-    ConfigureParticles(*p, ParticleEffect::Explosion);
+    content::ConfigureParticles(*p, content::ParticleEffect::Explosion);
     p->shapeRadius = 2.0f;
     p->startSpeed = 0.8f;
     p->burst = 36;

@@ -1,13 +1,12 @@
 #include "game/sprite_fit.h"
 
 #include "platform/render/sprite_bank.h"
-#include "platform/render/video.h"
 
 namespace sw::game {
 
 Vec2 FitHeight(std::string_view sprite, float height) {
-  const Video* video = Video::Active();
-  const SpriteImage* image = video ? video->sprites().Get(sprite) : nullptr;
+  const SpriteBank* bank = SpriteBank::Active();
+  const SpriteImage* image = bank ? bank->Get(sprite) : nullptr;
   if (!image || image->height <= 0) return {height, height};
   return {height * static_cast<float>(image->width) / static_cast<float>(image->height), height};
 }

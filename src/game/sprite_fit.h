@@ -7,7 +7,7 @@
 namespace sw::game {
 
 /// A world size of the given height with the sprite's width-to-height ratio (square when the
-/// sprite is unknown or no video has drawn the sprites).
+/// sprite is unknown or no sprite bank is in use).
 Vec2 FitHeight(std::string_view sprite, float height);
 
 }  // namespace sw::game

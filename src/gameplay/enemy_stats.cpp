@@ -76,6 +76,9 @@ void EnemyStats::set_cold_multiplier(float value) {
 }
 
 void EnemyStats::RemoveHP(float damage) {
+  // An undefined amount (a blast share of 0 / 0) hurts nothing rather than making the health
+  // undefined, which no later hit or breaker could bring to 0.
+  if (std::isnan(damage)) damage = 0;
   transform().SetLocalScale(_initialSize * 1.1f);
   PlayerStats* player = player_stats.get();
 

@@ -182,8 +182,9 @@ void PlayerController::JumpImpulse() {
   Rigidbody2D* body = rigid_body.get();
   PlayerStats* stats = player_stats.get();
   if (!body || !stats) return;
+  taking_off_ = true;
   const float g = scene()->physics().gravity().Magnitude();
-  body->AddForce(Vec2{0, 1} * CalculateJumpForce(g, stats->jump_force) * body->mass,
+  body->AddForce(Vec2{0, 1} * CalculateJumpForce(g, stats->jump_force) * body->mass(),
                  ForceMode::Impulse);
 }
 
@@ -201,7 +202,7 @@ void PlayerController::FixedUpdate() {
       stats->hat != 2) {
     // Letting go of jump early cuts the jump short.
     const float g = scene()->physics().gravity().Magnitude();
-    body->AddForce(Vec2{0, -1} * std::sqrt(2 * g * stats->jump_force * 20) * body->mass,
+    body->AddForce(Vec2{0, -1} * std::sqrt(2 * g * stats->jump_force * 20) * body->mass(),
                    ForceMode::Force);
   }
   StandStill();
@@ -236,6 +237,16 @@ void PlayerController::GroundTest() {
   const bool touching =
       physics.OverlapCircle(at + isGroundedChecker, checkGroundRadius, groundLayer) ||
       physics.OverlapCircle(at + isGroundedChecker2, checkGroundRadius, groundLayer);
+  // The feet still touch the ground in the first steps after a jump: that is not a landing, or
+  // every ground jump would hand its jump straight back.
+  if (taking_off_) {
+    Rigidbody2D* body = rigid_body.get();
+    if (touching && body && body->velocity().y > 0) {
+      is_grounded = false;
+      return;
+    }
+    taking_off_ = false;
+  }
   if (!touching) {
     is_grounded = false;
     return;

@@ -107,6 +107,8 @@ class PlayerController : public ComponentT<PlayerController> {
   Routine ReattachJump();
 
   Ref<AudioSource> sfx_source_;
+  // A jump has just pushed off and the mage has not yet left the ground.
+  bool taking_off_ = false;
 };
 
 }  // namespace sw

@@ -40,7 +40,7 @@ void RangedBehavior::Start() {
   enemy_stats = GetComponent<EnemyStats>();
   if (is_melee) advancing = true;
   if (PlayerStats* player = player_stats.get(); player && player->bulldozer)
-    if (Rigidbody2D* body = _rigidbody.get()) body->SetMass(body->mass / 10);
+    if (Rigidbody2D* body = _rigidbody.get()) body->SetMass(body->mass() / 10);
 }
 
 void RangedBehavior::FixedUpdate() {
@@ -136,7 +136,7 @@ void RangedBehavior::BlinkHit() {
 
 void RangedBehavior::ReturnColor() {
   auto* sprite = GetComponentInChildren<SpriteRenderer>();
-  EnemyStats* stats = enemy_stats.get();
+  EnemyStats* stats = enemy_stats ? enemy_stats.get() : GetComponent<EnemyStats>();
   if (sprite && stats) sprite->color = stats->now_color;
 }
 

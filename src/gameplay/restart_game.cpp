@@ -1,6 +1,7 @@
 #include "gameplay/restart_game.h"
 
 #include "gameplay/player_stats.h"
+#include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
@@ -18,7 +19,7 @@ void RestartGame::Awake() {
 
 void RestartGame::SaveScore() {
   WaveManager* waves = wave_manager.get();
-  if (!waves) waves = WaveManager::Instance.get();
+  if (!waves) waves = gameplay::Live(WaveManager::Instance);
   Data entry(input_name ? input_name->text : std::string(), waves ? waves->wave_number : 0);
 
   if (!Scoreboards::ScoreboardManager::ScoreBoard()) Scoreboards::ScoreboardManager::Init();

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <random>
 
@@ -96,10 +98,16 @@ GameObject* WaveManager::*BandOf(const SpawnGroup& group, int wave) {
   return chosen;
 }
 
-int32_t NewMask() {
+int32_t NewMask(const void* self) {
   // Not the game's random source: the mask must not shift the seeded sequence of draws.
-  std::random_device device;
-  return static_cast<int32_t>(device());
+  try {
+    std::random_device device;
+    return static_cast<int32_t>(device());
+  } catch (const std::exception&) {
+    // No system entropy: the clock and the address still differ from run to run.
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<int32_t>(static_cast<uint64_t>(ticks) ^ reinterpret_cast<uintptr_t>(self));
+  }
 }
 
 // The options screen's music slider, if the scene has one.
@@ -119,7 +127,7 @@ void WaveManager::Awake() {
     scene()->Destroy(gameObject());
     return;
   }
-  wave_mask_ = NewMask();
+  wave_mask_ = NewMask(this);
   wave_guarded_ = wave_number ^ wave_mask_;
 }
 

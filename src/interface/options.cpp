@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "content/cursor_color.h"
+#include "content/sprite_names.h"
 #include "effects/particle_activator.h"
 #include "gameplay/player_stats.h"
+#include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "interface/game_extensions.h"
 #include "platform/localization/localization.h"
 #include "platform/render/cursor.h"
-#include "platform/render/sprite_bank.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
@@ -25,7 +26,7 @@ using Management::SaveManager;
 
 namespace {
 
-constexpr int kResolutionCount = static_cast<int>(sw::Video::kResolutions.size());
+constexpr int kResolutionCount = Options::kResolutionCount;
 constexpr int kCursorCount = 4;
 
 bool InRange(int index, int count) {
@@ -59,7 +60,7 @@ void Options::OnEnable() {
     events->SetSelectedGameObject(nullptr);
     if (sw::ui::Slider* s = sfx_volume.get()) events->SetSelectedGameObject(s->gameObject());
   }
-  sw::WaveManager* waves = sw::WaveManager::Instance.get();
+  sw::WaveManager* waves = sw::gameplay::Live(sw::WaveManager::Instance);
   if (waves && waves->wave_number > 0) {
     if (sw::ui::Button* b = close_tab.get()) b->gameObject()->SetActive(false);
     GameExtensions::SetNavigationUp(sfx_volume.get(), give_up.get());
@@ -129,7 +130,7 @@ void Options::GetResolution() {
 }
 
 void Options::ToggleFullScreen() {
-  if (sw::Video* video = sw::Video::Active()) video->SetFullscreen(!video->fullscreen());
+  if (screen.fullscreen && screen.set_fullscreen) screen.set_fullscreen(!screen.fullscreen());
   SaveOptions();
 }
 
@@ -167,8 +168,7 @@ void Options::ChangeVolume() {
 void Options::ApplyResolution() {
   const int index = resolution_dropdown ? resolution_dropdown->value() : 0;
   const bool full = full_screen ? full_screen->isOn : true;
-  if (sw::Video* video = sw::Video::Active(); video && InRange(index, kResolutionCount))
-    video->SetResolutionIndex(index, full);
+  if (screen.set_resolution && InRange(index, kResolutionCount)) screen.set_resolution(index, full);
 }
 
 void Options::ApplyCursor() {
@@ -178,10 +178,10 @@ void Options::ApplyCursor() {
   const std::string* chosen[] = {&cursor_white, &cursor_green, &cursor_yellow, &cursor_cyan};
   const std::string& name = *chosen[index];
   int cursor = index;
-  const auto& names = sw::SpriteBank::CursorNames();
+  const auto& names = sw::content::CursorNames();
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) cursor = static_cast<int>(i);
-  sw::SetCursorColor(cursor);
+  sw::content::SetCursorColor(cursor);
 }
 
 }  // namespace Core

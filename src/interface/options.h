@@ -2,6 +2,8 @@
 // Options: the settings screen (language, both volumes, resolution and full screen, cursor
 // colour, particles). Its seven settings live in the save store and are applied when the screen
 // is created with the game scene; it then hides itself and is shown on demand.
+#include <functional>
+
 #include "interface/window.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -22,6 +24,19 @@ class Options : public sw::ComponentT<Options, Window> {
  public:
   /// Whether particle effects are shown; false until the first load.
   static inline bool ParticlesActivated = false;
+
+  /// How the options reach the screen: set by the program that opens the window; unset
+  /// (headless, tests) the screen settings are stored but change nothing.
+  struct Screen {
+    /// Applies entry `index` of the resolution table with full screen or not; false for an
+    /// index outside the table.
+    std::function<bool(int index, bool fullscreen)> set_resolution;
+    std::function<bool()> fullscreen;
+    std::function<void(bool fullscreen)> set_fullscreen;
+  };
+  static inline Screen screen;
+  /// Entries of the resolution table (1920 x 1080, 1600 x 900, 1366 x 768, 1280 x 720).
+  static constexpr int kResolutionCount = 4;
 
   sw::Ref<sw::ui::Button> close_tab;
   sw::Ref<sw::ui::Button> give_up;

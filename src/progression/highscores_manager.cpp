@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "platform/ui/text.h"
 #include "progression/highscore.h"
@@ -10,7 +11,7 @@ namespace sw {
 
 void HighscoresManager::Start() {
   WaveManager* waves = wave_manager.get();
-  if (!waves) waves = WaveManager::Instance.get();
+  if (!waves) waves = gameplay::Live(WaveManager::Instance);
   if (waves) waves->PauseGame();
   for (size_t i = 0; i < highscore_text.size(); ++i)
     if (ui::Text* row = highscore_text[i].get())

@@ -182,12 +182,13 @@ void ProgresisonManager::Initialize() {
 
 void ProgresisonManager::ImportPrevious() {
   // A previous save file that cannot be loaded would otherwise zero every value and overwrite
-  // the stored progress with the zeros.
+  // the stored progress with the zeros. The unlock import already warns about such a file.
   {
     pugi::xml_document doc;
     std::string error;
     if (!Core::Management::LoadStoreDocument(PreviousSavePath(), doc, error)) {
-      Log::Warning("Previous save file skipped: " + error);
+      Log::Info("Upgrades keep their stored levels: the previous save file could not be loaded (" +
+                error + ")");
       return;
     }
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "content/content.h"
 #include "game/sample_scene.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/run_events.h"
@@ -43,6 +44,7 @@ class SceneTest : public ::testing::Test {
     dir_ = tmpl;
     files::SetDataFolder(dir_);
     Core::Management::SaveManager::ResetState();
+    content::RegisterContent();
     Time::Reset();
     Random::Seed(7);
     Layers::Reset();

@@ -6,7 +6,6 @@
 
 #include "effects/particle_activator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/render/video.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
@@ -18,23 +17,40 @@
 namespace sw::test {
 namespace {
 
+// The window as the options reach it: the screen hooks a program sets.
+struct FakeScreen {
+  bool full = false;
+  int resolution = -1;
+  bool fullscreen() const { return full; }
+  void SetFullscreen(bool f) { full = f; }
+};
+
 class OptionsTest : public ProgressionTest {
  protected:
-  static void SetUpTestSuite() {
-    video = new Video();
-    VideoSettings vs;
-    vs.headless = true;
-    ASSERT_TRUE(video->Open(vs));
-  }
-  static void TearDownTestSuite() {
-    delete video;
-    video = nullptr;
-  }
   void SetUp() override {
     ProgressionTest::SetUp();
-    video->SetFullscreen(false);
+    screen_ = FakeScreen{};
+    Core::Options::screen.set_resolution = [](int index, bool full) {
+      screen_.resolution = index;
+      screen_.full = full;
+      return true;
+    };
+    Core::Options::screen.fullscreen = [] { return screen_.full; };
+    Core::Options::screen.set_fullscreen = [](bool full) { screen_.full = full; };
+  }
+  void TearDown() override {
+    Core::Options::screen = {};
+    ProgressionTest::TearDown();
   }
 
+ public:
+  /// The screen, in a window to begin with.
+  static FakeScreen* Screen() {
+    screen_.full = false;
+    return &screen_;
+  }
+
+ protected:
   template <class W>
   W* Widget(Scene& s, const std::string& name, GameObject* parent) {
     GameObject* g = s.CreateObject(name, parent);
@@ -92,7 +108,10 @@ class OptionsTest : public ProgressionTest {
   }
 
  public:
-  static inline Video* video = nullptr;
+  /// The screen's state now.
+  static inline FakeScreen screen_;
+
+ protected:
   Core::Options* options = nullptr;
   GameObject* effect = nullptr;
   int changes_run = 0;
@@ -100,6 +119,7 @@ class OptionsTest : public ProgressionTest {
 
 TEST_F(OptionsTest, AnEmptyStoreGivesTheDefaultsAndStoresNothing) {
   Localization::SelectLanguage("es");  // the service's choice at start
+  FakeScreen* video = Screen();
   Start();
   EXPECT_FALSE(options->gameObject()->activeSelf());
   ASSERT_EQ(options->language_dropdown->options.size(), 3u);
@@ -128,6 +148,7 @@ TEST_F(OptionsTest, StoredSettingsAreAppliedWithoutRunningTheControls) {
   SaveManager::SetValue("fullscreen", false);
   SaveManager::SetValue("mouse_color", 3);
   SaveManager::SetValue("particles_enabled", false);
+  FakeScreen* video = Screen();
   video->SetFullscreen(true);
   Start();
   EXPECT_EQ(changes_run, 0);
@@ -172,12 +193,14 @@ const BadValue kBadValues[] = {
              [](Core::Options& o) { EXPECT_EQ(o.sfx_volume->value(), 1); }},
     BadValue{"ResolutionNinetyNine",
              [] {
+               OptionsTest::Screen()->SetFullscreen(true);
                SaveManager::SetValue("screen_resolution", 99);
                SaveManager::SetValue("fullscreen", false);
              },
              [](Core::Options& o) {
+               // The default size is applied, with the stored window mode.
                EXPECT_EQ(o.resolution_dropdown->value(), 0);
-               EXPECT_FALSE(OptionsTest::video->fullscreen());
+               EXPECT_FALSE(OptionsTest::screen_.fullscreen());
                EXPECT_EQ(SaveManager::GetValue("screen_resolution", 0), 99);  // still stored
              }},
     BadValue{"CursorTwelve", [] { SaveManager::SetValue("mouse_color", 12); },
@@ -217,6 +240,7 @@ TEST_F(OptionsTest, VolumesFollowTheSlidersAtOnceButAreStoredOnlyBySaving) {
 }
 
 TEST_F(OptionsTest, FullScreenFlipsTheScreenWhileTheToggleIsWhatIsStored) {
+  FakeScreen* video = Screen();
   Start();
   ASSERT_TRUE(video->fullscreen());
   options->ToggleFullScreen();

@@ -210,7 +210,8 @@ TEST_F(UpgradesTest, APreviousSaveFileThatCannotBeLoadedLeavesTheProgressAlone) 
   EXPECT_EQ(pm->soul_orbs, 5000);
   EXPECT_EQ(pm->atk_lvl, 1);
   EXPECT_EQ(Stored("soul_orbs"), 5000);
-  EXPECT_EQ(warnings.size(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Upgrades keep their stored levels"), std::string::npos);
 }
 
 TEST_F(UpgradesTest, StoredValuesOutOfRangeAreBroughtBack) {

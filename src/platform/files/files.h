@@ -8,10 +8,16 @@ namespace sw::files {
 
 namespace fs = std::filesystem;
 
-/// The persistent data folder (SDL's pref path for "spellwave" unless overridden). Created on demand.
+/// The persistent data folder: the --data-dir override, else the system's folder for the game's
+/// data (see SetSystemFolders). Created on demand.
 fs::path DataFolder();
-/// Overrides the data folder (the --data-dir option); empty restores the default.
+/// Overrides the data folder (the --data-dir option); empty restores the default. A relative
+/// folder is made absolute here, against the working folder of the moment.
 void SetDataFolder(const fs::path& folder);
+/// What the system says at start-up (the SDL backend: its pref and base paths): where this
+/// program keeps its data, and the folder the program lies in. Until then the data folder is
+/// ~/.local/share/spellwave, and no program folder is searched for the game's data.
+void SetSystemFolders(const fs::path& data, const fs::path& program);
 
 /// A file or folder of the game's data (tuning, strings, input actions), found in order in
 /// $SPELLWAVE_DATA, ./data, the data folder beside the program, then the source tree's. When
@@ -19,8 +25,9 @@ void SetDataFolder(const fs::path& folder);
 fs::path GameDataPath(const fs::path& relative);
 
 bool FolderExists(const fs::path& path);
-/// Creates the folder and its parents; true when it exists afterwards.
-bool CreateFolder(const fs::path& path);
+/// Creates the folder and its parents; true when it exists afterwards, else false with the
+/// reason.
+bool CreateFolder(const fs::path& path, std::string* error = nullptr);
 /// Deletes the folder and everything in it; true when it is gone afterwards.
 bool DeleteFolder(const fs::path& path);
 bool FileExists(const fs::path& path);
@@ -30,7 +37,11 @@ bool DeleteFile(const fs::path& path);
 /// Reads a whole file as bytes; false (with a reason) when it cannot be read.
 bool ReadFile(const fs::path& path, std::string& out, std::string* error = nullptr);
 /// Writes a temporary file beside the target, flushes it to disk and renames it over the
-/// target, so a crash or a full disk never leaves a half-written file.
+/// target, so a crash or a full disk never leaves a half-written file. A failure's reason
+/// names the target, not the temporary file.
 bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* error = nullptr);
+/// Deletes the temporary files that writers of `path` killed mid-write left beside it (those
+/// whose process is gone); returns how many went.
+int RemoveLeftoverTemporaryFiles(const fs::path& path);
 
 }  // namespace sw::files

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/loop/timing_histogram.h"
 
 namespace sw {
 
@@ -28,7 +29,8 @@ class Engine {
   /// Makes a scene loadable by name.
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const;
-  /// Replaces the scene at the end of the current frame (at once when no frame runs).
+  /// Replaces the scene at the end of the current frame (at once when no frame runs). Objects
+  /// kept with Scene::DontDestroyOnLoad move into the new scene.
   void LoadScene(const std::string& name);
   Scene* scene() const { return scene_.get(); }
 
@@ -44,10 +46,10 @@ class Engine {
   void Quit() { quit_requested_ = true; }
   bool quitRequested() const { return quit_requested_; }
 
-  /// Timings of the last frames and steps, for the run report.
+  /// Timings of the frames and steps so far, for the run report, in constant memory.
   struct Perf {
-    std::vector<float> step_us;
-    std::vector<float> frame_us;
+    TimingHistogram step_us;
+    TimingHistogram frame_us;
     int peak_bodies = 0;
   };
   Perf& perf() { return perf_; }
