@@ -6,6 +6,7 @@
 //
 // Changes apply at once: a volume while the slider moves, the language on every shown text.
 // What the player set is stored whenever the window closes.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,6 @@
 #include "interface/options.h"
 #include "platform/localization/localization.h"
 #include "platform/localization/localized_string.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -42,6 +42,10 @@ constexpr float kPanelX = (1920 - kPanelW) / 2;
 constexpr float kPanelYAlone = (1080 - kPanelH) / 2;
 constexpr float kPanelYPaused = 420;
 constexpr Color kBackdrop{0.02f, 0.02f, 0.08f, 0.8f};
+
+// The resolution table's entries, by index, as the drop-down names them.
+constexpr const char* kScreenSizes[] = {"1920 × 1080", "1600 × 900", "1366 × 768", "1280 × 720"};
+static_assert(std::size(kScreenSizes) == Core::Options::kResolutionCount);
 
 bool RunUnderWay() {
   const WaveManager* waves = WaveManager::Instance.get();
@@ -203,10 +207,9 @@ void BuildOptionsScreen(SceneContext& ctx) {
   auto* music = Volume(ctx, panel, 1, "music_volume");
   // The options fill the languages in themselves, each named in its own language.
   auto* language = Choice(ctx, panel, 2, "language", {});
-  std::vector<std::string> sizes;
-  for (const auto& r : Video::kResolutions)
-    sizes.push_back(std::to_string(r[0]) + " × " + std::to_string(r[1]));
-  auto* resolution = Choice(ctx, panel, 3, "resolution", sizes);
+  auto* resolution =
+      Choice(ctx, panel, 3, "resolution",
+             std::vector<std::string>(std::begin(kScreenSizes), std::end(kScreenSizes)));
   auto* full = Switch(ctx, panel, 4, "fullscreen");
   auto* cursor = Choice(ctx, panel, 5, "cursor", {});
   auto* cursor_names = cursor->gameObject()->AddComponent<LocalizedChoices>();

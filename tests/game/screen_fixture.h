@@ -7,7 +7,7 @@
 
 #include "game/scene_fixture.h"
 #include "game/screen_check.h"
-#include "platform/render/video.h"
+#include "platform/sdl/video.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_drawer.h"
 

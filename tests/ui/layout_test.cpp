@@ -155,7 +155,7 @@ TEST_F(UiTest, ScrollRectScrollsByWheelAndKeepsTheSelectionInView) {
   Frame();
   EXPECT_FLOAT_EQ(scroll->offset(), 0);
   // The wheel may then scroll the focused row out of view: the list stays where it was put.
-  Frame([] { Devices::AddMouseWheel({0, -3}); });
+  Frame({DeviceEvent::Wheel({0, -3})});
   Frame();
   EXPECT_FLOAT_EQ(scroll->offset(), 180);
 }
