@@ -144,6 +144,7 @@ bool BuildSampleScene(Scene& s, const Tuning& tuning, std::string& error) {
   BuildUpgradesScreen(ctx);
   BuildOptionsScreen(ctx);
   BuildEncyclopediaScreen(ctx);
+  BuildLeaderboardScreen(ctx);
   Connect(ctx);
   return true;
 }

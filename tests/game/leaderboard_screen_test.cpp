@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "game/screen_fixture.h"
+#include "leaderboard/leaderboard_settings.h"
+#include "leaderboard/ui_demo_leaderboard.h"
+#include "platform/ui/text.h"
+
+namespace sw::test {
+namespace {
+
+class LeaderboardScreen : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    LeaderboardSettings::SetCurrent({});
+  }
+  void TearDown() override {
+    ScreenTest::TearDown();
+    LeaderboardSettings::SetCurrent({});
+  }
+  GameObject* Panel() { return Ui("LeaderboardPanel"); }
+  /// Down to the row of screen buttons, right to the leaderboard's, Enter.
+  void OpenWithKeys() {
+    Key("downArrow");
+    for (int i = 0; i < 3; ++i) Key("rightArrow");
+    ASSERT_EQ(Selected()->name, "leaderboard");
+    Key("enter");
+    ASSERT_TRUE(Panel()->activeSelf());
+  }
+  std::vector<LB_Entry> Board(int n) {
+    const char* names[] = {"Morgana", "Ael",  "Bramble", "Cinder", "Dusk", "Ember",
+                           "Fen",     "Gale", "Hex",     "Iris",   "Jade", "Kestrel"};
+    std::vector<LB_Entry> out;
+    for (int i = 0; i < n; ++i) out.push_back({i + 1, names[i % 12], 24000 - 1700 * i});
+    return out;
+  }
+};
+
+TEST_F(LeaderboardScreen, WithoutAWebBoardItSaysSoAndBackReturns) {
+  Load();
+  OpenWithKeys();
+  EXPECT_FALSE(Ui("StartScreen")->activeSelf());
+  GameObject* notice = Ui("LeaderboardPanel/NotSetUp");
+  ASSERT_TRUE(notice->activeSelf());
+  EXPECT_EQ(notice->GetComponentInChildren<ui::Text>()->text, "No web leaderboard is set up.");
+  EXPECT_EQ(Selected()->name, "Back");
+  for (const char* lang : {"en", "pt-BR", "es"}) {
+    Localization::SelectLanguage(lang);
+    Frames(1);
+    ExpectTextsFit(lang);
+  }
+  Picture("leaderboard_not_set_up_es");
+  Frames(10);
+  Key("escape");
+  EXPECT_FALSE(Panel()->activeSelf());
+  EXPECT_TRUE(Ui("StartScreen")->activeSelf());
+  EXPECT_EQ(Selected()->name, "leaderboard");
+}
+
+TEST_F(LeaderboardScreen, KeysWalkTheRowsAndTheListFollows) {
+  LeaderboardSettings settings;
+  settings.url = "http://127.0.0.1:9";  // set up, so the panel lists; nothing answers
+  LeaderboardSettings::SetCurrent(settings);
+  Load();
+  OpenWithKeys();
+  EXPECT_FALSE(Ui("LeaderboardPanel/NotSetUp")->activeSelf());
+  auto* view = Panel()->GetComponent<UI_DemoLeaderboard>();
+  view->OnLeaderboardUpdated(Board(20));
+  Frames(20);  // the rows lay themselves out 0.2 s after they come
+  ExpectTextsFit("twenty rows");
+  Picture("leaderboard_rows_en");
+  // From Back up into the list and down to its last row, which comes into view.
+  for (int i = 0; i < 25; ++i) Key("upArrow");
+  GameObject* top = Selected();
+  ASSERT_TRUE(top->CompareTag(kLeaderBoardRowTag)) << top->name;
+  EXPECT_EQ(top->GetComponentInChildren<ui::Text>()->text, "#1");
+  for (int i = 0; i < 19; ++i) Key("downArrow");
+  GameObject* last = Selected();
+  ASSERT_TRUE(last->CompareTag(kLeaderBoardRowTag));
+  Rect viewport = Ui("LeaderboardPanel/Viewport")->GetComponent<ui::RectTransform>()->ScreenRect();
+  Rect row = last->GetComponent<ui::RectTransform>()->ScreenRect();
+  EXPECT_LE(row.y + row.h, viewport.y + viewport.h + 1);
+  EXPECT_EQ(last->GetComponentInChildren<ui::Text>()->text, "#20");
+  Key("downArrow");
+  EXPECT_EQ(Selected()->name, "Back");
+}
+
+}  // namespace
+}  // namespace sw::test
