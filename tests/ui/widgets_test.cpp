@@ -99,6 +99,20 @@ TEST_F(UiTest, InputFieldEditsWithTheSystemTextInput) {
   ui::TextInput::SetHook(nullptr);
 }
 
+// A pad types nothing: its d-pad ends the editing and moves the focus on.
+TEST_F(UiTest, InputFieldLetsAGamepadMoveOnWhileEditing) {
+  GameObject* canvas = MakeCanvas();
+  auto* f = Make<ui::InputField>(canvas, "Name", {100, 100, 400, 60});
+  auto* below = Make<ui::Button>(canvas, "Confirm", {100, 200, 400, 60});
+  f->Select();
+  f->ActivateInputField();
+  Frame({DeviceEvent::PadConnect(1)});
+  Frame({DeviceEvent::PadButton(GamepadButton::DpadDown, true)});
+  Frame({DeviceEvent::PadButton(GamepadButton::DpadDown, false)});
+  EXPECT_FALSE(f->isFocused());
+  EXPECT_EQ(Selected(), below->gameObject());
+}
+
 }  // namespace
 }  // namespace sw::test
 

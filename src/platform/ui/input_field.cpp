@@ -115,10 +115,19 @@ void InputField::OnDeselect(BaseEventData& e) {
 }
 
 void InputField::OnMove(AxisEventData& e) {
-  // While editing, arrow keys belong to the text, not to the focus.
+  // While editing, arrow keys belong to the text, not to the focus. A gamepad's d-pad or stick
+  // types nothing: it ends the editing and moves on, or a pad alone could never leave the field.
   if (focused_) {
-    e.used = true;
-    return;
+    bool arrow_key = false;
+    for (const char* key : {"leftArrow", "rightArrow", "upArrow", "downArrow"}) {
+      const ButtonState k = Devices::Key(key);
+      arrow_key = arrow_key || k.held || k.down;
+    }
+    if (arrow_key) {
+      e.used = true;
+      return;
+    }
+    DeactivateInputField();
   }
   Selectable::OnMove(e);
 }
