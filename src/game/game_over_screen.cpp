@@ -92,7 +92,7 @@ void BuildGameOverScreen(SceneContext& ctx) {
   ui::Text* notice = Label(s, not_loaded, "Text", "", 36, {20, 40, 760, 120});
   Localize(notice, "Game", "could_not_load");
   auto* retry =
-      MenuButton(s, not_loaded, "Restart", {250, 200, 300, 86}, "UI", "restart", ctx.look);
+      MenuButton(s, not_loaded, "Restart", {220, 200, 360, 86}, "UI", "restart", ctx.look);
   not_loaded->AddComponent<SelectOnShow>()->target = retry->gameObject();
   not_loaded->SetActive(false);
 
@@ -115,7 +115,7 @@ void BuildGameOverScreen(SceneContext& ctx) {
   viewer->countryBtn =
       ui::CreateButton<Core::BetterButton>(s, board, "Country", {360, 580, 280, 60}, "", ctx.look);
   viewer->refreshing = ui::CreateRect(s, board, "Refreshing", {640, 20, 40, 40});
-  auto* restart = MenuButton(s, board, "Restart", {200, 650, 300, 76}, "UI", "restart", ctx.look);
+  auto* restart = MenuButton(s, board, "Restart", {170, 650, 360, 76}, "UI", "restart", ctx.look);
   viewer->restartBtn = restart;
   viewer->wave_manager = ctx.wave_manager;
   board->SetActive(false);
