@@ -215,14 +215,15 @@ ShopInterface BuildShopInterface(Scene& s, GameObject* canvas) {
   out.card_manager = strip->AddComponent<CardManager>();
   out.card_manager->cardTemplate = out.inventory_card;
 
-  GameObject* popup = Child(s, canvas, "ItemPopup", {0, 0, 470, 190});
+  // Wide enough for the longest item name on one line ("Tempestade de Estilhaços").
+  GameObject* popup = Child(s, canvas, "ItemPopup", {0, 0, 520, 190});
   AddImage(popup, "ui_panel", Color::White(), false);
   popup->AddComponent<ui::CanvasGroup>()->blocksRaycasts = false;
   out.popup = popup->AddComponent<ItemPopup>();
   out.popup->title_text =
-      AddText(Child(s, popup, "Title", {18, 12, 434, 48}), 32, ui::TextAnchor::MiddleLeft, true);
+      AddText(Child(s, popup, "Title", {18, 12, 484, 48}), 32, ui::TextAnchor::MiddleLeft, true);
   out.popup->description_text =
-      AddText(Child(s, popup, "Description", {18, 62, 434, 116}), 25, ui::TextAnchor::UpperLeft);
+      AddText(Child(s, popup, "Description", {18, 62, 484, 116}), 25, ui::TextAnchor::UpperLeft);
   popup->SetActive(false);
   out.card_manager->popup = out.popup;
   return out;
