@@ -58,13 +58,16 @@ inline int WrappedLines(Painter& p, const std::string& text, const TextStyle& st
   return lines;
 }
 
-/// Every shown, non-empty text of the scene that is wider or taller than its box, or whose
-/// drawn words leave the nearest panel, button or card below it; one line a fault.
-inline std::vector<std::string> TextOverflows(const Scene& scene, Painter& p) {
+/// Every shown, non-empty text of the scene (under `within` when given) that is wider or taller
+/// than its box, or whose drawn words leave the nearest panel, button or card below it; one line
+/// a fault.
+inline std::vector<std::string> TextOverflows(const Scene& scene, Painter& p,
+                                              const GameObject* within = nullptr) {
   std::vector<std::string> faults;
   const Vec2 screen{static_cast<float>(p.width()), static_cast<float>(p.height())};
   for (ui::Text* t : scene.FindObjectsOfType<ui::Text>()) {
     if (!t->enabled() || t->text.empty() || t->color.a <= 0) continue;
+    if (within && !t->transform().IsChildOf(&within->transform())) continue;
     auto* rt = t->GetComponent<ui::RectTransform>();
     ui::Canvas* canvas = rt ? rt->RootCanvas() : nullptr;
     if (!canvas) continue;

@@ -38,9 +38,9 @@ class ScreenTest : public SceneTest {
     EXPECT_TRUE(video.SaveScreenshot("screens/" + name + ".png"));
   }
   /// No shown text overflows; the faults as the failure message.
-  void ExpectTextsFit(const std::string& where) {
+  void ExpectTextsFit(const std::string& where, const GameObject* within = nullptr) {
     std::string all;
-    for (const std::string& f : TextOverflows(scene(), video.painter())) all += "\n  " + f;
+    for (const std::string& f : TextOverflows(scene(), video.painter(), within)) all += "\n  " + f;
     EXPECT_TRUE(all.empty()) << where << ":" << all;
   }
   /// Runs a button's click actions, as a press would.

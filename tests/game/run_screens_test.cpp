@@ -1,0 +1,231 @@
+// The screens of a run as each device alone uses them, and as they look in each language: the
+// start screen with the staff and hat selection, the shop, a transcendence, the inventory strip
+// with its popup, and the game-over screen with its board.
+#include <gtest/gtest.h>
+
+#include "game/screen_fixture.h"
+#include "gameplay/enemy_stats.h"
+#include "items/encyclopedia_manager.h"
+#include "items/item_popup.h"
+#include "items/item_script.h"
+#include "items/shop_manager.h"
+#include "items/transcendence.h"
+#include "platform/ui/text.h"
+#include "progression/scoreboard.h"
+#include "progression/scoreboard_manager.h"
+
+namespace sw::test {
+namespace {
+
+using Core::Management::SaveManager;
+
+class RunScreens : public ScreenTest {
+ protected:
+  void Pad(GamepadButton b) {
+    Frame([b] { Devices::SetGamepadButton(b, true); });
+    Frame([b] { Devices::SetGamepadButton(b, false); });
+  }
+  void UsePad() {
+    Frame([] { Devices::ConnectGamepad(1); });
+    Pad(GamepadButton::DpadUp);
+    Pad(GamepadButton::DpadDown);
+    ASSERT_TRUE(InputManager::IsGamepad());
+  }
+  /// Ends the wave under way as its last enemy's death would; the shop opens.
+  void EndWave() {
+    waves().wave_points = 0;
+    for (int i = 0; i < 120 && !ShopManager::OnScreen; ++i) {
+      for (GameObject* enemy : scene().FindGameObjectsWithTag("Enemy"))
+        if (auto* e = enemy->GetComponent<EnemyStats>()) e->RemoveHP(e->hp + 1);
+      Frames(1);
+    }
+    ASSERT_TRUE(ShopManager::OnScreen);
+    Frames(1);
+  }
+  std::vector<GameObject*> ShopCards() {
+    std::vector<GameObject*> out;
+    for (Transform* t : Ui("ShopPanel")->transform().children())
+      if (t->gameObject()->CompareTag("ShopCard") && !t->gameObject()->isDestroying())
+        out.push_back(t->gameObject());
+    return out;
+  }
+  void Die() {
+    mage()->KillSelf();
+    Frames(2);
+    ASSERT_TRUE(Ui("GameOver")->activeSelf());
+  }
+  void InLanguages(const std::string& picture) {
+    for (const char* lang : {"en", "pt-BR", "es"}) {
+      Localization::SelectLanguage(lang);
+      Frames(1);
+      ExpectTextsFit(picture + " " + lang);
+    }
+    Picture(picture);
+  }
+};
+
+TEST_F(RunScreens, StartScreenEveryControlByDirectionsAndTheSelectionInSpanish) {
+  Load();
+  GameObject* play = Ui("StartScreen/Play");
+  ASSERT_EQ(Selected(), play);
+  EXPECT_EQ(Reachable(play->GetComponent<ui::Selectable>()), WidgetsOn(Ui("StartScreen")));
+  // A locked staff shows its price; its buy button joins the walk.
+  Press(Ui("StartScreen/StaffSelection/Next"));
+  Press(Ui("StartScreen/HatSelection/Next"));
+  Frames(1);
+  EXPECT_TRUE(Ui("StartScreen/StaffSelection/Buy")->activeInHierarchy());
+  EXPECT_EQ(Reachable(play->GetComponent<ui::Selectable>()), WidgetsOn(Ui("StartScreen")));
+  InLanguages("start");
+  // The staff and hat texts follow the language the options choose.
+  Localization::SelectLanguage("es");
+  mage()->ReselectStaff();
+  mage()->ReselectHat();
+  Frames(1);
+  ExpectTextsFit("selection es");
+  Picture("selection_es");
+}
+
+TEST_F(RunScreens, TheShopWithAGamepadAlone) {
+  Load();
+  UsePad();
+  Pad(GamepadButton::South);  // the start control holds the focus
+  ASSERT_EQ(waves().wave_number, 1);
+  mage()->cards_plus = 6;
+  EndWave();
+  std::vector<GameObject*> cards = ShopCards();
+  ASSERT_EQ(cards.size(), 10u);  // nine cards and the reroll card
+  ASSERT_TRUE(Selected());
+  EXPECT_TRUE(Selected()->CompareTag("ShopCard"));
+  std::set<ui::Selectable*> reached = Reachable(Selected()->GetComponent<ui::Selectable>());
+  for (GameObject* c : cards)
+    EXPECT_TRUE(reached.count(c->GetComponent<ui::Selectable>())) << c->name;
+  InLanguages("shop");
+  // Right once, then the south button buys that card; the next wave starts.
+  Pad(GamepadButton::DpadRight);
+  auto* picked = Selected()->GetComponent<ItemScript>();
+  ASSERT_TRUE(picked);
+  Pad(GamepadButton::South);
+  Frames(1);
+  EXPECT_FALSE(ShopManager::OnScreen);
+  // Play goes on with the next wave (under a transcendence's panel when the card brought one).
+  EXPECT_EQ(waves().wave_number, 2);
+  EXPECT_EQ(waves().state, "wave");
+}
+
+TEST_F(RunScreens, ATranscendenceAndTheInventoryWithItsPopup) {
+  Load();
+  StartRun();
+  for (int wave = 0; wave < 3; ++wave) {
+    EndWave();
+    if (wave == 2) mage()->life_steal = 0.4f;  // the next purchase passes the vampire's mark
+    Press(ShopCards().front());
+    Frames(1);
+  }
+  ASSERT_TRUE(Transcendence::OnScreen);
+  GameObject* panel = nullptr;
+  for (Transcendence* t : scene().FindObjectsOfType<Transcendence>()) panel = t->gameObject();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(Selected(), panel->transform().Find("Continue")->gameObject());
+  InLanguages("transcendence");
+  Key("enter");
+  Frames(1);
+  EXPECT_FALSE(Transcendence::OnScreen);
+
+  // The owned items along the bottom; the pointer on one shows what it does.
+  EndWave();
+  GameObject* strip = Ui("Inventory");
+  ASSERT_GE(strip->transform().childCount(), 3);
+  GameObject* owned = strip->transform().GetChild(1)->gameObject();
+  Vec2 at = ScreenCentre(owned);
+  Frame([at] { Devices::MoveMouse(at); });
+  Frames(1);
+  ASSERT_TRUE(Ui("ItemPopup")->activeSelf());
+  InLanguages("inventory_popup");
+}
+
+// Every card's texts, in every language, on a shop card, in the inventory popup and (for the
+// transcendent ones) on the announcement panel.
+TEST_F(RunScreens, EveryCardsTextsFitWhereTheyAreShown) {
+  Load();
+  StartRun();
+  for (int wave = 0; wave < 2; ++wave) {
+    EndWave();
+    if (wave == 1) mage()->life_steal = 0.4f;
+    Press(ShopCards().front());
+  }
+  ASSERT_TRUE(Transcendence::OnScreen);
+  Transcendence* panel = scene().FindObjectOfType<Transcendence>();
+  // The shop is closed: a copy of its card template stands in, above the strip.
+  GameObject* copy = scene().Instantiate(scene().FindTemplate("ShopCard"), Ui("Inventory"));
+  copy->GetComponent<ui::RectTransform>()->SetRect(0, -400, 292, 355);
+  auto* shown = copy->GetComponent<ItemScript>();
+  auto* popup = Ui("ItemPopup")->GetComponent<ItemPopup>();
+  Ui("ItemPopup")->SetActive(true);
+  const ItemGroup* all =
+      Ui("EncyclopediaScreen/Encyclopedia")->GetComponent<EncyclopediaManager>()->_itemGroup;
+  ASSERT_TRUE(all && all->Length() == 71);
+  for (const char* lang : {"en", "pt-BR", "es"}) {
+    Localization::SelectLanguage(lang);
+    for (const Item* item : *all) {
+      const std::string where = std::string(lang) + " item " + std::to_string(item->item_id);
+      shown->SetCard(item);
+      popup->SetItem(item);
+      ExpectTextsFit(where + " on its card", copy);
+      ExpectTextsFit(where + " in the popup", popup->gameObject());
+      if (item->rarity < 3) continue;
+      panel->title_name->font = "mono-bold";  // the widest of the title faces
+      panel->title_name->text = panel->card_name->text = item->LocalizedName.GetLocalizedString();
+      panel->card_description->text = item->LocalizedDescription.GetLocalizedString();
+      ExpectTextsFit(where + " on its panel", panel->gameObject());
+    }
+  }
+}
+
+TEST_F(RunScreens, GameOverWithAGamepadAloneAndWithTheMouseAlone) {
+  Load();
+  UsePad();
+  Pad(GamepadButton::South);
+  Die();
+  // No keys: the name stays empty, down reaches the confirm button, south confirms.
+  Pad(GamepadButton::DpadDown);
+  EXPECT_EQ(Selected()->name, "Confirm");
+  Pad(GamepadButton::South);
+  Frames(1);
+  ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+  EXPECT_EQ(Selected()->name, "Restart");
+  Pad(GamepadButton::South);
+  Frames(2);
+  EXPECT_EQ(waves().wave_number, 0);
+  EXPECT_TRUE(mage());
+
+  // The mouse alone: the confirm and restart buttons take clicks.
+  Frame([] { Devices::DisconnectGamepad(1); });
+  Press(Ui("StartScreen/Play"));
+  Die();
+  Click(Ui("GameOver/NameScreen/Confirm"));
+  ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+  Click(Ui("GameOver/Scoreboard/Board/Restart"));
+  Frames(2);
+  EXPECT_EQ(waves().wave_number, 0);
+}
+
+TEST_F(RunScreens, GameOverBoardInEveryLanguage) {
+  const char* names[] = {"Morgana", "Álvaro", "Joãozinho", "Mercedes", "Zé"};
+  for (int i = 0; i < 5; ++i)
+    SaveManager::SetValue("score_" + std::to_string(i),
+                          std::to_string(40 - 7 * i) + ";" + names[i]);
+  Scoreboards::ScoreboardManager::Init();
+  Load();
+  waves().SetWave(11);
+  StartRun();
+  Die();
+  InLanguages("game_over_name");
+  Frame([] { Devices::AddText("Wanderer"); });
+  Key("enter");
+  Key("enter");
+  ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+  InLanguages("game_over_board");
+}
+
+}  // namespace
+}  // namespace sw::test
