@@ -4,11 +4,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
+#include "game/interrupt.h"
 #include "game/run_report.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
@@ -28,8 +33,6 @@ namespace sw::game {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-// A headless run with no stop condition of its own ends after a minute of play.
-constexpr long kDefaultHeadlessFrames = 3600;
 // Without vsync (some drivers, virtual displays) a window would spin a core for nothing.
 constexpr auto kShortestWindowFrame = std::chrono::microseconds(1000000 / 240);
 
@@ -41,10 +44,24 @@ bool HasDisplay() {
 
 constexpr const char* kEmptyScene = "Empty";
 
+// Every scene --scene can open, with its builder.
+const std::vector<std::pair<std::string, Engine::SceneBuilder>>& SceneTable() {
+  static const std::vector<std::pair<std::string, Engine::SceneBuilder>> table = {
+      {kDemoScene, BuildDemoScene},
+      {kGalleryScene, BuildGalleryScene},
+      {kEmptyScene, [](Scene&) {}},
+  };
+  return table;
+}
+
+bool IsScene(const std::string& name) {
+  for (const auto& entry : SceneTable())
+    if (entry.first == name) return true;
+  return false;
+}
+
 void RegisterScenes(Engine& engine) {
-  engine.RegisterScene(kDemoScene, BuildDemoScene);
-  engine.RegisterScene(kGalleryScene, BuildGalleryScene);
-  engine.RegisterScene(kEmptyScene, [](Scene&) {});
+  for (const auto& [name, build] : SceneTable()) engine.RegisterScene(name, build);
 }
 
 }  // namespace
@@ -65,6 +82,15 @@ int RunApp(int argc, char** argv) {
     std::cout << "spellwave " << SPELLWAVE_VERSION << "\n";
     return 0;
   }
+  // Checked before anything is made on disk.
+  const std::string scene = o.scene.empty() ? kDemoScene : o.scene;
+  if (!IsScene(scene)) {
+    std::cerr << "spellwave: no scene named " << scene << "\n";
+    return 2;
+  }
+  // A report on standard output must stay JSON alone there: notices go to standard error.
+  std::ostream& notices = o.report == "-" || o.report == "/dev/stdout" ? std::cerr : std::cout;
+  CatchInterrupts();
 
   if (!o.data_dir.empty()) {
     if (!files::CreateFolder(o.data_dir)) {
@@ -79,7 +105,7 @@ int RunApp(int argc, char** argv) {
   Core::Management::SaveManager::RecoverDamagedStore();
 
   if (!o.headless && !HasDisplay()) {
-    std::cout << "spellwave: no display found; running headless\n";
+    notices << "spellwave: no display found; running headless\n";
     o.headless = true;
   }
 
@@ -94,11 +120,6 @@ int RunApp(int argc, char** argv) {
   Engine engine;
   engine.record_perf = !o.report.empty();
   RegisterScenes(engine);
-  std::string scene = o.scene.empty() ? kDemoScene : o.scene;
-  if (!engine.HasScene(scene)) {
-    std::cerr << "spellwave: no scene named " << scene << "\n";
-    return 2;
-  }
   // Video first: the art is drawn at start-up, and the window must exist before devices see
   // keyboard and mouse events.
   Video video;
@@ -115,7 +136,7 @@ int RunApp(int argc, char** argv) {
       std::cerr << "spellwave: cannot draw even offscreen; see spellwave.log\n";
       return 1;
     }
-    std::cout << "spellwave: cannot open a window; running headless\n";
+    notices << "spellwave: cannot open a window; running headless\n";
     o.headless = vs.headless = true;
     if (!video.Open(vs)) return 1;
   }
@@ -134,9 +155,10 @@ int RunApp(int argc, char** argv) {
 
   RunSummary run;
   run.seed = seed;
-  long limit = o.frames ? *o.frames : (o.headless ? kDefaultHeadlessFrames : -1);
+  const long limit = FrameLimit(o);
   auto last = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && (limit < 0 || run.frames < limit)) {
+  // A signal ends the run at the end of its frame; a window run then closes as if asked to.
+  while (!engine.quitRequested() && !InterruptSignal() && (limit < 0 || run.frames < limit)) {
     float dt = kHeadlessFrame;
     if (!o.headless) {
       auto now = std::chrono::steady_clock::now();
@@ -156,15 +178,27 @@ int RunApp(int argc, char** argv) {
   engine.LoadScene(kEmptyScene);  // the scene's sources let go of their clips before the mixer
   Audio::Close();
   run.steps = Time::stepCount();
-  run.end = "frames";
-  if (!o.report.empty() && !WriteRunReport(o.report, run, engine.perf())) return 1;
+  run.end = InterruptSignal() ? "interrupted" : engine.quitRequested() ? "quit" : "frames";
+  int status = 0;
+  std::string error;
+  if (!o.report.empty() && !WriteRunReport(o.report, run, engine.perf(), error)) {
+    std::cerr << "spellwave: the run report was not written: " << error << "\n";
+    status = 1;
+  }
   if (!o.screenshot.empty() && !video.screenshotWritten()) {
     std::cerr << "spellwave: the screenshot was not written: " << o.screenshot << "\n";
-    return 1;
+    status = 1;
+  }
+  if (long failed = video.screenshotDirFailures(); failed > 0) {
+    std::cerr << "spellwave: " << failed << " screenshot(s) could not be written into "
+              << o.screenshot_dir << " (see spellwave.log)\n";
+    status = 1;
   }
   Log::Info("ran " + std::to_string(run.frames) + " frames, " + std::to_string(run.steps) +
-            " physics steps");
-  return 0;
+            " physics steps; end: " + run.end);
+  // Headless runs are scripts' runs: the status says a signal ended it (130, 143).
+  if (InterruptSignal() && o.headless) return 128 + InterruptSignal();
+  return status;
 }
 
 }  // namespace sw::game

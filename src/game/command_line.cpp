@@ -1,6 +1,9 @@
 #include "game/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <filesystem>
 
 namespace sw::game {
 namespace {
@@ -19,6 +22,13 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
   return ec == std::errc() && p == end;
 }
 
+// The kinds of picture a screenshot is written as, told by the file's extension.
+bool IsScreenshotName(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -29,11 +39,21 @@ std::string UsageText() {
          "  --windowed | --fullscreen  override the stored full-screen setting\n"
          "  --headless                 no window, no sound device; fixed 1/60 s frames\n"
          "  --frames N                 stop after N frames\n"
-         "  --report FILE              write the run report (JSON)\n"
-         "  --screenshot FILE [--at-frame N]\n"
+         "  --report FILE              write the run report (JSON; - for standard output)\n"
+         "  --screenshot FILE [--at-frame N]   a .png or .jpg file\n"
          "  --screenshot-dir DIR --screenshot-every N\n"
          "  --scene NAME               open another registered scene\n"
          "  --version | --help\n";
+}
+
+long FrameLimit(const Options& o) {
+  // A headless run with no stop condition of its own ends after a minute of play.
+  constexpr long kDefaultHeadlessFrames = 3600;
+  if (o.frames) return *o.frames;
+  if (!o.headless) return -1;
+  // A run that came for its screenshot lasts until the screenshot's frame.
+  return o.screenshot.empty() ? kDefaultHeadlessFrames
+                              : std::max(kDefaultHeadlessFrames, o.at_frame);
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -48,6 +68,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return false;
       }
       out = args[++i];
+      // An empty value would quietly mean "not given"; say so instead.
+      if (out.empty()) {
+        r.error = "bad value for " + a + ": it is empty";
+        return false;
+      }
       return true;
     };
     auto whole = [&](long min, long& out) {
@@ -77,10 +102,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.seed = s;
     } else if (a == "--data-dir") {
       if (!value(o.data_dir)) return r;
-      if (o.data_dir.empty()) {
-        r.error = "--data-dir needs a folder";
-        return r;
-      }
     } else if (a == "--lang") {
       if (!value(o.lang)) return r;
       if (o.lang != "en" && o.lang != "pt-BR" && o.lang != "es") {
@@ -99,6 +120,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.report)) return r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
+      if (!IsScreenshotName(o.screenshot)) {
+        r.error = "bad value for --screenshot: '" + o.screenshot +
+                  "' (expected a .png, .jpg or .jpeg file)";
+        return r;
+      }
     } else if (a == "--at-frame") {
       if (!whole(1, o.at_frame)) return r;
       at_frame_given = true;
@@ -119,6 +145,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--windowed and --fullscreen exclude each other";
   else if (at_frame_given && o.screenshot.empty())
     r.error = "--at-frame goes with --screenshot";
+  else if (at_frame_given && o.frames && o.at_frame > *o.frames)
+    r.error = "--at-frame " + std::to_string(o.at_frame) +
+              " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
   else if (!o.screenshot_dir.empty() && o.screenshot_every == 0)
     r.error = "--screenshot-dir needs --screenshot-every N";
   else if (o.screenshot_every > 0 && o.screenshot_dir.empty())

@@ -36,4 +36,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 /// The --help text.
 std::string UsageText();
 
+/// How many frames the run lasts, -1 for as long as it is played: --frames, else a headless
+/// run's minute of play (3600 frames), but never ending before its --screenshot frame.
+long FrameLimit(const Options& options);
+
 }  // namespace sw::game

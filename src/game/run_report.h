@@ -1,22 +1,35 @@
 #pragma once
-// The run report: a JSON summary of a (headless) run, for tests and balance work.
+// The run report: a JSON summary of a run, for tests and balance work.
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/loop/engine.h"
 
 namespace sw::game {
 
+/// What a run did. Each field has its member in the report (RunReportJson).
 struct RunSummary {
   uint64_t seed = 0;
-  std::string end = "frames";  // "death", "waves" or "frames"
+  // "frames" (the frame limit came), "quit" (the window closed or the game asked to quit),
+  // "interrupted" (SIGINT or SIGTERM); the game's own ends are "death" and "waves".
+  std::string end = "frames";
   long frames = 0;
   long steps = 0;
 };
 
-/// The p-th percentile (0..100) of the samples, 0 when there are none.
-float Percentile(std::vector<float> samples, float p);
+/// The report's JSON: the run's members and "perf" (step and frame timing percentiles in
+/// microseconds, the peak number of physics bodies).
+nlohmann::json RunReportJson(const RunSummary& run, const Engine::Perf& perf);
 
-/// Writes the report; false (and a logged error) when the file cannot be written.
-bool WriteRunReport(const std::string& path, const RunSummary& run, const Engine::Perf& perf);
+/// Writes text where --report names: "-" (or /dev/stdout) is standard output; a path that
+/// exists and is not a regular file (a device, a pipe) is written in place; otherwise the file
+/// is replaced atomically (a link's target, not the link), its folder made if missing. False
+/// with the reason, which names `path`, on failure.
+bool WriteReportText(const std::string& path, const std::string& text, std::string& error);
+
+/// RunReportJson written by WriteReportText.
+bool WriteRunReport(const std::string& path, const RunSummary& run, const Engine::Perf& perf,
+                    std::string& error);
 
 }  // namespace sw::game

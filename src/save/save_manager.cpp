@@ -23,8 +23,9 @@ KeyTestResult KeyTest(const std::string& keyname, const std::string& file) {
   auto fail = [&](std::string why) {
     result.failed = true;
     result.error = std::move(why);
-    SaveManager::ErrorDebugMethod({"Preferences", "HasKeyMethod",
-                                   "Error found trying to find " + keyname + " key", result.error});
+    // The log line has just these three parts; the reason travels in the result, for tools.
+    SaveManager::ErrorDebugMethod(
+        {"Preferences", "HasKeyMethod", "Error found trying to find " + keyname + " key"});
     return result;
   };
   if (!IsValidElementName(keyname)) return fail("'" + keyname + "' is not a valid element name");
@@ -57,6 +58,32 @@ void WriteKeyElement(pugi::xml_node key, const std::string& final_text, bool enc
   key.child("Encryption").text().set(encrypted ? "True" : "False");
 }
 
+// What a read of this key element finds, before any decryption.
+FileEntry EntryOf(pugi::xml_node key) {
+  FileEntry entry;
+  entry.key = key.name();
+  pugi::xml_node value = key.child("Value");
+  pugi::xml_node encryption = key.child("Encryption");
+  if (!IsValidElementName(entry.key)) {
+    entry.error = "'" + entry.key + "' is not a valid element name";
+  } else if (!value || !encryption) {
+    entry.error = "key " + entry.key + " has no Value or Encryption element";
+  } else if (std::optional<bool> encrypted = ParseBoolText(encryption.text().get())) {
+    entry.encrypted = *encrypted;
+    entry.text = value.text().get();
+  } else {
+    entry.error =
+        std::string("Encryption text '") + encryption.text().get() + "' is neither True nor False";
+  }
+  return entry;
+}
+
+// The entry's text, decrypted when it says so; throws why it cannot be read.
+std::string EntryText(const FileEntry& entry, const std::string& password) {
+  if (!entry.error.empty()) throw std::runtime_error(entry.error);
+  return entry.encrypted ? SaveManager::GetDecryptedText(entry.text, password) : entry.text;
+}
+
 pugi::xml_node AppendKeyElement(pugi::xml_node root, const std::string& name,
                                 const std::string& final_text, bool encrypted) {
   pugi::xml_node key = root.append_child(name.c_str());
@@ -82,7 +109,11 @@ WriteResult SaveManager::Set(const std::vector<SctValue>& Values, const SctFileP
                              const SctEncryption& Encryption) {
   try {
     const std::string& folder_name = FilePath.FolderName();
-    RefreshPreferencesFolder(folder_name);
+    // Without its folder the write cannot happen: it ends here, before any step reports work
+    // that will never be saved.
+    std::string folder_error;
+    if (!detail::RefreshFolderForWrite(folder_name, folder_error))
+      throw std::runtime_error(folder_error);
     const std::string folder = DataFolderText() + "/" + folder_name;
     const std::string file = FilePathText(folder, FilePath);
     const SctFilePath key_test_path("", folder, FilePath.Filename(), FilePath.Extension());
@@ -147,22 +178,11 @@ ReadResult<T> SaveManager::ReadValue(const std::string& property, const SctFileP
       pugi::xml_document doc;
       std::string error;
       if (!LoadStoreDocument(file, doc, error)) throw std::runtime_error(error);
-      pugi::xml_node key = doc.document_element().child(property.c_str());
-      pugi::xml_node value = key.child("Value");
-      pugi::xml_node encryption = key.child("Encryption");
-      if (!value || !encryption) {
-        throw std::runtime_error("key " + property + " has no Value or Encryption element");
-      }
-      std::optional<bool> encrypted = ParseBoolText(encryption.text().get());
-      if (!encrypted) {
-        throw std::runtime_error(std::string("Encryption text '") + encryption.text().get() +
-                                 "' is neither True nor False");
-      }
-      const std::string text =
-          *encrypted ? GetDecryptedText(value.text().get(), password) : value.text().get();
+      const FileEntry entry = EntryOf(doc.document_element().child(property.c_str()));
+      const std::string text = EntryText(entry, password);
       std::optional<T> converted = ParseValueText<T>(text);
       if (!converted) throw std::runtime_error("stored text does not read as the requested type");
-      if (*encrypted) {
+      if (entry.encrypted) {
         InfoDebugMethod({"Preferences", "Get", "Value Got"});
       } else {
         InfoDebugMethod({"Preferences", "Get", property, "Value Got"});
@@ -278,6 +298,34 @@ std::map<std::string, std::string> SaveManager::GetFileValues(const SctFilePath&
     return {};
   }
   return ReadFileValues(path, limiter);
+}
+
+std::vector<FileEntry> SaveManager::GetFileEntries(const SctFilePath& path) {
+  const std::string file = path.ToString();
+  if (!sw::files::FileExists(file)) throw std::runtime_error("Could not find file: " + file);
+  pugi::xml_document doc;
+  std::string error;
+  if (!LoadStoreDocument(file, doc, error)) throw std::runtime_error(error);
+  std::vector<FileEntry> entries;
+  std::set<std::string_view> seen;
+  for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element || !seen.insert(n.name()).second) continue;
+    entries.push_back(EntryOf(n));
+  }
+  return entries;
+}
+
+ReadResult<std::string> SaveManager::ReadFileEntry(const FileEntry& entry,
+                                                   const std::string& password) {
+  ReadResult<std::string> result;
+  try {
+    result.value = EntryText(entry, password);
+    result.status = ReadResult<std::string>::Status::Found;
+  } catch (const std::exception& e) {
+    result.status = ReadResult<std::string>::Status::Failed;
+    result.error = e.what();
+  }
+  return result;
 }
 
 std::string SaveManager::GetValueOnPrevious(const std::string& key,

@@ -42,6 +42,14 @@ struct ReadResult {
   std::string error;  // why a read failed
 };
 
+/// One key element of a store file as it stands, before any decryption.
+struct FileEntry {
+  std::string key;
+  std::string text;        // the Value text as stored (cipher text when encrypted)
+  bool encrypted = false;  // what the Encryption text says
+  std::string error;       // why no read of this key can succeed; empty when one can
+};
+
 /// The outcome of a write: stored, or why nothing was.
 struct WriteResult {
   bool ok = false;
@@ -194,6 +202,14 @@ class SaveManager {
   static std::map<std::string, std::string> GetFileValues(const SctFilePath& path,
                                                           const std::string& limiter);
 
+  /// Every key element of the file in file order, loading it once; a name that comes again
+  /// appears only at its first place, the one reads find. Throws when the file is missing or
+  /// unreadable. Reports nothing: for tools that read a whole store.
+  static std::vector<FileEntry> GetFileEntries(const SctFilePath& path);
+  /// An entry's value as text, decrypted with `password` when it is encrypted: exactly what
+  /// the core read of its key gives. Reports nothing.
+  static ReadResult<std::string> ReadFileEntry(const FileEntry& entry, const std::string& password);
+
   /// A key's plain text in the previous save file (data folder/Slot_0.sav), or the default.
   /// Throws when the file has the key but cannot then be loaded.
   static std::string GetValueOnPrevious(const std::string& key, const std::string& defaultValue);
@@ -232,9 +248,11 @@ class SaveManager {
   static void DeleteSave(const SctFilePath& FilePath,
                          const std::function<void()>& onCompleted = nullptr);
 
-  /// Start-up check of the default store file: one that is not well-formed XML is moved to
-  /// Preferences.sav.damaged (an earlier one there to Preferences.sav.damaged.N) and an error
-  /// is logged, so play goes on with a fresh store. True when a file was moved aside.
+  /// Start-up check of the default store file. Temporary files that killed writers left
+  /// beside it are deleted. A file that is not well-formed XML or breaks the store's layout
+  /// is moved to Preferences.sav.damaged (an earlier one there to Preferences.sav.damaged.N)
+  /// and an error is logged, so play goes on with a fresh store. True when a file was moved
+  /// aside.
   static bool RecoverDamagedStore();
 
   // ---- Encryption. ----

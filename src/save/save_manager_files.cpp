@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 #include "save/save_manager.h"
+#include "save/save_manager_state.h"
 #include "save/store_document.h"
 
 namespace Core::Management {
@@ -15,34 +16,33 @@ enum class Recreate { Never, ReportAfter, ReportBefore };
 
 // The six overloads differ only in the folder, whether existing files go, and where the
 // "Folder Recreated" message falls; `full_path_part` adds the folder path to "Folder Created".
-void Refresh(const std::string& folder_name, bool delete_files, Recreate recreate,
-             bool full_path_part) {
+bool Refresh(const std::string& folder_name, bool delete_files, Recreate recreate,
+             bool full_path_part, std::string* error = nullptr) {
   const std::string folder = DataFolderText() + "/" + folder_name;
   if (sw::files::FolderExists(folder)) {
     if (!delete_files || recreate == Recreate::Never) {
       SaveManager::InfoDebugMethod(
           {"Preferences", "RefreshPreferencesFolder", "Folder already exists"});
-      return;
+      return true;
     }
     if (recreate == Recreate::ReportBefore) {
       SaveManager::InfoDebugMethod({"Preferences", "RefreshPreferencesFolder", "Folder Recreated"});
     }
     sw::files::DeleteFolder(folder);
-    if (!sw::files::CreateFolder(folder)) {
+    if (!sw::files::CreateFolder(folder, error)) {
       SaveManager::ErrorDebugMethod(
           {"Preferences", "RefreshPreferencesFolder", "Folder could not be created", folder});
-      return;
+      return false;
     }
     if (recreate == Recreate::ReportAfter) {
       SaveManager::InfoDebugMethod({"Preferences", "RefreshPreferencesFolder", "Folder Recreated"});
     }
-    return;
+    return true;
   }
-  if (!sw::files::CreateFolder(folder)) {
-    // The write that follows fails on its own and says why.
+  if (!sw::files::CreateFolder(folder, error)) {
     SaveManager::ErrorDebugMethod(
         {"Preferences", "RefreshPreferencesFolder", "Folder could not be created", folder});
-    return;
+    return false;
   }
   if (full_path_part) {
     SaveManager::InfoDebugMethod(
@@ -50,9 +50,14 @@ void Refresh(const std::string& folder_name, bool delete_files, Recreate recreat
   } else {
     SaveManager::InfoDebugMethod({"Preferences", "RefreshPreferencesFolder", "Folder Created"});
   }
+  return true;
 }
 
 }  // namespace
+
+bool detail::RefreshFolderForWrite(const std::string& folder_name, std::string& error) {
+  return Refresh(folder_name, false, Recreate::Never, true, &error);
+}
 
 void SaveManager::RefreshPreferencesFolder() {
   Refresh(DefaultFolderPath(), false, Recreate::Never, false);
@@ -83,6 +88,10 @@ void SaveManager::DeleteSave(const SctFilePath& FilePath,
 
 bool SaveManager::RecoverDamagedStore() {
   const std::string file = DefaultPath().ToString();
+  if (int removed = sw::files::RemoveLeftoverTemporaryFiles(file); removed > 0) {
+    sw::Log::Info("Preferences > RecoverDamagedStore > Removed " + std::to_string(removed) +
+                  " temporary file(s) left by interrupted writes");
+  }
   if (!sw::files::FileExists(file)) return false;
   pugi::xml_document doc;
   std::string reason;

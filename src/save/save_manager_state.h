@@ -32,4 +32,8 @@ struct KeyTestResult {
 /// The key test on `file` (a complete path), with its messages.
 KeyTestResult KeyTest(const std::string& keyname, const std::string& file);
 
+/// RefreshPreferencesFolder(folder_name) for a write: false, with the reason, when the folder
+/// is not there afterwards.
+bool RefreshFolderForWrite(const std::string& folder_name, std::string& error);
+
 }  // namespace Core::Management::detail

@@ -31,9 +31,23 @@ bool LoadStoreDocument(const std::string& path, pugi::xml_document& doc, std::st
     error = "XML error in " + path + ": " + std::to_string(roots) + " root elements";
     return false;
   }
+  // A store holds keys, and in each key its Value and Encryption; anything nested deeper is
+  // not a store. Refusing it here keeps every later walk and the indented writer linear in the
+  // file's size (indentation alone grows with the square of the depth).
+  pugi::xml_node root = doc.document_element();
+  for (pugi::xml_node key = root.first_child(); key; key = key.next_sibling()) {
+    for (pugi::xml_node part = key.first_child(); part; part = part.next_sibling()) {
+      for (pugi::xml_node inner = part.first_child(); inner; inner = inner.next_sibling()) {
+        if (inner.type() == pugi::node_element) {
+          error = "layout error in " + path + ": element " + inner.name() + " inside " +
+                  key.name() + "/" + part.name() + " nests deeper than a store's keys and values";
+          return false;
+        }
+      }
+    }
+  }
   // White space alone under the root is layout, not a value; left in, it would end up in
   // front of the next key written.
-  pugi::xml_node root = doc.document_element();
   if (pugi::xml_node only = root.first_child();
       only && only.type() == pugi::node_pcdata && !only.next_sibling() &&
       std::string_view(only.value()).find_first_not_of(" \t\r\n") == std::string_view::npos) {

@@ -7,7 +7,8 @@
 namespace Core::Management {
 
 /// Loads an XML file (optional UTF-8 byte-order mark); false with a reason when the file cannot
-/// be read or is not one well-formed document with a single root element.
+/// be read, is not one well-formed document with a single root element, or nests elements
+/// deeper than root, keys and their children.
 bool LoadStoreDocument(const std::string& path, pugi::xml_document& doc, std::string& error);
 
 /// Saves the document with an XML declaration (version 1.0, utf-8), two-space indentation and

@@ -2,14 +2,21 @@
 // store's own operations, so what it shows is exactly what the game would read.
 //
 //   spellwave-save [--data-dir DIR] [--password PW] list | get KEY [--as bool|int|float|text]
-//                  | set KEY VALUE --as T [--plain] | export | delete
+//                  | set KEY VALUE --as T [--plain] [--force] | export | delete
+//   spellwave-save --version | --help
 //
-// Exit status: 0 done, 1 missing key or unreadable store, 2 bad arguments.
+// Exit status: 0 done, 1 missing key, unreadable value or store, or refused write, 2 bad
+// arguments.
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -25,7 +32,8 @@ using Core::Management::SaveValue;
 
 constexpr const char* kUsage =
     "usage: spellwave-save [--data-dir DIR] [--password PW] list | get KEY [--as "
-    "bool|int|float|text] | set KEY VALUE --as T [--plain] | export | delete";
+    "bool|int|float|text] | set KEY VALUE --as T [--plain] [--force] | export | delete | "
+    "--version | --help";
 
 struct UsageError {
   std::string reason;
@@ -58,46 +66,147 @@ std::string Show(const T& value) {
   return *Core::Management::ValueToText(SaveValue(value));
 }
 
+// "an int", "a bool": the kind as a reason names it.
+std::string WithArticle(const std::string& kind) {
+  return (kind == "int" ? "an " : "a ") + kind;
+}
+
+// A value on one line: backslash, line breaks, tabs and other control characters escaped the
+// way C writes them, everything else as it is.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (u < 0x20 || u == 0x7f) {
+          constexpr char kHex[] = "0123456789abcdef";
+          out += "\\x";
+          out += kHex[u >> 4];
+          out += kHex[u & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
 template <typename T>
 int GetAs(const std::string& key) {
   ReadResult<T> r = SaveManager::ReadValue<T>(key, SaveManager::DefaultPath(),
                                               SaveManager::DefaultEncryptionPassword());
+  const std::string file = SaveManager::DefaultPath().ToString();
   switch (r.status) {
     case ReadResult<T>::Status::Found:
       std::cout << Show(*r.value) << '\n';
       return 0;
     case ReadResult<T>::Status::NotFound:
-      return 1;
+      if (!sw::files::FileExists(file))
+        return Fail("no key " + key + ": there is no store " + file);
+      return Fail("no key " + key + " in " + file);
     case ReadResult<T>::Status::Failed:
       break;
   }
   return Fail("cannot read " + key + ": " + r.error);
 }
 
-// Every key of the store with its text, in the file's order of names; none when the file is
-// missing. Fails on a damaged file or a value the password does not open.
-std::optional<std::vector<std::pair<std::string, std::string>>> ReadAll(std::string& error) {
+// Every entry read with the store's password. Each encrypted value has a key derivation of its
+// own, which is nearly all the work: a large store is shared among the processor's cores.
+std::vector<ReadResult<std::string>> ReadEntries(
+    const std::vector<Core::Management::FileEntry>& entries) {
+  std::vector<ReadResult<std::string>> reads(entries.size());
+  const std::string password = SaveManager::DefaultEncryptionPassword();
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < entries.size();)
+      reads[i] = SaveManager::ReadFileEntry(entries[i], password);
+  };
+  const std::size_t helpers =
+      std::min<std::size_t>(std::thread::hardware_concurrency(), entries.size() / 64);
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < helpers; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return reads;
+}
+
+// list and export: every value that reads, by key name; each one that does not is reported
+// on standard error, and the exit status says whether any failed.
+int ListOrExport(bool as_json) {
   const auto& path = SaveManager::DefaultPath();
-  std::vector<std::pair<std::string, std::string>> out;
-  if (!sw::files::FileExists(path.ToString())) return out;
-  std::map<std::string, std::string> values;
-  try {
-    values = SaveManager::GetFileValues(path);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return std::nullopt;
-  }
-  for (const auto& [key, text] : values) {
-    // GetFileValues turns a failed read into empty text; ask again to tell the two apart.
-    ReadResult<std::string> r =
-        SaveManager::ReadValue<std::string>(key, path, SaveManager::DefaultEncryptionPassword());
-    if (r.status != ReadResult<std::string>::Status::Found) {
-      error = "cannot read " + key + ": " + (r.error.empty() ? "not readable" : r.error);
-      return std::nullopt;
+  std::vector<Core::Management::FileEntry> entries;
+  if (sw::files::FileExists(path.ToString())) {
+    try {
+      entries = SaveManager::GetFileEntries(path);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
     }
-    out.emplace_back(key, *r.value);
   }
-  return out;
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.key < b.key; });
+  std::vector<ReadResult<std::string>> reads = ReadEntries(entries);
+  int failed = 0;
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto& entry = entries[i];
+    ReadResult<std::string>& r = reads[i];
+    if (r.status == ReadResult<std::string>::Status::Found && as_json &&
+        !Core::Management::IsValidUtf8(*r.value)) {
+      r.status = ReadResult<std::string>::Status::Failed;
+      r.error = "its text is not UTF-8";
+    }
+    if (r.status != ReadResult<std::string>::Status::Found) {
+      Fail("cannot read " + entry.key + ": " + r.error);
+      ++failed;
+      continue;
+    }
+    if (as_json) {
+      json[entry.key] = *r.value;
+    } else {
+      std::cout << entry.key << '\t' << Escaped(*r.value) << '\n';
+    }
+  }
+  if (as_json) std::cout << json.dump(2) << '\n';
+  return failed > 0 ? 1 : 0;
+}
+
+// A set with a mistyped password would write a value the right one cannot read. Empty when
+// the password reads one of the store's encrypted values (or the store has none), else why
+// the write is refused.
+std::string PasswordRefusal() {
+  const auto& path = SaveManager::DefaultPath();
+  if (!sw::files::FileExists(path.ToString())) return {};
+  std::vector<Core::Management::FileEntry> entries;
+  try {
+    entries = SaveManager::GetFileEntries(path);
+  } catch (const std::exception&) {
+    return {};  // an unreadable store fails the write itself, with its reason
+  }
+  int encrypted = 0;
+  for (const auto& entry : entries) {
+    if (!entry.error.empty() || !entry.encrypted) continue;
+    ++encrypted;
+    if (SaveManager::ReadFileEntry(entry, SaveManager::DefaultEncryptionPassword()).status ==
+        ReadResult<std::string>::Status::Found)
+      return {};
+  }
+  if (encrypted == 0) return {};
+  return "the password reads none of the " + std::to_string(encrypted) + " encrypted values in " +
+         path.ToString() + "; give --force to write anyway";
 }
 
 int Run(std::vector<std::string> args) {
@@ -105,6 +214,7 @@ int Run(std::vector<std::string> args) {
   std::optional<std::string> password;
   std::optional<std::string> as;
   bool plain = false;
+  bool force = false;
   std::vector<std::string> words;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -120,8 +230,13 @@ int Run(std::vector<std::string> args) {
       as = value();
     } else if (a == "--plain") {
       plain = true;
+    } else if (a == "--force") {
+      force = true;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage << '\n';
+      return 0;
+    } else if (a == "--version") {
+      std::cout << "spellwave-save " << SPELLWAVE_VERSION << '\n';
       return 0;
     } else if (a.size() > 1 && a.rfind("--", 0) == 0) {
       throw UsageError{"unknown option " + a};
@@ -136,6 +251,7 @@ int Run(std::vector<std::string> args) {
       throw UsageError{command + " takes " + std::to_string(n - 1) + " argument(s)"};
   };
   if (plain && command != "set") throw UsageError{"--plain only goes with set"};
+  if (force && command != "set") throw UsageError{"--force only goes with set"};
   if (as && command != "get" && command != "set")
     throw UsageError{"--as only goes with get or set"};
 
@@ -149,20 +265,21 @@ int Run(std::vector<std::string> args) {
     ::setenv(Core::Management::kSavePasswordVariable, password->c_str(), 1);
   }
   SaveManager::ResetState();
+  if (command != "list" && command != "export" && command != "get" && command != "set" &&
+      command != "delete")
+    throw UsageError{"unknown command " + command};
+
+  // Every command needs the data folder and, where there is something at the store's path,
+  // a file: a folder or device there is not a store to read, write or delete.
+  std::string folder_error;
+  if (!sw::files::CreateFolder(sw::files::DataFolder(), &folder_error)) return Fail(folder_error);
+  const std::string store = SaveManager::DefaultPath().ToString();
+  if (std::error_code ec; std::filesystem::exists(store, ec) && !sw::files::FileExists(store))
+    return Fail("the store " + store + " is not a regular file");
 
   if (command == "list" || command == "export") {
     expect_words(1);
-    std::string error;
-    auto all = ReadAll(error);
-    if (!all) return Fail(error);
-    if (command == "list") {
-      for (const auto& [key, text] : *all) std::cout << key << '\t' << text << '\n';
-    } else {
-      nlohmann::ordered_json json = nlohmann::ordered_json::object();
-      for (const auto& [key, text] : *all) json[key] = text;
-      std::cout << json.dump(2) << '\n';
-    }
-    return 0;
+    return ListOrExport(command == "export");
   }
   if (command == "get") {
     expect_words(2);
@@ -202,12 +319,15 @@ int Run(std::vector<std::string> args) {
         value = text;
         break;
     }
-    if (!value) throw UsageError{"'" + text + "' is not a " + *as};
+    if (!value) throw UsageError{"'" + text + "' is not " + WithArticle(*as)};
+    if (!plain && !force) {
+      if (std::string refusal = PasswordRefusal(); !refusal.empty()) return Fail(refusal);
+    }
     const SaveManager::SctEncryption encryption("", !plain,
                                                 SaveManager::DefaultEncryptionPassword());
     auto result =
         SaveManager::SetValuesChecked({{key, *value}}, SaveManager::DefaultPath(), encryption);
-    if (!result.ok) return Fail("cannot write " + key + ": " + result.error);
+    if (!result.ok) return Fail("cannot set " + key + " in " + store + ": " + result.error);
     return 0;
   }
   if (command == "delete") {

@@ -23,7 +23,14 @@ check "headless run" 0 --headless --frames 300 --seed 1 --data-dir "$tmp/data"
 check "bad frames" 2 --frames x
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || { echo "FAIL the reason is not one line"; cat "$tmp/err"; fail=1; }
 check "unknown option" 2 --no-such-option
-check "unknown scene" 2 --headless --frames 1 --scene NoSuchScene --data-dir "$tmp/data"
+check "unknown scene" 2 --headless --frames 1 --scene NoSuchScene --data-dir "$tmp/fresh"
+[ ! -e "$tmp/fresh" ] || { echo "FAIL an unknown scene made the data folder"; fail=1; }
+# Refused before anything runs: empty values, a screenshot frame past the last, other pictures.
+check "empty scene" 2 --headless --scene '' --data-dir "$tmp/data"
+check "empty report" 2 --headless --report '' --data-dir "$tmp/data"
+check "empty screenshot" 2 --headless --screenshot '' --data-dir "$tmp/data"
+check "at-frame past frames" 2 --headless --frames 10 --screenshot "$tmp/late.png" --at-frame 11 --data-dir "$tmp/data"
+check "bmp screenshot" 2 --headless --screenshot "$tmp/x.bmp" --data-dir "$tmp/data"
 check "version" 0 --version
 grep -q '^spellwave ' "$tmp/out" || { echo "FAIL version line"; fail=1; }
 check "help" 0 --help
@@ -35,7 +42,9 @@ if [ $st -ne 0 ] || ! grep -q 'no display' "$tmp/out"; then echo "FAIL no-displa
 
 # The run report is JSON with the run's numbers, and the same seed gives the same run.
 check "report" 0 --headless --frames 120 --seed 5 --report "$tmp/r1.json" --data-dir "$tmp/data"
-check "report again" 0 --headless --frames 120 --seed 5 --report "$tmp/r2.json" --data-dir "$tmp/data"
+# The second one on standard output, where the report stands alone.
+check "report again" 0 --headless --frames 120 --seed 5 --report - --data-dir "$tmp/data"
+cp "$tmp/out" "$tmp/r2.json"
 python3 - "$tmp/r1.json" "$tmp/r2.json" <<'PY' || fail=1
 import json, sys
 a, b = (json.load(open(p)) for p in sys.argv[1:3])
@@ -44,6 +53,47 @@ assert a["perf"]["peak_bodies"] > 0, a
 assert a["steps"] == b["steps"] and a["perf"]["peak_bodies"] == b["perf"]["peak_bodies"]
 print("ok   report contents")
 PY
+
+# SIGINT and SIGTERM end a headless run at the end of a frame, with its report: on standard
+# output through /dev/stdout (which stays a link), or in a folder the run makes. The TERM run
+# also writes a JPEG screenshot on the way. Job control gives the background runs SIGINT as a
+# terminal would (a script's background jobs ignore it otherwise).
+set -m
+for sig in INT TERM; do
+  if [ $sig = INT ]; then
+    report=$tmp/sig.json
+    "$bin" --headless --frames 100000000 --report /dev/stdout --data-dir "$tmp/data" >"$report" 2>"$tmp/sig.err" &
+  else
+    report=$tmp/new/sub/sig.json
+    "$bin" --headless --frames 100000000 --report "$report" --screenshot "$tmp/shot.jpg" --at-frame 2 \
+      --data-dir "$tmp/data" >/dev/null 2>"$tmp/sig.err" &
+  fi
+  pid=$!
+  for _ in $(seq 600); do grep -q 'started scene' "$tmp/sig.err" && break; sleep 0.1; done
+  kill -"$sig" $pid
+  wait $pid
+  st=$?
+  want=$([ $sig = INT ] && echo 130 || echo 143)
+  if [ $st -eq "$want" ] && python3 -c "import json,sys; r=json.load(open(sys.argv[1])); assert r['end'] == 'interrupted' and r['frames'] > 0, r" "$report"; then
+    echo "ok   SIG$sig ends the run with its report"
+  else
+    echo "FAIL SIG$sig: exit $st, wanted $want"; cat "$report" 2>/dev/null; cat "$tmp/sig.err"; fail=1
+  fi
+done
+set +m
+[ -L /dev/stdout ] || { echo "FAIL /dev/stdout is no longer a link"; fail=1; }
+[ "$(head -c 3 "$tmp/shot.jpg" | od -An -tx1 | tr -d ' ')" = "ffd8ff" ] && echo "ok   jpeg screenshot" || { echo "FAIL not JPEG data"; fail=1; }
+
+# A report or a folder of screenshots that cannot be written fails the run, each said once,
+# with the program's prefix and the file asked for.
+: >"$tmp/blocker"
+check "unwritable report and screenshot folder" 1 --headless --frames 10 --report "$tmp/blocker/r.json" \
+  --screenshot-dir "$tmp/blocker/shots" --screenshot-every 5 --data-dir "$tmp/data"
+grep -q "^spellwave: the run report was not written: .*$tmp/blocker" "$tmp/err" && ! grep -q '\.tmp' "$tmp/err" \
+  || { echo "FAIL report error: no prefix or wrong file"; cat "$tmp/err"; fail=1; }
+grep -q "^spellwave: 2 screenshot(s) could not be written into $tmp/blocker/shots" "$tmp/err" \
+  || { echo "FAIL no screenshot folder error"; cat "$tmp/err"; fail=1; }
+[ "$(grep -c 'Screenshot: cannot write' "$tmp/err")" -eq 1 ] || { echo "FAIL not one logged screenshot failure"; cat "$tmp/err"; fail=1; }
 
 # The gallery's screenshot: a full-size PNG with real content.
 check "gallery screenshot" 0 --headless --scene Gallery --screenshot "$tmp/gallery.png" --at-frame 30 --data-dir "$tmp/data"

@@ -18,6 +18,31 @@ TEST(CommandLine, GoodLines) {
   EXPECT_EQ(ParseCommandLine({"--windowed"}).options.fullscreen, false);
   EXPECT_EQ(ParseCommandLine({"--fullscreen"}).options.fullscreen, true);
   EXPECT_FALSE(ParseCommandLine({}).options.fullscreen.has_value());
+  for (const char* shot : {"a.jpg", "b.JPEG", "dir/c.Png"})
+    EXPECT_TRUE(ParseCommandLine({"--screenshot", shot}).ok()) << shot;
+  EXPECT_TRUE(
+      ParseCommandLine({"--frames", "10", "--screenshot", "a.png", "--at-frame", "10"}).ok());
+  EXPECT_EQ(ParseCommandLine({"--report", "-"}).options.report, "-");
+}
+
+TEST(CommandLine, FrameLimit) {
+  struct Case {
+    std::vector<std::string> args;
+    long frames;
+  };
+  const Case cases[] = {
+      {{}, -1},
+      {{"--headless"}, 3600},
+      {{"--headless", "--frames", "20"}, 20},
+      {{"--frames", "20"}, 20},
+      {{"--headless", "--screenshot", "a.png", "--at-frame", "30"}, 3600},
+      {{"--headless", "--screenshot", "a.png", "--at-frame", "5000"}, 5000},  // reaches its shot
+  };
+  for (const Case& c : cases) {
+    auto r = ParseCommandLine(c.args);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(FrameLimit(r.options), c.frames) << c.args.size();
+  }
 }
 
 TEST(CommandLine, BadLinesGiveAOneLineReason) {
@@ -37,6 +62,18 @@ TEST(CommandLine, BadLinesGiveAOneLineReason) {
       {"--screenshot-every", "5"},
       {"--data-dir", ""},
       {"--frames", "99999999999999999999999"},
+      // An empty value is refused, never taken for "not given".
+      {"--scene", ""},
+      {"--report", ""},
+      {"--screenshot", ""},
+      {"--screenshot-dir", "", "--screenshot-every", "5"},
+      {"--lang", ""},
+      // A screenshot frame the run never reaches.
+      {"--frames", "10", "--screenshot", "a.png", "--at-frame", "11"},
+      // Pictures are PNG or JPEG, told by the extension.
+      {"--screenshot", "a.bmp"},
+      {"--screenshot", "a"},
+      {"--screenshot", "png"},
   };
   for (const auto& args : bad) {
     auto r = ParseCommandLine(args);

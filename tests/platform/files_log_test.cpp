@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -49,6 +51,58 @@ TEST_F(FilesTest, FailuresAreReportedNotThrown) {
   EXPECT_TRUE(files::DeleteFolder(dir / "x"));
   EXPECT_FALSE(files::FolderExists(dir / "x"));
   EXPECT_TRUE(files::DeleteFile(dir / "never-there"));
+}
+
+TEST_F(FilesTest, WriteFailuresNameTheTargetAndTheCause) {
+  std::string error;
+  const fs::path target = dir / "missing" / "store.sav";
+  EXPECT_FALSE(files::WriteFileAtomic(target, "x", &error));
+  EXPECT_EQ(error, "cannot write " + target.string() + ": No such file or directory");
+  ASSERT_TRUE(files::CreateFolder(dir / "sub"));
+  EXPECT_FALSE(files::WriteFileAtomic(dir / "sub", "x", &error));  // a folder is in the way
+  EXPECT_EQ(error, "cannot replace " + (dir / "sub").string() + ": Is a directory");
+  EXPECT_TRUE(fs::is_empty(dir / "sub"));
+  ASSERT_TRUE(files::WriteFileAtomic(dir / "plain", "x"));
+  EXPECT_FALSE(files::CreateFolder(dir / "plain", &error));
+  EXPECT_EQ(error, "cannot create the folder " + (dir / "plain").string() +
+                       ": a file of that name is there");
+  EXPECT_FALSE(files::CreateFolder(dir / "plain" / "deeper", &error));
+  EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+}
+
+TEST_F(FilesTest, RelativeDataFolderIsMadeAbsolute) {
+  const fs::path cwd = fs::current_path();
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  files::SetDataFolder("rel");
+  fs::current_path(cwd);
+  EXPECT_EQ(files::DataFolder(), dir / "rel");
+  EXPECT_TRUE(fs::is_directory(dir / "rel"));
+}
+
+TEST_F(FilesTest, LeftoversOfGoneWritersAreRemoved) {
+  pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string g = std::to_string(gone), self = std::to_string(::getpid());
+  fs::create_directories(dir);
+  const fs::path target = dir / "a.sav";
+  const std::vector<std::string> kept = {
+      "a.sav.tmp" + self + "_3",  // this process may be writing it
+      "a.sav.tmp1_0",             // a running process
+      "b.sav.tmp" + g + "_0",     // another file's
+      "a.sav.tmp" + g + "_",      // not a writer's name
+      "a.sav.tmp" + g + "_1x",
+      "a.sav.tmpx_1",
+  };
+  for (const std::string& name : kept) ASSERT_TRUE(files::WriteFileAtomic(dir / name, "k"));
+  ASSERT_TRUE(files::WriteFileAtomic(dir / ("a.sav.tmp" + g + "_0"), "left"));
+  ASSERT_TRUE(files::WriteFileAtomic(dir / ("a.sav.tmp" + g + "_12"), "left"));
+  EXPECT_EQ(files::RemoveLeftoverTemporaryFiles(target), 2);
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_FALSE(fs::exists(dir / ("a.sav.tmp" + g + "_0")));
+  EXPECT_EQ(files::RemoveLeftoverTemporaryFiles(dir / "none" / "x.sav"), 0);
 }
 
 TEST_F(FilesTest, LogReachesSinksAndTheLogFile) {

@@ -12,6 +12,14 @@ using Core::Management::SctFilePath;
 
 class SaveFile : public SaveFixture {};
 
+// A well-formed store whose one key holds `depth` nested elements.
+std::string Nested(int depth) {
+  std::string text = "<Preferences><keep><Value>7</Value><Encryption>False</Encryption>";
+  for (int i = 0; i < depth; ++i) text += "<n>\n";
+  for (int i = 0; i < depth; ++i) text += "</n>";
+  return text + "</keep></Preferences>";
+}
+
 std::vector<std::string> KeyNames(const fs::path& file) {
   pugi::xml_document doc;
   EXPECT_TRUE(doc.load_file(file.c_str()));
@@ -161,6 +169,11 @@ TEST_F(SaveFile, DamagedFilesReadDefaultsAndRefuseWrites) {
       "<Preferences><keep></Preferences>",  // mismatched tags
       good + "<Second/>",                   // two roots
       "garbage",
+      // Well-formed, but deeper than keys and their values: not a store.
+      "<Preferences><keep><Value><x/></Value><Encryption>False</Encryption></keep></Preferences>",
+      "<Preferences><keep><Value>7</Value><Encryption>False</Encryption><More><x/></More></keep>"
+      "</Preferences>",
+      Nested(10000),
   };
   SaveManager::DebugMode(true);
   for (const std::string& damaged : cases) {
@@ -171,6 +184,8 @@ TEST_F(SaveFile, DamagedFilesReadDefaultsAndRefuseWrites) {
     EXPECT_FALSE(SaveManager::SetValue("new_key", 9));
     EXPECT_EQ(ReadText(StoreFile()), damaged);
     EXPECT_TRUE(Logged("Preferences > Get > keep > Value not found"));
+    // The key test's report has exactly its three parts.
+    EXPECT_TRUE(Logged("Preferences > HasKeyMethod > Error found trying to find keep key"));
     bool write_error = false;
     for (const auto& l : lines_) {
       write_error |= l.level == sw::LogLevel::Error &&
@@ -191,6 +206,23 @@ TEST_F(SaveFile, KeyWithoutItsChildrenFailsTheWholeWrite) {
   EXPECT_EQ(ReadText(StoreFile()), before);
 }
 
+TEST_F(SaveFile, WriteWhoseFolderCannotBeMadeEndsThere) {
+  WriteText(dir_ / "Preferences", "a file where the folder belongs");
+  SaveManager::DebugMode(true);
+  EXPECT_FALSE(SaveManager::SetValue("k", 1));
+  std::vector<std::string> set_lines;
+  for (const auto& l : lines_) {
+    if (l.text.rfind("Preferences > Set > ", 0) == 0) set_lines.push_back(l.text);
+  }
+  ASSERT_EQ(set_lines.size(), 1u);  // no "file created", no "added to file"
+  EXPECT_EQ(set_lines[0], "Preferences > Set > Exception generated\ncannot create the folder " +
+                              DefaultFolderText() + ": a file of that name is there");
+  auto result = SaveManager::SetValuesChecked({{"k", 1}}, SaveManager::DefaultPath(),
+                                              SaveManager::DefaultEncryption());
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find(DefaultFolderText()), std::string::npos);
+}
+
 TEST_F(SaveFile, InvalidKeysLeaveTheFileUnchanged) {
   EXPECT_FALSE(SaveManager::SetValue("1abc", 1));
   EXPECT_FALSE(fs::exists(StoreFile()));  // nothing on a fresh device either
@@ -208,7 +240,8 @@ TEST_F(SaveFile, RecoverDamagedStoreMovesItAsideAndKeepsEarlierOnes) {
   ASSERT_TRUE(SaveManager::SetValue("k", 1));
   EXPECT_FALSE(SaveManager::RecoverDamagedStore());  // good file stays
   EXPECT_TRUE(fs::exists(StoreFile()));
-  for (const char* damaged : {"<Pref", "<Preferences><a>", "x"}) {
+  for (const char* damaged : {"<Pref", "<Preferences><a>", "x",
+                              "<Preferences><a><Value><b/></Value></a></Preferences>"}) {
     WriteText(StoreFile(), damaged);
     lines_.clear();
     EXPECT_TRUE(SaveManager::RecoverDamagedStore());  // logged whatever the debug mode

@@ -170,6 +170,39 @@ TEST_F(SaveValues, FileValuesAndLimiter) {
   EXPECT_EQ(lines_[0].text, "Could not find file: " + missing.ToString());
 }
 
+TEST_F(SaveValues, FileEntriesReadWhatTheCoreReadReads) {
+  ASSERT_TRUE(SaveManager::SetValues({{"b", 2}, {"a", "two\nlines"}, {"d", 1}, {"d", 2}}));
+  ASSERT_TRUE(SaveManager::SetValue("p", 3, SaveManager::DefaultPath(), false));
+  std::string text = ReadText(StoreFile());
+  text.insert(text.rfind("</Preferences>"),
+              "<bare>1</bare><e><Value>x</Value><Encryption>maybe</Encryption></e>"
+              "<ns:k><Value>1</Value><Encryption>False</Encryption></ns:k>");
+  WriteText(StoreFile(), text);
+  const auto entries = SaveManager::GetFileEntries(SaveManager::DefaultPath());
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.key);
+  EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "d", "p", "bare", "e", "ns:k"}));
+  for (const std::string password : {"StandardPhrase1", "another"}) {
+    for (const auto& e : entries) {
+      auto r = SaveManager::ReadFileEntry(e, password);
+      const std::string read =
+          SaveManager::GetValue(e.key, "(default)", SaveManager::DefaultPath(), password);
+      if (r.status == Core::Management::ReadResult<std::string>::Status::Found) {
+        EXPECT_EQ(*r.value, read) << e.key;
+      } else {
+        EXPECT_EQ(read, "(default)") << e.key;
+        EXPECT_FALSE(r.error.empty()) << e.key;
+      }
+    }
+  }
+  EXPECT_EQ(*SaveManager::ReadFileEntry(entries[1], "StandardPhrase1").value, "two\nlines");
+  EXPECT_EQ(*SaveManager::ReadFileEntry(entries[2], "StandardPhrase1").value, "1");
+  EXPECT_FALSE(entries[3].encrypted);
+  EXPECT_EQ(*SaveManager::ReadFileEntry(entries[3], "another").value, "3");
+  EXPECT_FALSE(SaveManager::ReadFileEntry(entries[0], "another").value.has_value());
+  EXPECT_THROW(SaveManager::GetFileEntries(SctFilePath("", "Nowhere", "x", "y")), std::exception);
+}
+
 TEST_F(SaveValues, PreviousSaveFile) {
   EXPECT_EQ(SaveManager::GetValueOnPrevious("soul_orbs", "d"), "d");
   WriteText(dir_ / "Slot_0.sav",

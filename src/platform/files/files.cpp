@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -34,6 +36,10 @@ void SetError(std::string* error, const std::string& what) {
   if (error) *error = what;
 }
 
+// A writer's temporary file is the target's name + ".tmp" + the writer's process id + "_" + a
+// counter of its writes.
+constexpr std::string_view kTemporaryMark = ".tmp";
+
 }  // namespace
 
 fs::path DataFolder() {
@@ -44,7 +50,10 @@ fs::path DataFolder() {
 }
 
 void SetDataFolder(const fs::path& folder) {
-  OverrideFolder() = folder;
+  // Made absolute once, so every path built on it reads the same wherever it is shown.
+  std::error_code ec;
+  fs::path absolute = folder.empty() ? folder : fs::absolute(folder, ec);
+  OverrideFolder() = ec ? folder : absolute;
 }
 
 fs::path GameDataPath(const fs::path& relative) {
@@ -72,10 +81,17 @@ bool FolderExists(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
-bool CreateFolder(const fs::path& path) {
+bool CreateFolder(const fs::path& path, std::string* error) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  return FolderExists(path);
+  if (FolderExists(path)) return true;
+  std::error_code probe;
+  if (fs::exists(path, probe))
+    SetError(error, "cannot create the folder " + path.string() + ": a file of that name is there");
+  else
+    SetError(error, "cannot create the folder " + path.string() + ": " +
+                        (ec ? ec.message() : std::string("unknown reason")));
+  return false;
 }
 
 bool DeleteFolder(const fs::path& path) {
@@ -114,39 +130,68 @@ bool ReadFile(const fs::path& path, std::string& out, std::string* error) {
 bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* error) {
   static std::atomic<unsigned> counter{0};
   fs::path tmp = path;
-  tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    SetError(error, "cannot create " + tmp.string() + ": " + std::strerror(errno));
+  tmp += std::string(kTemporaryMark) + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  // The temporary file is a detail: every reason names the file the caller asked for.
+  auto fail = [&](const char* what, int err) {
+    SetError(error, std::string(what) + " " + path.string() + ": " + std::strerror(err));
     return false;
-  }
+  };
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot write", errno);
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetError(error, "cannot write " + tmp.string() + ": " + std::strerror(errno));
+      int err = errno;
       ::close(fd);
       ::unlink(tmp.c_str());
-      return false;
+      return fail("cannot write", err);
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
   bool synced = ::fsync(fd) == 0;
+  int err = errno;
   bool closed = ::close(fd) == 0;
   if (!synced || !closed) {
-    SetError(error, "cannot flush " + tmp.string() + ": " + std::strerror(errno));
+    if (synced) err = errno;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot write", err);
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    SetError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
+    err = errno;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot replace", err);
   }
   return true;
+}
+
+int RemoveLeftoverTemporaryFiles(const fs::path& path) {
+  const std::string prefix = path.filename().string() + std::string(kTemporaryMark);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  std::vector<fs::path> leftovers;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const size_t cut = rest.find('_');
+    if (cut == 0 || cut == std::string_view::npos || cut + 1 == rest.size()) continue;
+    if (rest.find_first_not_of("0123456789_") != std::string_view::npos ||
+        rest.find('_', cut + 1) != std::string_view::npos)
+      continue;
+    long pid = 0;
+    auto [p, err] = std::from_chars(rest.data(), rest.data() + cut, pid);
+    if (err != std::errc() || pid <= 0) continue;
+    // A writer that still runs (or a process that took its number since) keeps its file.
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    leftovers.push_back(it->path());
+  }
+  int removed = 0;
+  for (const fs::path& f : leftovers) removed += fs::remove(f, ec) ? 1 : 0;
+  return removed;
 }
 
 }  // namespace sw::files

@@ -8,9 +8,11 @@ namespace sw::files {
 
 namespace fs = std::filesystem;
 
-/// The persistent data folder (SDL's pref path for "spellwave" unless overridden). Created on demand.
+/// The persistent data folder (SDL's pref path for "spellwave" unless overridden). Created on
+/// demand.
 fs::path DataFolder();
-/// Overrides the data folder (the --data-dir option); empty restores the default.
+/// Overrides the data folder (the --data-dir option); empty restores the default. A relative
+/// folder is made absolute here, against the working folder of the moment.
 void SetDataFolder(const fs::path& folder);
 
 /// A file or folder of the game's data (tuning, strings, input actions), found in order in
@@ -19,8 +21,9 @@ void SetDataFolder(const fs::path& folder);
 fs::path GameDataPath(const fs::path& relative);
 
 bool FolderExists(const fs::path& path);
-/// Creates the folder and its parents; true when it exists afterwards.
-bool CreateFolder(const fs::path& path);
+/// Creates the folder and its parents; true when it exists afterwards, else false with the
+/// reason.
+bool CreateFolder(const fs::path& path, std::string* error = nullptr);
 /// Deletes the folder and everything in it; true when it is gone afterwards.
 bool DeleteFolder(const fs::path& path);
 bool FileExists(const fs::path& path);
@@ -30,7 +33,11 @@ bool DeleteFile(const fs::path& path);
 /// Reads a whole file as bytes; false (with a reason) when it cannot be read.
 bool ReadFile(const fs::path& path, std::string& out, std::string* error = nullptr);
 /// Writes a temporary file beside the target, flushes it to disk and renames it over the
-/// target, so a crash or a full disk never leaves a half-written file.
+/// target, so a crash or a full disk never leaves a half-written file. A failure's reason
+/// names the target, not the temporary file.
 bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* error = nullptr);
+/// Deletes the temporary files that writers of `path` killed mid-write left beside it (those
+/// whose process is gone); returns how many went.
+int RemoveLeftoverTemporaryFiles(const fs::path& path);
 
 }  // namespace sw::files

@@ -86,7 +86,7 @@ void Engine::Frame(float dt) {
       scene_->physics().Step(Time::kFixedDeltaTime);
       Time::EndStep();
       if (record_perf) {
-        perf_.step_us.push_back(MicrosSince(step_start));
+        perf_.step_us.Add(MicrosSince(step_start));
         perf_.peak_bodies = std::max(perf_.peak_bodies, scene_->physics().bodyCount());
       }
     }
@@ -101,7 +101,7 @@ void Engine::Frame(float dt) {
 
   RunHooks(Phase::Render);
   RunHooks(Phase::Audio);
-  if (record_perf) perf_.frame_us.push_back(MicrosSince(frame_start));
+  if (record_perf) perf_.frame_us.Add(MicrosSince(frame_start));
 }
 
 }  // namespace sw

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/loop/timing_histogram.h"
 
 namespace sw {
 
@@ -44,10 +45,10 @@ class Engine {
   void Quit() { quit_requested_ = true; }
   bool quitRequested() const { return quit_requested_; }
 
-  /// Timings of the last frames and steps, for the run report.
+  /// Timings of the frames and steps so far, for the run report, in constant memory.
   struct Perf {
-    std::vector<float> step_us;
-    std::vector<float> frame_us;
+    TimingHistogram step_us;
+    TimingHistogram frame_us;
     int peak_bodies = 0;
   };
   Perf& perf() { return perf_; }

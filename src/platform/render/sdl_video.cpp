@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -51,6 +52,7 @@ struct Video::Impl {
   bool last_drawn = false;
   bool shot_taken = false;
   bool shot_written = false;
+  long dir_failures = 0;
   bool fullscreen = false;
   int out_w = 0, out_h = 0;
 
@@ -96,7 +98,9 @@ struct Video::Impl {
     painter->ResetClip();
   }
 
-  bool WritePng(const std::string& path) {
+  // Writes what the screen shows: JPEG for a .jpg or .jpeg file, PNG otherwise. Logs why not,
+  // unless `quiet`.
+  bool WritePng(const std::string& path, bool quiet = false) {
     SDL_Surface* shot = nullptr;
     bool owned = false;
     if (target) {
@@ -118,15 +122,20 @@ struct Video::Impl {
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
     // Written beside the target and renamed, so a reader never sees half a file.
     std::string tmp = path + ".part";
-    bool ok = IMG_SavePNG(shot, tmp.c_str()) == 0;
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    constexpr int kJpegQuality = 92;
+    bool ok = (ext == ".jpg" || ext == ".jpeg" ? IMG_SaveJPG(shot, tmp.c_str(), kJpegQuality)
+                                               : IMG_SavePNG(shot, tmp.c_str())) == 0;
     if (owned) SDL_FreeSurface(shot);
     if (ok) {
       std::filesystem::rename(tmp, path, ec);
       ok = !ec;
     }
     if (!ok) {
-      Log::Error("Screenshot: cannot write " + path + ": " +
-                 (ec ? ec.message() : std::string(IMG_GetError())));
+      if (!quiet)
+        Log::Error("Screenshot: cannot write " + path + ": " +
+                   (ec ? ec.message() : std::string(IMG_GetError())));
       std::filesystem::remove(tmp, ec);
       return false;
     }
@@ -154,7 +163,10 @@ struct Video::Impl {
     if (!s.screenshot_dir.empty() && s.screenshot_every > 0 && frames % s.screenshot_every == 0) {
       char name[32];
       std::snprintf(name, sizeof name, "frame_%06ld.png", frames);
-      WritePng((std::filesystem::path(s.screenshot_dir) / name).string());
+      // A folder that takes one frame's file takes none of the others: the first failure
+      // says why, the count says how many.
+      if (!WritePng((std::filesystem::path(s.screenshot_dir) / name).string(), dir_failures > 0))
+        ++dir_failures;
     }
     if (window && Devices::GetKeyDown("f12")) {
       auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -184,6 +196,7 @@ bool Video::Open(const VideoSettings& s) {
   m.frames = 0;
   m.shot_taken = false;
   m.shot_written = false;
+  m.dir_failures = 0;
   if (!s.headless) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Log::Error(std::string("Video: cannot start the display: ") + SDL_GetError());
@@ -307,6 +320,9 @@ bool Video::screenshotTaken() const {
 }
 bool Video::screenshotWritten() const {
   return impl_->shot_written;
+}
+long Video::screenshotDirFailures() const {
+  return impl_->dir_failures;
 }
 long Video::framesDrawn() const {
   return impl_->frames;

@@ -32,7 +32,8 @@ struct VideoSettings {
   int width = 1920, height = 1080;
   bool vsync = true;
   std::string title = "Spellwave";
-  /// --screenshot FILE [--at-frame N]: one PNG after frame N (1 = the first frame drawn).
+  /// --screenshot FILE [--at-frame N]: one picture after frame N (1 = the first frame drawn),
+  /// JPEG for a .jpg or .jpeg file, else PNG.
   std::string screenshot_file;
   long screenshot_at_frame = 1;
   /// --screenshot-dir DIR --screenshot-every N: DIR/frame_000060.png every N frames.
@@ -66,12 +67,15 @@ class Video {
   /// Draws one frame of the scene now (Install does this every frame).
   void Render(const Scene* scene);
 
-  /// Writes what the screen shows as a PNG; false (logged) when it cannot.
+  /// Writes what the screen shows (JPEG for .jpg or .jpeg, else PNG); false (logged) when it
+  /// cannot.
   bool SaveScreenshot(const std::string& path);
   /// The frame of the screenshot named by settings has come (written or not).
   bool screenshotTaken() const;
   /// That screenshot was written.
   bool screenshotWritten() const;
+  /// How many of the --screenshot-dir pictures could not be written.
+  long screenshotDirFailures() const;
   long framesDrawn() const;
 
   /// Window size (ignored headless, whose surface keeps its size); in full screen, the mode.
