@@ -132,6 +132,16 @@ class ShopTest : public ::testing::Test {
     wave->shop_audio = s.CreateObject("ShopMusic");
     wave->music_source = s.CreateObject("Music")->AddComponent<AudioSource>();
     WaveManager::Instance = wave;
+    // Waves that start after a purchase spawn harmless stand-ins.
+    GameObject* stand_in = s.CreateTemplate("StandIn");
+    for (GameObject** t : {&wave->weak_ranged, &wave->medium_ranged, &wave->strong_ranged,
+                           &wave->cannon, &wave->weak_ranged_plus, &wave->medium_ranged_plus,
+                           &wave->strong_ranged_plus, &wave->cannon_plus,
+                           &wave->weak_ranged_plus_plus, &wave->medium_ranged_plus_plus,
+                           &wave->strong_ranged_plus_plus, &wave->cannon_plus_plus,
+                           &wave->weak_ranged_end, &wave->boss_1, &wave->boss_2})
+      *t = stand_in;
+    controller->thunder_projectile = stand_in;
 
     progression = s.CreateObject("ProgressionManager")->AddComponent<ProgresisonManager>();
 
