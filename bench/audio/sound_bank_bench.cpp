@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "content/content.h"
 #include "platform/audio/sound_bank.h"
 
 namespace {
@@ -37,6 +38,7 @@ BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  sw::content::RegisterContent();
   // The start-up cost as the game pays it: one pass over the whole bank, cold.
   auto t0 = std::chrono::steady_clock::now();
   sw::SoundBank::GenerateAll();

@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
+#include "content/sprite_names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/sdl_sprites.h"
-#include "platform/render/sdl_text.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/render/video.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_sprites.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/video.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ struct Placed {
 std::vector<Placed> Layout() {
   sw::Random::Seed(7);
   std::vector<Placed> out;
-  const auto& enemies = sw::SpriteBank::EnemyNames();
+  const auto& enemies = sw::content::EnemyNames();
   for (int i = 0; i < kEnemies; ++i)
     out.push_back({enemies[static_cast<size_t>(sw::Random::Range(0, 13))],
                    {sw::Random::Range(-8.5f, 8.5f), sw::Random::Range(-3.0f, 4.6f)},
@@ -144,6 +146,7 @@ BENCHMARK(BM_RawQuads)->Iterations(20)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  sw::content::RegisterContent();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

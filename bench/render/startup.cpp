@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "content/content.h"
+#include "content/showcase_scene.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/loop/engine.h"
-#include "platform/render/showcase_scene.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/video.h"
 
 namespace {
 
@@ -56,9 +58,9 @@ void BM_FirstFrameWithArt(benchmark::State& state) {
         state.SkipWithError("no video");
         return;
       }
-      sw::Audio::Open(true);
+      sw::OpenSdlAudio(true);
       sw::SoundBank::GenerateAll();
-      engine.RegisterScene("showcase", sw::BuildRenderShowcase);
+      engine.RegisterScene("showcase", sw::content::BuildRenderShowcase);
       engine.LoadScene("showcase");
       video.Install(engine);
       engine.Frame(1.0f / 60);
@@ -74,12 +76,14 @@ BENCHMARK(BM_FirstFrameWithArt)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  sw::content::RegisterContent();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (g_bare > 0 && g_full > 0)
     std::printf(
-        "start-up: bare window %.1f ms, first frame with art and sound %.1f ms, ratio %.1f (target: under "
+        "start-up: bare window %.1f ms, first frame with art and sound %.1f ms, ratio %.1f "
+        "(target: under "
         "1000 ms)\n",
         g_bare * 1000, g_full * 1000, g_full / g_bare);
   return 0;

@@ -10,22 +10,29 @@
 #include <utility>
 #include <vector>
 
+#include "content/content.h"
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
 #include "game/interrupt.h"
+#include "game/leaderboard_scene.h"
 #include "game/run_report.h"
+#include "input/input_system.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/devices/sdl_devices.h"
+#include "platform/devices/scripted_devices.h"
 #include "platform/files/files.h"
+#include "platform/http/http.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/render/video.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_system.h"
+#include "platform/sdl/video.h"
 #include "platform/ui/canvas_drawer.h"
 #include "save/save_manager.h"
 
@@ -49,6 +56,7 @@ const std::vector<std::pair<std::string, Engine::SceneBuilder>>& SceneTable() {
   static const std::vector<std::pair<std::string, Engine::SceneBuilder>> table = {
       {kDemoScene, BuildDemoScene},
       {kGalleryScene, BuildGalleryScene},
+      {kLeaderboardScene, BuildLeaderboardScene},
       {kEmptyScene, [](Scene&) {}},
   };
   return table;
@@ -92,6 +100,7 @@ int RunApp(int argc, char** argv) {
   std::ostream& notices = o.report == "-" || o.report == "/dev/stdout" ? std::cerr : std::cout;
   CatchInterrupts();
 
+  UseSdlSystem();
   if (!o.data_dir.empty()) {
     if (!files::CreateFolder(o.data_dir)) {
       std::cerr << "spellwave: cannot use the data folder " << o.data_dir << "\n";
@@ -113,7 +122,8 @@ int RunApp(int argc, char** argv) {
       o.seed ? *o.seed
              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
-  Localization::Init();
+  content::RegisterContent();
+  Localization::Init(SdlPreferredLocales());
   if (!o.lang.empty()) Localization::SelectLanguage(o.lang);
   Time::Reset();
 
@@ -144,11 +154,19 @@ int RunApp(int argc, char** argv) {
   video.AddOverlay([&engine](Painter& p) {
     if (engine.scene()) DrawCanvases(*engine.scene(), p);
   });
-  if (!o.headless) InstallSdlDevices(engine);
+  // A window reads the player's devices through SDL; a headless run has none, and is fed by
+  // script (the built-in player). The actions update every frame behind either.
+  ScriptedDevices scripted;
+  if (o.headless)
+    scripted.Install(engine);
+  else
+    InstallSdlDevices(engine);
+  InputSystem::Install(engine);
   // No sound device means silence, never a failure; music is made on a worker meanwhile.
-  Audio::Open(o.headless);
+  OpenSdlAudio(o.headless);
   Audio::Install(engine);
   SoundBank::GenerateAllInBackground();
+  Http::Install(engine);
 
   engine.LoadScene(scene);
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
@@ -168,6 +186,14 @@ int RunApp(int argc, char** argv) {
     }
     engine.Frame(dt);
     ++run.frames;
+    // A headless run keeps to real time while a web exchange is in flight, so the answer
+    // arrives at the game time it would in a window instead of after the run has ended.
+    if (o.headless && Http::InFlight() > 0) {
+      auto spent = std::chrono::steady_clock::now() - last;
+      auto frame = std::chrono::duration<float>(kHeadlessFrame);
+      if (spent < frame) std::this_thread::sleep_for(frame - spent);
+      last = std::chrono::steady_clock::now();
+    }
     if (!o.headless) {
       auto spent = std::chrono::steady_clock::now() - last;
       if (spent < kShortestWindowFrame) std::this_thread::sleep_for(kShortestWindowFrame - spent);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/particle_effects.h"
+#include "content/particle_effects.h"
 #include "input/input_manager.h"
 #include "interface/better_button.h"
 #include "interface/better_dropdown.h"
@@ -15,7 +15,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_bank.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/render/video.h"
 #include "platform/render/world_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
@@ -28,9 +27,9 @@ constexpr int kColumns = 27;
 constexpr float kCell = 0.64f;
 constexpr float kTop = 4.55f;
 
-// The open video's bank; a bank of its own when there is no video (tests build scenes bare).
+// The screen's bank; a bank of its own when nothing draws (tests build scenes bare).
 const SpriteBank& Bank() {
-  if (Video* v = Video::Active()) return v->sprites();
+  if (const SpriteBank* active = SpriteBank::Active()) return *active;
   static std::unique_ptr<SpriteBank> own;
   if (!own) {
     own = std::make_unique<SpriteBank>();
@@ -59,7 +58,7 @@ void SpriteGrid(Scene& s) {
 }
 
 void ParticleRow(Scene& s) {
-  const auto& effects = ParticleEffects();
+  const auto& effects = content::ParticleEffects();
   float span = 16.0f, y = -0.45f;
   for (size_t i = 0; i < effects.size(); ++i) {
     float x =
@@ -67,7 +66,7 @@ void ParticleRow(Scene& s) {
     GameObject* g = s.CreateObject("Particles " + effects[i].second);
     g->transform().SetPosition(Vec2{x, y});
     auto* p = g->AddComponent<ParticleSystem>();
-    ConfigureParticles(*p, effects[i].first);
+    content::ConfigureParticles(*p, effects[i].first);
     // Bursts repeat here so a screenshot at any frame shows them.
     p->looping = true;
     p->duration = 0.45f;

@@ -63,7 +63,7 @@ void InputManager::Awake() {
   }
   if (!_input) {
     try {
-      _input = std::make_unique<Inputs>(Inputs::kDefaultJson);
+      _input = std::make_unique<Inputs>(Inputs::DefaultJson());
     } catch (const std::exception& e) {
       Log::Error(std::string("InputManager: the shipped controls do not build: ") + e.what());
       return;

@@ -9,8 +9,8 @@
 
 #include "input/inputs.h"
 #include "platform/core/component.h"
-#include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/core/owned_event.h"
 
 namespace sw {
 
@@ -21,23 +21,26 @@ class InputManager : public ComponentT<InputManager> {
   InputManager(const InputManager& other);
   ~InputManager() override;
 
-  // Class-wide events; they outlive the scene. Only the input manager fires them.
+  // Class-wide events; they outlive the scene. Others add and remove listeners; only the input
+  // manager fires and clears them.
+  template <class... Args>
+  using Notification = OwnedEvent<InputManager, Args...>;
   /// Every frame: the value of "Movement" (zero at rest).
-  static inline Event<Vec2> Movement;
+  static inline Notification<Vec2> Movement;
   /// Each change of the processed "WandDirection" to a non-zero value.
-  static inline Event<Vec2> WandDirection;
+  static inline Notification<Vec2> WandDirection;
   /// Every frame: whether "Jump" is pressed.
-  static inline Event<bool> Jump;
+  static inline Notification<bool> Jump;
   /// Every frame: whether "Shoot" is pressed.
-  static inline Event<bool> Shoot;
+  static inline Notification<bool> Shoot;
   /// When the active device family changes: the new IsGamepad().
-  static inline Event<bool> GamepadOnline;
+  static inline Notification<bool> GamepadOnline;
   /// Once per press of "AutoAttack".
-  static inline Event<> AutoAttack;
+  static inline Notification<> AutoAttack;
   /// Once per press of "Pause".
-  static inline Event<> Pause;
+  static inline Notification<> Pause;
   /// Once per press of "Back".
-  static inline Event<> Back;
+  static inline Notification<> Back;
 
   /// The gamepad is the active device family.
   static bool IsGamepad() { return is_gamepad_; }

@@ -55,7 +55,7 @@ class MainActions {
 class Inputs {
  public:
   /// The action set as shipped, for when the data file cannot be used.
-  static const std::string_view kDefaultJson;
+  static const std::string& DefaultJson();
 
   /// Builds the set from the action text and looks up "Main" and its seven actions; a
   /// malformed text or a missing name throws InputError.

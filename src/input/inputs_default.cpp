@@ -1,97 +1,105 @@
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include "input/inputs.h"
 
 namespace sw {
+namespace {
 
-// The shipped action set, the same content as data/input/inputs.json (a test keeps
-// the two equal); used when that file is missing or damaged, so the game still has controls.
-const std::string_view Inputs::kDefaultJson = R"json(
-{"name": "Inputs", "maps": [{"name": "Main", "id": "5be1a7e0-0000-0000-0000-0000000003d1", "actions": [
-{"name": "Movement", "type": "Value", "id": "5be1a7e0-0000-0000-0000-00000001f788",
- "expectedControlType": "Vector2", "processors": "", "interactions": "",
- "initialStateCheck": true},
-{"name": "Jump", "type": "Button", "id": "5be1a7e0-0000-0000-0000-00000003eb3f",
- "expectedControlType": "Button", "processors": "", "interactions": "",
- "initialStateCheck": false},
-{"name": "Shoot", "type": "Button", "id": "5be1a7e0-0000-0000-0000-00000005def6",
- "expectedControlType": "Button", "processors": "", "interactions": "",
- "initialStateCheck": false},
-{"name": "AutoAttack", "type": "Button", "id": "5be1a7e0-0000-0000-0000-00000007d2ad",
- "expectedControlType": "Button", "processors": "", "interactions": "",
- "initialStateCheck": false},
-{"name": "WandDirection", "type": "Value", "id": "5be1a7e0-0000-0000-0000-00000009c664",
- "expectedControlType": "Vector2", "processors": "StickDeadzone(min=0.8)", "interactions": "",
- "initialStateCheck": true},
-{"name": "Pause", "type": "Button", "id": "5be1a7e0-0000-0000-0000-0000000bba1b",
- "expectedControlType": "Button", "processors": "", "interactions": "",
- "initialStateCheck": false},
-{"name": "Back", "type": "Button", "id": "5be1a7e0-0000-0000-0000-0000000dadd2",
- "expectedControlType": "Button", "processors": "", "interactions": "",
- "initialStateCheck": false}
-], "bindings": [
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000000fa189", "path": "<Gamepad>/leftStick",
- "interactions": "", "processors": "", "groups": "", "action": "Movement",
- "isComposite": false, "isPartOfComposite": false},
-{"name": "Keyboard", "id": "5be1a7e0-0000-0000-0000-000000119540", "path": "2DVector",
- "interactions": "", "processors": "", "groups": "", "action": "Movement", "isComposite": true,
- "isPartOfComposite": false},
-{"name": "up", "id": "5be1a7e0-0000-0000-0000-0000001388f7", "path": "<Keyboard>/w",
- "interactions": "", "processors": "", "groups": "", "action": "Movement",
- "isComposite": false, "isPartOfComposite": true},
-{"name": "down", "id": "5be1a7e0-0000-0000-0000-000000157cae", "path": "<Keyboard>/s",
- "interactions": "", "processors": "", "groups": "", "action": "Movement",
- "isComposite": false, "isPartOfComposite": true},
-{"name": "left", "id": "5be1a7e0-0000-0000-0000-000000177065", "path": "<Keyboard>/a",
- "interactions": "", "processors": "", "groups": "", "action": "Movement",
- "isComposite": false, "isPartOfComposite": true},
-{"name": "right", "id": "5be1a7e0-0000-0000-0000-00000019641c", "path": "<Keyboard>/d",
- "interactions": "", "processors": "", "groups": "", "action": "Movement",
- "isComposite": false, "isPartOfComposite": true},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000001b57d3", "path": "<Keyboard>/space",
- "interactions": "", "processors": "", "groups": "", "action": "Jump", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000001d4b8a", "path": "<Gamepad>/leftTrigger",
- "interactions": "", "processors": "", "groups": "", "action": "Jump", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000001f3f41", "path": "<Keyboard>/w",
- "interactions": "", "processors": "", "groups": "", "action": "Jump", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000002132f8", "path": "<Gamepad>/buttonSouth",
- "interactions": "", "processors": "", "groups": "", "action": "Jump", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000002326af", "path": "<Gamepad>/rightTrigger",
- "interactions": "", "processors": "", "groups": "", "action": "Shoot", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-000000251a66", "path": "<Mouse>/leftButton",
- "interactions": "", "processors": "", "groups": "", "action": "Shoot", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-000000270e1d", "path": "<Keyboard>/q",
- "interactions": "", "processors": "", "groups": "", "action": "AutoAttack",
- "isComposite": false, "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000002901d4", "path": "<Gamepad>/buttonNorth",
- "interactions": "", "processors": "", "groups": "", "action": "AutoAttack",
- "isComposite": false, "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000002af58b", "path": "<Gamepad>/rightStick",
- "interactions": "", "processors": "", "groups": "", "action": "WandDirection",
- "isComposite": false, "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000002ce942", "path": "<Mouse>/delta",
- "interactions": "", "processors": "", "groups": "", "action": "WandDirection",
- "isComposite": false, "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-0000002edcf9", "path": "<Keyboard>/escape",
- "interactions": "", "processors": "", "groups": "", "action": "Pause", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-00000030d0b0", "path": "<Gamepad>/start",
- "interactions": "", "processors": "", "groups": "", "action": "Pause", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-00000032c467", "path": "<Keyboard>/p",
- "interactions": "", "processors": "", "groups": "", "action": "Pause", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-00000034b81e", "path": "<Keyboard>/escape",
- "interactions": "", "processors": "", "groups": "", "action": "Back", "isComposite": false,
- "isPartOfComposite": false},
-{"name": "", "id": "5be1a7e0-0000-0000-0000-00000036abd5", "path": "<Gamepad>/buttonEast",
- "interactions": "", "processors": "", "groups": "", "action": "Back", "isComposite": false,
- "isPartOfComposite": false}
-]}], "controlSchemes": []}
-)json";
+// The shipped action set as tables: data/input/inputs.json holds the same (a test keeps the two
+// equal), and this copy is used when that file is missing or damaged, so the game still has
+// controls.
+struct ActionRow {
+  const char* name;
+  const char* type;
+  const char* control;
+  const char* processors;
+  bool initial_state_check;
+};
+
+struct BindingRow {
+  const char* action;
+  const char* path;
+  const char* name = "";  // a composite's name, or its part ("up", "left", ...)
+  bool composite = false;
+  bool part_of_composite = false;
+};
+
+const ActionRow kActions[] = {
+    {"Movement", "Value", "Vector2", "", true},
+    {"Jump", "Button", "Button", "", false},
+    {"Shoot", "Button", "Button", "", false},
+    {"AutoAttack", "Button", "Button", "", false},
+    {"WandDirection", "Value", "Vector2", "StickDeadzone(min=0.8)", true},
+    {"Pause", "Button", "Button", "", false},
+    {"Back", "Button", "Button", "", false},
+};
+
+const BindingRow kBindings[] = {
+    {"Movement", "<Gamepad>/leftStick"},
+    {"Movement", "2DVector", "Keyboard", true},
+    {"Movement", "<Keyboard>/w", "up", false, true},
+    {"Movement", "<Keyboard>/s", "down", false, true},
+    {"Movement", "<Keyboard>/a", "left", false, true},
+    {"Movement", "<Keyboard>/d", "right", false, true},
+    {"Jump", "<Keyboard>/space"},
+    {"Jump", "<Gamepad>/leftTrigger"},
+    {"Jump", "<Keyboard>/w"},
+    {"Jump", "<Gamepad>/buttonSouth"},
+    {"Shoot", "<Gamepad>/rightTrigger"},
+    {"Shoot", "<Mouse>/leftButton"},
+    {"AutoAttack", "<Keyboard>/q"},
+    {"AutoAttack", "<Gamepad>/buttonNorth"},
+    {"WandDirection", "<Gamepad>/rightStick"},
+    {"WandDirection", "<Mouse>/delta"},
+    {"Pause", "<Keyboard>/escape"},
+    {"Pause", "<Gamepad>/start"},
+    {"Pause", "<Keyboard>/p"},
+    {"Back", "<Keyboard>/escape"},
+    {"Back", "<Gamepad>/buttonEast"},
+};
+
+// The ids of the map, its actions and its bindings, in that order, as the data file has them.
+std::string Id(int k) {
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "%012x", 977 + 127927 * k);
+  return std::string("5be1a7e0-0000-0000-0000-") + tail;
+}
+
+std::string Build() {
+  using nlohmann::json;
+  int k = 0;
+  json map = {{"name", "Main"}, {"id", Id(k++)}};
+  json actions = json::array(), bindings = json::array();
+  for (const ActionRow& a : kActions)
+    actions.push_back({{"name", a.name},
+                       {"type", a.type},
+                       {"id", Id(k++)},
+                       {"expectedControlType", a.control},
+                       {"processors", a.processors},
+                       {"interactions", ""},
+                       {"initialStateCheck", a.initial_state_check}});
+  for (const BindingRow& b : kBindings)
+    bindings.push_back({{"name", b.name},
+                        {"id", Id(k++)},
+                        {"path", b.path},
+                        {"interactions", ""},
+                        {"processors", ""},
+                        {"groups", ""},
+                        {"action", b.action},
+                        {"isComposite", b.composite},
+                        {"isPartOfComposite", b.part_of_composite}});
+  map["actions"] = std::move(actions);
+  map["bindings"] = std::move(bindings);
+  json set = {{"name", "Inputs"}, {"maps", json::array({map})}, {"controlSchemes", json::array()}};
+  return set.dump();
+}
+
+}  // namespace
+
+const std::string& Inputs::DefaultJson() {
+  static const std::string text = Build();
+  return text;
+}
 
 }  // namespace sw

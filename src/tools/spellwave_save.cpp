@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/sdl/sdl_system.h"
 #include "save/save_manager.h"
 #include "save/save_password_setting.h"
 #include "save/value_text.h"
@@ -347,6 +348,7 @@ int Run(std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sw::UseSdlFolders();  // the same data folder as the game's
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& e) {

@@ -3,72 +3,49 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/audio/sfx_synth.h"
 #include "platform/log/log.h"
 
 namespace sw::test {
 namespace {
 
-// Sounds the game's components ask for by name; a rename here breaks the scene.
-const char* const kGameSounds[] = {
-    "ShotNormalSfx",  "ShotExplosiveSfx", "ShotThunderSfx", "ShotRandomSfx",   "EnemyShotSfx",
-    "HitEnemySfx",    "HitProjectileSfx", "HurtSfx",        "EnemyDeathSfx",   "ShieldUpSfx",
-    "ShieldBreakSfx", "ThunderSfx",       "ExplosionSfx",   "HealOrbSfx",      "SoulOrbSfx",
-    "SoulRaySfx",     "TranscendSfx",     "EndWaveSfx",     "GameOverSfx",     "BuyCardSfx",
-    "RerollSfx",      "FootstepsSfx",     "JumpSfx",        "AmbientNightSfx", "ButtonSelectSfx",
-    "ButtonClickSfx", "Music1Easy",       "Music1Hard",     "Music2Easy",      "Music2Hard",
-    "Music3Easy",     "Music3Hard",       "Music4Easy",     "Music4Hard",      "ShopMusic"};
+std::vector<float> Beep(float freq) {
+  SfxParams p;
+  p.freq = freq;
+  return RenderSfx(p, 7);
+}
 
-TEST(SoundBank, ListsEverySoundTheGameNamesOnce) {
+Song Tune() {
+  Song s{"", 120, 16, {}};
+  s.notes.push_back({0, Instrument::Lead, 69, 4, 1});
+  return s;
+}
+
+TEST(SoundBank, MakesWhatWasRegisteredInTheOrderRegistered) {
+  SoundBank::RegisterMusic("TestTune", Tune);
+  SoundBank::RegisterEffect("TestLow", false, [] { return Beep(220); });
+  SoundBank::RegisterEffect("TestHigh", true, [] { return Beep(880); });
+  // A name registered again keeps its first recipe.
+  SoundBank::RegisterEffect("TestLow", false, [] { return Beep(1760); });
+
   std::vector<std::string> names = SoundBank::Names();
-  for (const char* n : kGameSounds) {
-    EXPECT_EQ(std::count(names.begin(), names.end(), n), 1) << n;
-    EXPECT_TRUE(SoundBank::Has(n)) << n;
-  }
-  EXPECT_EQ(names.size(), std::size(kGameSounds));
-}
+  auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  EXPECT_EQ(std::count(names.begin(), names.end(), "TestLow"), 1);
+  EXPECT_LT(at("TestLow"), at("TestHigh"));
+  EXPECT_LT(at("TestHigh"), at("TestTune")) << "effects come before music";
 
-TEST(SoundBank, EveryClipIsAudibleAndBelowFullScale) {
-  for (const std::string& name : SoundBank::Names()) {
-    const AudioClip* clip = SoundBank::Get(name);
-    ASSERT_NE(clip, nullptr) << name;
-    ASSERT_NE(clip, SoundBank::Silent()) << name;
-    EXPECT_EQ(clip->name(), name);
-    const auto& s = clip->samples();
-    ASSERT_GT(s.size(), 1000u) << name;
-    int peak = 0;
-    double energy = 0;
-    for (int16_t x : s) {
-      peak = std::max(peak, std::abs(static_cast<int>(x)));
-      energy += static_cast<double>(x) * x;
-    }
-    const double rms = std::sqrt(energy / static_cast<double>(s.size()));
-    EXPECT_LT(peak, 32000) << name << " clips";
-    EXPECT_GT(peak, 8000) << name << " is too quiet";
-    EXPECT_GT(rms, 300) << name << " is nearly silent";
-    EXPECT_EQ(SoundBank::Get(name), clip) << name << " is made once and kept";
-  }
-}
-
-TEST(SoundBank, OneShotsStartAndEndAtRest) {
-  // A one-shot that begins or ends away from zero clicks when it starts or stops.
-  for (const std::string& name : SoundBank::Names()) {
-    const AudioClip* clip = SoundBank::Get(name);
-    if (clip->isLoop()) continue;
-    EXPECT_LT(std::abs(clip->samples().front()), 200) << name;
-    EXPECT_LT(std::abs(clip->samples().back()), 200) << name;
-  }
-}
-
-TEST(SoundBank, RenderingIsDeterministic) {
-  for (const std::string& name : SoundBank::Names()) {
-    std::vector<int16_t> again = SoundBank::Render(name);
-    EXPECT_TRUE(again == SoundBank::Get(name)->samples()) << name;
-  }
+  const AudioClip* low = SoundBank::Get("TestLow");
+  EXPECT_EQ(low->name(), "TestLow");
+  EXPECT_FALSE(low->isLoop());
+  EXPECT_TRUE(low->samples() == SoundBank::Render("TestLow"));
+  EXPECT_FALSE(low->samples() == SoundBank::Render("TestHigh"));
+  EXPECT_TRUE(SoundBank::Get("TestHigh")->isLoop());
+  const AudioClip* tune = SoundBank::Get("TestTune");
+  EXPECT_TRUE(tune->isLoop());
+  EXPECT_EQ(tune->samples().size(), Tune().LoopSamples());
 }
 
 TEST(SoundBank, UnknownNameGivesSilenceAndOneWarning) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "content/content.h"
 #include "game/gallery_scene.h"
 #include "platform/core/time.h"
 #include "platform/localization/localization.h"
@@ -16,6 +17,7 @@ namespace {
 
 TEST(Gallery, ShowsEverySpriteEveryEffectAndEveryLanguage) {
   Time::Reset();
+  content::RegisterContent();
   Localization::Init();
   Engine engine;
   engine.RegisterScene(kGalleryScene, BuildGalleryScene);

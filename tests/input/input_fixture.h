@@ -1,19 +1,18 @@
 #pragma once
 // Shared by the input tests: a scene with an InputManager, frames driven through the engine
-// with device changes made at the poll, and a recorder of the input manager's events.
+// with device events fed at the poll, and a recorder of the input manager's events.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "device_fixture.h"
 #include "input/input_manager.h"
 #include "input/input_system.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/devices/devices.h"
-#include "platform/loop/engine.h"
 #include "platform/scene/scene.h"
 
 namespace sw::test {
@@ -23,24 +22,10 @@ class EventRecorder : public ComponentT<EventRecorder> {
  public:
   std::vector<std::string> log;
   void OnEnable() override {
-    InputManager::Jump.Add(this, &EventRecorder::OnJump);
-    InputManager::Shoot.Add(this, &EventRecorder::OnShoot);
-    InputManager::Movement.Add(this, &EventRecorder::OnMovement);
-    InputManager::WandDirection.Add(this, &EventRecorder::OnWand);
-    InputManager::GamepadOnline.Add(this, &EventRecorder::OnGamepadOnline);
-    InputManager::AutoAttack.Add(this, &EventRecorder::OnAutoAttack);
-    InputManager::Pause.Add(this, &EventRecorder::OnPause);
-    InputManager::Back.Add(this, &EventRecorder::OnBack);
+    ForEachEvent([this](auto& event, auto fn) { event.Add(this, fn); });
   }
   void OnDisable() override {
-    InputManager::Jump.Remove(this, &EventRecorder::OnJump);
-    InputManager::Shoot.Remove(this, &EventRecorder::OnShoot);
-    InputManager::Movement.Remove(this, &EventRecorder::OnMovement);
-    InputManager::WandDirection.Remove(this, &EventRecorder::OnWand);
-    InputManager::GamepadOnline.Remove(this, &EventRecorder::OnGamepadOnline);
-    InputManager::AutoAttack.Remove(this, &EventRecorder::OnAutoAttack);
-    InputManager::Pause.Remove(this, &EventRecorder::OnPause);
-    InputManager::Back.Remove(this, &EventRecorder::OnBack);
+    ForEachEvent([this](auto& event, auto fn) { event.Remove(this, fn); });
   }
   /// The logged events whose text starts with `prefix`.
   std::vector<std::string> Only(const std::string& prefix) const {
@@ -52,6 +37,18 @@ class EventRecorder : public ComponentT<EventRecorder> {
   std::vector<Vec2> wand;
 
  private:
+  /// Each of the eight events with the operation that records it.
+  template <class F>
+  void ForEachEvent(F f) {
+    f(InputManager::Jump, &EventRecorder::OnJump);
+    f(InputManager::Shoot, &EventRecorder::OnShoot);
+    f(InputManager::Movement, &EventRecorder::OnMovement);
+    f(InputManager::WandDirection, &EventRecorder::OnWand);
+    f(InputManager::GamepadOnline, &EventRecorder::OnGamepadOnline);
+    f(InputManager::AutoAttack, &EventRecorder::OnAutoAttack);
+    f(InputManager::Pause, &EventRecorder::OnPause);
+    f(InputManager::Back, &EventRecorder::OnBack);
+  }
   static std::string Num(float v) {
     float r = std::round(v * 10000) / 10000;
     std::string s = std::to_string(r == 0 ? 0.0f : r);
@@ -76,12 +73,11 @@ class EventRecorder : public ComponentT<EventRecorder> {
 
 using Log = std::vector<std::string>;
 
-class InputSceneTest : public ::testing::Test {
+class InputSceneTest : public DeviceSceneTest {
  protected:
   void SetUp() override {
-    Devices::Reset();
+    DeviceSceneTest::SetUp();
     InputManager::ResetClassState();
-    Time::Reset();
     engine.RegisterScene("Input", [this](Scene& s) {
       GameObject* go = s.CreateObject("InputManager");
       manager = go->AddComponent<InputManager>();
@@ -89,35 +85,27 @@ class InputSceneTest : public ::testing::Test {
       recorder = s.CreateObject("Listener")->AddComponent<EventRecorder>();
       if (build_extra) build_extra(s);
     });
-    engine.AddHook(Engine::Phase::Poll, [this] {
-      Devices::BeginFrame();
-      if (changes) changes();
-      changes = nullptr;
-    });
     InputSystem::Install(engine);
   }
   void TearDown() override {
     InputSystem::Uninstall(engine);
     InputManager::ResetClassState();
-    Devices::Reset();
+    DeviceSceneTest::TearDown();
   }
   void Load() {
     canvas_hits.clear();
     engine.LoadScene("Input");
   }
-  /// One frame; `at_poll` changes the devices the way the backend would at this frame's poll.
-  void Frame(std::function<void()> at_poll = {}) {
+  /// One frame whose events reach the devices at its poll; the recorder hears only this frame.
+  void Frame(std::vector<DeviceEvent> events = {}) {
     if (recorder) recorder->log.clear();
-    changes = std::move(at_poll);
-    engine.Frame(1.0f / 60.0f);
+    DeviceSceneTest::Frame(std::move(events));
   }
 
-  Engine engine;
   InputManager* manager = nullptr;
   EventRecorder* recorder = nullptr;
   std::vector<bool> canvas_hits;
   std::function<void(Scene&)> build_extra;
-  std::function<void()> changes;
 };
 
 }  // namespace sw::test

@@ -6,14 +6,42 @@
 namespace sw::test {
 namespace {
 
+// Other components may add and remove listeners, never fire or clear the events.
+template <class E, class... A>
+concept Fireable = requires(E& e, A... a) {
+  e.Invoke(a...);
+};
+template <class E>
+concept Clearable = requires(E& e) {
+  e.Clear();
+};
+template <class E, class F>
+concept TakesCallables = requires(E& e, F f) {
+  e.AddCallback(f);
+};
+static_assert(!Fireable<decltype(InputManager::Pause)> && !Fireable<decltype(InputManager::Back)> &&
+              !Fireable<decltype(InputManager::AutoAttack)>);
+static_assert(!Fireable<decltype(InputManager::Jump), bool> &&
+              !Fireable<decltype(InputManager::Shoot), bool> &&
+              !Fireable<decltype(InputManager::GamepadOnline), bool>);
+static_assert(!Fireable<decltype(InputManager::Movement), Vec2> &&
+              !Fireable<decltype(InputManager::WandDirection), Vec2>);
+static_assert(!Clearable<decltype(InputManager::Pause)> &&
+              !Clearable<decltype(InputManager::Movement)>);
+static_assert(!TakesCallables<decltype(InputManager::Back), std::function<void()>>);
+// The check itself can tell: a plain event may be fired and cleared by anyone.
+static_assert(Fireable<Event<>> && Fireable<Event<bool>, bool> && Clearable<Event<>>);
+
 TEST_F(InputSceneTest, PressEventsFireOncePerPressInOneUpdate) {
   struct Case {
     const char* name;
-    std::function<void(bool)> set;
+    std::function<DeviceEvent(bool)> set;
     Log events;
   };
-  auto key = [](const char* k) { return [k](bool down) { Devices::SetKey(k, down); }; };
-  auto pad = [](GamepadButton b) { return [b](bool down) { Devices::SetGamepadButton(b, down); }; };
+  auto key = [](const char* k) { return [k](bool down) { return DeviceEvent::Key(k, down); }; };
+  auto pad = [](GamepadButton b) {
+    return [b](bool down) { return DeviceEvent::PadButton(b, down); };
+  };
   const Case cases[] = {
       {"escape", key("escape"), {"Pause", "Back"}},
       {"p", key("p"), {"Pause"}},
@@ -25,14 +53,14 @@ TEST_F(InputSceneTest, PressEventsFireOncePerPressInOneUpdate) {
   Load();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Frame([&] { c.set(true); });
+    Frame({c.set(true)});
     Log pressed;
     for (auto& e : recorder->log)
       if (e == "Pause" || e == "Back" || e == "AutoAttack") pressed.push_back(e);
     EXPECT_EQ(pressed, c.events);
     Frame();  // held
     EXPECT_TRUE(recorder->Only("Pause").empty() && recorder->Only("Back").empty());
-    Frame([&] { c.set(false); });
+    Frame({c.set(false)});
     EXPECT_TRUE(recorder->Only("Pause").empty() && recorder->Only("Back").empty());
   }
 }
@@ -40,16 +68,15 @@ TEST_F(InputSceneTest, PressEventsFireOncePerPressInOneUpdate) {
 TEST_F(InputSceneTest, PolledEventsFireEveryFrameInOrderAlsoWhenPaused) {
   Load();
   Time::SetTimeScale(0);
-  Frame([] { Devices::SetKey("space", true); });
+  Frame({DeviceEvent::Key("space", true)});
   EXPECT_EQ(recorder->log, (Log{"Jump(1)", "Shoot(0)", "Movement(0,0)"}));
   EXPECT_TRUE(InputManager::IsJumping());
   Frame();
   EXPECT_EQ(recorder->log, (Log{"Jump(1)", "Shoot(0)", "Movement(0,0)"}));
-  Frame([] {
-    Devices::SetKey("space", false), Devices::SetKey("w", true), Devices::SetKey("a", true);
-  });
+  Frame(
+      {DeviceEvent::Key("space", false), DeviceEvent::Key("w", true), DeviceEvent::Key("a", true)});
   EXPECT_EQ(recorder->log, (Log{"Jump(1)", "Shoot(0)", "Movement(-0.7071,0.7071)"}));
-  Frame([] { Devices::SetKey("w", false), Devices::SetKey("a", false); });
+  Frame({DeviceEvent::Key("w", false), DeviceEvent::Key("a", false)});
   EXPECT_EQ(recorder->log, (Log{"Jump(0)", "Shoot(0)", "Movement(0,0)"}));
   EXPECT_FALSE(InputManager::IsJumping());
   Frame();
@@ -60,32 +87,19 @@ TEST_F(InputSceneTest, DeviceFamilySwitches) {
   struct Case {
     const char* name;
     bool pad_at_start;
-    std::function<void()> change;
+    std::vector<DeviceEvent> change;
     bool is_gamepad_after;
   };
   const Case cases[] = {
-      {"mouse moves exactly 3.0", true,
-       [] {
-         Devices::MoveMouse({103, 50});
-       },
-       true},
-      {"mouse moves 3.01", true,
-       [] {
-         Devices::MoveMouse({103.01f, 50});
-       },
-       false},
-      {"mouse moves 3.0 up", true,
-       [] {
-         Devices::MoveMouse({100, 47});
-       },
-       true},
-      {"a key", true, [] { Devices::SetKey("k", true); }, false},
-      {"gamepad unplugged", true, [] { Devices::DisconnectGamepad(3); }, false},
-      {"stick touched lightly", false, [] { Devices::SetGamepadAxis(GamepadAxis::LeftX, 0.3f); },
-       false},
-      {"stick pushed", false, [] { Devices::SetGamepadAxis(GamepadAxis::LeftY, -0.6f); }, true},
-      {"d-pad", false, [] { Devices::SetGamepadButton(GamepadButton::DpadLeft, true); }, true},
-      {"trigger", false, [] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0.5f); }, true},
+      {"mouse moves exactly 3.0", true, {DeviceEvent::MouseMove({103, 50})}, true},
+      {"mouse moves 3.01", true, {DeviceEvent::MouseMove({103.01f, 50})}, false},
+      {"mouse moves 3.0 up", true, {DeviceEvent::MouseMove({100, 47})}, true},
+      {"a key", true, {DeviceEvent::Key("k", true)}, false},
+      {"gamepad unplugged", true, {DeviceEvent::PadDisconnect(3)}, false},
+      {"stick touched lightly", false, {DeviceEvent::PadAxis(GamepadAxis::LeftX, 0.3f)}, false},
+      {"stick pushed", false, {DeviceEvent::PadAxis(GamepadAxis::LeftY, -0.6f)}, true},
+      {"d-pad", false, {DeviceEvent::PadButton(GamepadButton::DpadLeft, true)}, true},
+      {"trigger", false, {DeviceEvent::PadAxis(GamepadAxis::RightTrigger, 0.5f)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,8 +108,8 @@ TEST_F(InputSceneTest, DeviceFamilySwitches) {
     Devices::MoveMouse({100, 50});
     Load();
     if (!c.pad_at_start) {
-      Frame([] { Devices::SetKey("k", true); });  // start on keyboard and mouse
-      Frame([] { Devices::SetKey("k", false); });
+      Frame({DeviceEvent::Key("k", true)});  // start on keyboard and mouse
+      Frame({DeviceEvent::Key("k", false)});
     }
     ASSERT_EQ(InputManager::IsGamepad(), c.pad_at_start);
     canvas_hits.clear();
@@ -128,7 +142,7 @@ TEST_F(InputSceneTest, EventsAfterASceneReloadFireOnce) {
   engine.LoadScene("Input");  // reload at once (no frame running)
   Frame();
   engine.LoadScene("Input");
-  Frame([] { Devices::SetKey("escape", true); });
+  Frame({DeviceEvent::Key("escape", true)});
   EXPECT_EQ(recorder->Only("Pause"), Log{"Pause"});
   EXPECT_EQ(recorder->Only("Back"), Log{"Back"});
   EXPECT_EQ(recorder->Only("Jump"), Log{"Jump(0)"});
@@ -138,23 +152,23 @@ TEST_F(InputSceneTest, EventsAfterASceneReloadFireOnce) {
 TEST_F(InputSceneTest, DisableAndEnableNeverDoubleTheHandlers) {
   Load();
   manager->SetEnabled(false);
-  Frame([] { Devices::SetKey("p", true); });
+  Frame({DeviceEvent::Key("p", true)});
   EXPECT_TRUE(recorder->Only("Pause").empty());
   manager->SetEnabled(true);
   manager->SetEnabled(true);
-  Frame([] { Devices::SetKey("p", false); });
-  Frame([] { Devices::SetKey("p", true); });
+  Frame({DeviceEvent::Key("p", false)});
+  Frame({DeviceEvent::Key("p", true)});
   EXPECT_EQ(recorder->Only("Pause"), Log{"Pause"});
 }
 
 TEST_F(InputSceneTest, WandDirectionKeepsTheLastDirectionInsideTheDeadZone) {
   Devices::ConnectGamepad(1);
   Load();
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightX, 0.5f); });
+  Frame({DeviceEvent::PadAxis(GamepadAxis::RightX, 0.5f)});
   EXPECT_TRUE(recorder->wand.empty());
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightX, 1); });
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightX, 0.4f); });
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightX, 0); });
+  Frame({DeviceEvent::PadAxis(GamepadAxis::RightX, 1)});
+  Frame({DeviceEvent::PadAxis(GamepadAxis::RightX, 0.4f)});
+  Frame({DeviceEvent::PadAxis(GamepadAxis::RightX, 0)});
   ASSERT_EQ(recorder->wand.size(), 1u);
   EXPECT_EQ(recorder->wand.back(), Vec2(1, 0));
 }
@@ -168,7 +182,7 @@ TEST_F(InputSceneTest, DamagedActionFileFallsBackToTheShippedControls) {
   });
   engine.LoadScene("Damaged");
   ASSERT_NE(manager->input(), nullptr);
-  Frame([] { Devices::SetKey("space", true); });
+  Frame({DeviceEvent::Key("space", true)});
   EXPECT_EQ(recorder->Only("Jump"), Log{"Jump(1)"});
 }
 

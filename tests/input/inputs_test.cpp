@@ -11,6 +11,7 @@
 #include "input/input_manager.h"
 #include "input/input_system.h"
 #include "platform/devices/devices.h"
+#include "platform/devices/scripted_devices.h"
 #include "platform/files/files.h"
 
 namespace sw {
@@ -57,16 +58,17 @@ class InputsTest : public ::testing::Test {
     inputs->Main().SetCallbacks(&counter);
   }
   void TearDown() override { Devices::Reset(); }
-  /// One input update after the given device changes.
-  void Update(const std::function<void()>& changes = {}) {
-    Devices::BeginFrame();
-    if (changes) changes();
+  /// One input update after a poll that feeds the given device events.
+  void Update(std::vector<DeviceEvent> events = {}) {
+    devices.Next(std::move(events));
+    devices.Poll();
     InputSystem::Update();
   }
   MainActions main() { return inputs->Main(); }
 
   std::unique_ptr<Inputs> inputs;
   PhaseCounter counter;
+  ScriptedDevices devices;
 };
 
 void ExpectVec(Vec2 actual, Vec2 expected) {
@@ -75,7 +77,7 @@ void ExpectVec(Vec2 actual, Vec2 expected) {
 }
 
 TEST(InputsData, ShippedFileAndBuiltInTextAgree) {
-  EXPECT_EQ(nlohmann::json::parse(ShippedText()), nlohmann::json::parse(Inputs::kDefaultJson));
+  EXPECT_EQ(nlohmann::json::parse(ShippedText()), nlohmann::json::parse(Inputs::DefaultJson()));
   Inputs inputs(ShippedText());
   EXPECT_TRUE(inputs.asset()->warnings().empty());
   EXPECT_TRUE(inputs.controlSchemes().empty());
@@ -128,20 +130,22 @@ TEST(InputsData, UnknownControlPathIsAWarningNotAFailure) {
 TEST_F(InputsTest, EachControlReachesItsActions) {
   struct Case {
     const char* name;
-    std::function<void()> press;
+    std::vector<DeviceEvent> press;
     Vec2 movement;
     bool jump, shoot;
     int auto_attack, pause, back;
   };
-  auto key = [](const char* k) { return [k] { Devices::SetKey(k, true); }; };
-  auto pad = [](GamepadButton b) { return [b] { Devices::SetGamepadButton(b, true); }; };
+  auto key = [](const char* k) { return std::vector<DeviceEvent>{DeviceEvent::Key(k, true)}; };
+  auto pad = [](GamepadButton b) {
+    return std::vector<DeviceEvent>{DeviceEvent::PadButton(b, true)};
+  };
   const float d = 0.70710678f;
   const Case cases[] = {
       {"W moves and jumps", key("w"), {0, 1}, true, false, 0, 0, 0},
       {"space", key("space"), {}, true, false, 0, 0, 0},
       {"south", pad(GamepadButton::South), {}, true, false, 0, 0, 0},
       {"left trigger",
-       [] { Devices::SetGamepadAxis(GamepadAxis::LeftTrigger, 1); },
+       {DeviceEvent::PadAxis(GamepadAxis::LeftTrigger, 1)},
        {},
        true,
        false,
@@ -149,7 +153,7 @@ TEST_F(InputsTest, EachControlReachesItsActions) {
        0,
        0},
       {"left trigger below threshold",
-       [] { Devices::SetGamepadAxis(GamepadAxis::LeftTrigger, 0.4f); },
+       {DeviceEvent::PadAxis(GamepadAxis::LeftTrigger, 0.4f)},
        {},
        false,
        false,
@@ -162,16 +166,9 @@ TEST_F(InputsTest, EachControlReachesItsActions) {
       {"east", pad(GamepadButton::East), {}, false, false, 0, 0, 1},
       {"q", key("q"), {}, false, false, 1, 0, 0},
       {"north", pad(GamepadButton::North), {}, false, false, 1, 0, 0},
-      {"mouse left",
-       [] { Devices::SetMouseButton(MouseButton::Left, true); },
-       {},
-       false,
-       true,
-       0,
-       0,
-       0},
+      {"mouse left", {DeviceEvent::Mouse(MouseButton::Left, true)}, {}, false, true, 0, 0, 0},
       {"right trigger",
-       [] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0.8f); },
+       {DeviceEvent::PadAxis(GamepadAxis::RightTrigger, 0.8f)},
        {},
        false,
        true,
@@ -179,7 +176,7 @@ TEST_F(InputsTest, EachControlReachesItsActions) {
        0,
        0},
       {"A with D cancel",
-       [] { Devices::SetKey("a", true), Devices::SetKey("d", true); },
+       {DeviceEvent::Key("a", true), DeviceEvent::Key("d", true)},
        {},
        false,
        false,
@@ -187,7 +184,7 @@ TEST_F(InputsTest, EachControlReachesItsActions) {
        0,
        0},
       {"W with A",
-       [] { Devices::SetKey("w", true), Devices::SetKey("a", true); },
+       {DeviceEvent::Key("w", true), DeviceEvent::Key("a", true)},
        {-d, d},
        true,
        false,
@@ -196,10 +193,7 @@ TEST_F(InputsTest, EachControlReachesItsActions) {
        0},
       // A pad that reports a full diagonal as (1, 1) still moves at most at full speed.
       {"left stick full diagonal",
-       [] {
-         Devices::SetGamepadAxis(GamepadAxis::LeftX, 1);
-         Devices::SetGamepadAxis(GamepadAxis::LeftY, 1);
-       },
+       {DeviceEvent::PadAxis(GamepadAxis::LeftX, 1), DeviceEvent::PadAxis(GamepadAxis::LeftY, 1)},
        {d, d},
        false,
        false,
@@ -207,7 +201,7 @@ TEST_F(InputsTest, EachControlReachesItsActions) {
        0,
        0},
       {"S with D",
-       [] { Devices::SetKey("s", true), Devices::SetKey("d", true); },
+       {DeviceEvent::Key("s", true), DeviceEvent::Key("d", true)},
        {d, -d},
        false,
        false,
@@ -229,42 +223,29 @@ TEST_F(InputsTest, EachControlReachesItsActions) {
     EXPECT_EQ(counter.Performed("AutoAttack"), c.auto_attack);
     EXPECT_EQ(counter.Performed("Pause"), c.pause);
     EXPECT_EQ(counter.Performed("Back"), c.back);
-    Update([] { Devices::Reset(), Devices::ConnectGamepad(1); });  // let go of everything
+    Devices::Reset();  // let go of everything
+    Devices::ConnectGamepad(1);
+    Update();
   }
 }
 
 TEST_F(InputsTest, WandDirectionDeadZone) {
   struct Case {
     const char* name;
-    std::function<void()> move;
+    std::vector<DeviceEvent> move;
     bool performs;
     Vec2 value;
   };
   const Case cases[] = {
-      {"stick 0.5", [] { Devices::SetGamepadAxis(GamepadAxis::RightX, 0.5f); }, false, {}},
-      {"stick 0.79", [] { Devices::SetGamepadAxis(GamepadAxis::RightY, -0.79f); }, false, {}},
+      {"stick 0.5", {DeviceEvent::PadAxis(GamepadAxis::RightX, 0.5f)}, false, {}},
+      {"stick 0.79", {DeviceEvent::PadAxis(GamepadAxis::RightY, -0.79f)}, false, {}},
       // (0.9 - 0.8) / (0.925 - 0.8) = 0.8, direction kept.
-      {"stick 0.9 up", [] { Devices::SetGamepadAxis(GamepadAxis::RightY, 0.9f); }, true, {0, 0.8f}},
-      {"stick full left", [] { Devices::SetGamepadAxis(GamepadAxis::RightX, -1); }, true, {-1, 0}},
-      {"mouse 0.5 px",
-       [] {
-         Devices::AddMouseDelta({0.5f, 0});
-       },
-       false,
-       {}},
-      {"mouse 10 px right",
-       [] {
-         Devices::AddMouseDelta({10, 0});
-       },
-       true,
-       {1, 0}},
+      {"stick 0.9 up", {DeviceEvent::PadAxis(GamepadAxis::RightY, 0.9f)}, true, {0, 0.8f}},
+      {"stick full left", {DeviceEvent::PadAxis(GamepadAxis::RightX, -1)}, true, {-1, 0}},
+      {"mouse 0.5 px", {DeviceEvent::MouseDelta({0.5f, 0})}, false, {}},
+      {"mouse 10 px right", {DeviceEvent::MouseDelta({10, 0})}, true, {1, 0}},
       // Window y grows downwards; the action reads up as +y.
-      {"mouse 10 px up",
-       [] {
-         Devices::AddMouseDelta({0, -10});
-       },
-       true,
-       {0, 1}},
+      {"mouse 10 px up", {DeviceEvent::MouseDelta({0, -10})}, true, {0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,31 +262,31 @@ TEST_F(InputsTest, WandDirectionDeadZone) {
 
 TEST_F(InputsTest, StrongestControlDrivesMovement) {
   Devices::ConnectGamepad(1);
-  Update([] { Devices::SetGamepadAxis(GamepadAxis::LeftX, -0.6f); });
+  Update({DeviceEvent::PadAxis(GamepadAxis::LeftX, -0.6f)});
   ExpectVec(main().Movement()->ReadValue<Vec2>(), {-0.6f, 0});
-  Update([] { Devices::SetKey("d", true); });  // a key reads 1, more than the stick
+  Update({DeviceEvent::Key("d", true)});  // a key reads 1, more than the stick
   ExpectVec(main().Movement()->ReadValue<Vec2>(), {1, 0});
-  Update([] { Devices::SetKey("d", false); });
+  Update({DeviceEvent::Key("d", false)});
   ExpectVec(main().Movement()->ReadValue<Vec2>(), {-0.6f, 0});
-  Update([] { Devices::SetGamepadAxis(GamepadAxis::LeftX, 0); });
+  Update({DeviceEvent::PadAxis(GamepadAxis::LeftX, 0)});
   ExpectVec(main().Movement()->ReadValue<Vec2>(), {0, 0});
 }
 
 TEST_F(InputsTest, PhasesOfButtonAndValueActions) {
-  Update([] { Devices::SetKey("space", true); });
+  Update({DeviceEvent::Key("space", true)});
   Update();
-  Update([] { Devices::SetKey("space", false); });
+  Update({DeviceEvent::Key("space", false)});
   EXPECT_EQ(counter.phases["Jump"], (std::vector<std::string>{"started", "performed", "canceled"}));
 
-  Update([] { Devices::SetKey("d", true); });
-  Update([] { Devices::SetKey("w", true); });  // the value changes: performed again
-  Update([] { Devices::SetKey("w", false), Devices::SetKey("d", false); });
+  Update({DeviceEvent::Key("d", true)});
+  Update({DeviceEvent::Key("w", true)});  // the value changes: performed again
+  Update({DeviceEvent::Key("w", false), DeviceEvent::Key("d", false)});
   EXPECT_EQ(counter.phases["Movement"],
             (std::vector<std::string>{"started", "performed", "performed", "canceled"}));
 
   // A tap that goes down and up inside one frame still counts as one press.
   counter.phases.clear();
-  Update([] { Devices::SetKey("q", true), Devices::SetKey("q", false); });
+  Update({DeviceEvent::Key("q", true), DeviceEvent::Key("q", false)});
   Update();
   EXPECT_EQ(counter.phases["AutoAttack"],
             (std::vector<std::string>{"started", "performed", "canceled"}));
@@ -314,36 +295,36 @@ TEST_F(InputsTest, PhasesOfButtonAndValueActions) {
 TEST_F(InputsTest, SetCallbacksReplacesTheReceiver) {
   PhaseCounter second;
   main().SetCallbacks(&second);
-  Update([] { Devices::SetKey("p", true); });
+  Update({DeviceEvent::Key("p", true)});
   EXPECT_EQ(counter.Performed("Pause"), 0);
   EXPECT_EQ(second.Performed("Pause"), 1);
   main().SetCallbacks(nullptr);
-  Update([] { Devices::SetKey("p", false); });
-  Update([] { Devices::SetKey("p", true); });
+  Update({DeviceEvent::Key("p", false)});
+  Update({DeviceEvent::Key("p", true)});
   EXPECT_EQ(second.Performed("Pause"), 1);
 }
 
 TEST_F(InputsTest, InitialStateCheckOnlyForValueActions) {
   inputs->Disable();
-  Update([] { Devices::SetKey("w", true); });  // held while the set is off
+  Update({DeviceEvent::Key("w", true)});  // held while the set is off
   inputs->Enable();
   Update();
   // Movement looks at the key at once; Jump waits for the next press.
   ExpectVec(main().Movement()->ReadValue<Vec2>(), {0, 1});
   EXPECT_FALSE(main().Jump()->IsPressed());
-  Update([] { Devices::SetKey("w", false); });
-  Update([] { Devices::SetKey("w", true); });
+  Update({DeviceEvent::Key("w", false)});
+  Update({DeviceEvent::Key("w", true)});
   EXPECT_TRUE(main().Jump()->IsPressed());
 
   // A trigger held still when the set comes on counts from its next movement, not its release.
   Devices::ConnectGamepad(1);
   inputs->Disable();
-  Update([] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0.7f); });
+  Update({DeviceEvent::PadAxis(GamepadAxis::RightTrigger, 0.7f)});
   inputs->Enable();
   counter.phases.clear();
   Update();
   EXPECT_FALSE(main().Shoot()->IsPressed());
-  Update([] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0.8f); });
+  Update({DeviceEvent::PadAxis(GamepadAxis::RightTrigger, 0.8f)});
   EXPECT_TRUE(main().Shoot()->IsPressed());
   EXPECT_EQ(counter.Performed("Shoot"), 1);
 }

@@ -40,28 +40,28 @@ TEST_F(StickTest, FingersDragTheStickOfTheirHalf) {
   ExpectVec(move->Direction(), {});
   ExpectVec(aim->Direction(), {});
   // 1080 high: a drag of handle_range (120) pixels is a full deflection.
-  Frame([] { Devices::TouchDown(1, {300, 800}); });
-  Frame([] { Devices::TouchMove(1, {360, 800}); });
+  Frame({DeviceEvent::TouchDown(1, {300, 800})});
+  Frame({DeviceEvent::TouchMove(1, {360, 800})});
   EXPECT_NEAR(move->Horizontal(), 0.5f, 1e-4f);
   ExpectVec(aim->Direction(), {});
-  Frame([] { Devices::TouchDown(2, {1500, 500}), Devices::TouchMove(2, {1500, 200}); });
+  Frame({DeviceEvent::TouchDown(2, {1500, 500}), DeviceEvent::TouchMove(2, {1500, 200})});
   ExpectVec(aim->Direction(), {0, 1});  // dragged up, clamped to length 1
   EXPECT_NEAR(move->Horizontal(), 0.5f, 1e-4f);
-  Frame([] { Devices::TouchUp(1, {360, 800}); });
+  Frame({DeviceEvent::TouchUp(1, {360, 800})});
   EXPECT_EQ(move->Horizontal(), 0);
   ExpectVec(move->Direction(), {});
   ExpectVec(aim->Direction(), {0, 1});
-  Frame([] { Devices::TouchUp(2, {1500, 200}); });
+  Frame({DeviceEvent::TouchUp(2, {1500, 200})});
   ExpectVec(aim->Direction(), {});
 }
 
 TEST_F(StickTest, KeyboardAndMouseFeedTheSticks) {
   Load();
-  Frame([] { Devices::SetKey("d", true), Devices::MoveMouse({500, 500}); });
+  Frame({DeviceEvent::Key("d", true), DeviceEvent::MouseMove({500, 500})});
   EXPECT_EQ(move->Horizontal(), 1);
   // From the staff (2, 1) to the pointer's world point (5, -5).
   ExpectVec(aim->Direction(), Vec2{3, -6}.Normalized());
-  Frame([] { Devices::SetKey("d", false); });
+  Frame({DeviceEvent::Key("d", false)});
   EXPECT_EQ(move->Horizontal(), 0);
 }
 
@@ -69,11 +69,11 @@ TEST_F(StickTest, GamepadAimFollowsTheLastRightStickDirection) {
   Devices::ConnectGamepad(1);
   Load();
   ASSERT_TRUE(InputManager::IsGamepad());
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightY, 1); });
+  Frame({DeviceEvent::PadAxis(GamepadAxis::RightY, 1)});
   ExpectVec(aim->Direction(), {0, 1});
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightY, 0); });
+  Frame({DeviceEvent::PadAxis(GamepadAxis::RightY, 0)});
   ExpectVec(aim->Direction(), {0, 1});  // the stick resting keeps the last aim
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::LeftX, -1); });
+  Frame({DeviceEvent::PadAxis(GamepadAxis::LeftX, -1)});
   EXPECT_EQ(move->Horizontal(), -1);
 }
 

@@ -107,12 +107,12 @@ TEST_F(InterfaceTest, ComplementaryButtonActsOnGamepadFocusAndHandsItBackNextFra
   Frame();
   ClearSounds();
 
-  Frame([] { Devices::SetGamepadButton(GamepadButton::DpadDown, true); });
+  Frame({DeviceEvent::PadButton(GamepadButton::DpadDown, true)});
   EXPECT_EQ(Selected(), cg);  // still on it in the frame it was selected
   EXPECT_EQ(n.hits, 1);
   EXPECT_EQ(Sounds("ButtonClickSfx"), 0);
   EXPECT_EQ(Sounds("ButtonSelectSfx"), 1);
-  Frame([] { Devices::SetGamepadButton(GamepadButton::DpadDown, false); });
+  Frame({DeviceEvent::PadButton(GamepadButton::DpadDown, false)});
   EXPECT_EQ(Selected(), main->gameObject());
   EXPECT_FALSE(comp->isSelected);
   Frames(3);

@@ -1,23 +1,22 @@
 #pragma once
 // Shared by the game's widget and window tests: a menu scene with the input manager (created
 // first, as the game requires), the "SFX" audio source, an event system and a canvas; frames
-// through the engine with device changes at the poll; the sounds asked of a recording backend.
+// through the engine with device events at the poll; the sounds asked of a recording backend.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "content/content.h"
+#include "device_fixture.h"
 #include "input/input_manager.h"
 #include "input/input_system.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/devices/devices.h"
 #include "platform/localization/localization.h"
-#include "platform/loop/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -43,13 +42,13 @@ class Hide : public ComponentT<Hide> {
   }
 };
 
-class InterfaceTest : public ::testing::Test {
+class InterfaceTest : public DeviceSceneTest {
  protected:
   void SetUp() override {
-    Devices::Reset();
+    DeviceSceneTest::SetUp();
     InputManager::ResetClassState();
-    Time::Reset();
     Localization::Reset();
+    content::RegisterContent();
     auto backend = std::make_unique<NullAudioBackend>();
     audio = backend.get();
     Audio::UseBackend(std::move(backend));
@@ -61,19 +60,14 @@ class InterfaceTest : public ::testing::Test {
       canvas->AddComponent<ui::Canvas>();
       if (build_extra) build_extra(s);
     });
-    engine.AddHook(Engine::Phase::Poll, [this] {
-      Devices::BeginFrame();
-      if (changes) changes();
-      changes = nullptr;
-    });
     InputSystem::Install(engine);
     Audio::Install(engine);
   }
   void TearDown() override {
     InputSystem::Uninstall(engine);
     InputManager::ResetClassState();
-    Devices::Reset();
     Localization::Reset();
+    DeviceSceneTest::TearDown();
   }
 
   /// Loads the menu scene; with a gamepad plugged in, the gamepad is the active family.
@@ -82,26 +76,6 @@ class InterfaceTest : public ::testing::Test {
     engine.LoadScene("Menu");
   }
   Scene& scene() { return *engine.scene(); }
-  void Frame(std::function<void()> at_poll = {}) {
-    changes = std::move(at_poll);
-    engine.Frame(1.0f / 60.0f);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Key(const char* key) {
-    Frame([key] { Devices::SetKey(key, true); });
-    Frame([key] { Devices::SetKey(key, false); });
-  }
-  void Pad(GamepadButton b) {
-    Frame([b] { Devices::SetGamepadButton(b, true); });
-    Frame([b] { Devices::SetGamepadButton(b, false); });
-  }
-  void Click(Vec2 at, MouseButton b = MouseButton::Left) {
-    Frame([at] { Devices::MoveMouse(at); });
-    Frame([b] { Devices::SetMouseButton(b, true); });
-    Frame([b] { Devices::SetMouseButton(b, false); });
-  }
   /// A widget with an image at a fixed box of the 1920 x 1080 reference.
   template <class W>
   W* Make(const std::string& name, Rect box, GameObject* parent = nullptr) {
@@ -120,12 +94,10 @@ class InterfaceTest : public ::testing::Test {
   void ClearSounds() { audio->ClearRequests(); }
   GameObject* Selected() const { return events->currentSelectedGameObject(); }
 
-  Engine engine;
   NullAudioBackend* audio = nullptr;
   InputManager* input = nullptr;
   ui::EventSystem* events = nullptr;
   GameObject* canvas = nullptr;
-  std::function<void()> changes;
   /// More of the scene, made while it is built (woken when the build ends, as authored data).
   std::function<void(Scene&)> build_extra;
 };

@@ -9,6 +9,15 @@
 #include "platform/ui/widget_factory.h"
 
 namespace sw::test {
+
+/// Fires an owned event as its owner would (the input manager fires Back on a press).
+struct EventAccess {
+  template <class E, class... A>
+  static void Fire(E& event, A... args) {
+    event.Invoke(args...);
+  }
+};
+
 namespace {
 
 /// Opens a window on Pause, as the pause control of the game scene does.
@@ -78,7 +87,7 @@ TEST_F(WindowTest, AWindowHiddenWithinTheDelayNeverListensAndReshowingWaitsAgain
   Frames(5);
   EXPECT_TRUE(w->listeningToBack());
   EXPECT_EQ(InputManager::Back.Count(), 1u);  // one listener, not one per showing
-  InputManager::Back.Invoke();
+  EventAccess::Fire(InputManager::Back);
   EXPECT_EQ(Closes(w), 1);
 }
 
@@ -151,10 +160,10 @@ TEST_F(WindowTest, AWindowShownByTheSceneListensFromLoadOn) {
     w->closeBtn = b;
   };
   Load(false);
-  InputManager::Back.Invoke();
+  EventAccess::Fire(InputManager::Back);
   EXPECT_EQ(closes, 0);
   Frames(7);
-  InputManager::Back.Invoke();
+  EventAccess::Fire(InputManager::Back);
   EXPECT_EQ(closes, 1);
 }
 
@@ -171,20 +180,17 @@ TEST_F(WindowTest, HelpPanelsSwapTheMomentTheDeviceFamilyChanges) {
   w->SetActive(true);
   EXPECT_TRUE(pad->activeSelf());
   EXPECT_FALSE(mouse->activeSelf());
-  Frame([] { Devices::SetKey("a", true); });
+  Frame({DeviceEvent::Key("a", true)});
   EXPECT_TRUE(mouse->activeSelf());
   EXPECT_FALSE(pad->activeSelf());
-  Frame([] {
-    Devices::SetKey("a", false);
-    Devices::SetGamepadButton(GamepadButton::West, true);
-  });
+  Frame({DeviceEvent::Key("a", false), DeviceEvent::PadButton(GamepadButton::West, true)});
   EXPECT_TRUE(pad->activeSelf());
   EXPECT_FALSE(mouse->activeSelf());
   Frames(8);
   EXPECT_TRUE(help->listeningToBack());  // still a window: Back reaches it too
 
   w->SetActive(false);
-  Frame([] { Devices::SetGamepadButton(GamepadButton::West, false), Devices::SetKey("b", true); });
+  Frame({DeviceEvent::PadButton(GamepadButton::West, false), DeviceEvent::Key("b", true)});
   EXPECT_TRUE(pad->activeSelf());  // hidden windows stop following
   EXPECT_EQ(InputManager::GamepadOnline.Count(), 0u);
 }

@@ -2,109 +2,53 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/render/raster.h"
 
 namespace sw {
 namespace {
 
-const SpriteBank& Bank() {
-  static SpriteBank bank = [] {
-    SpriteBank b;
-    b.Generate();
-    return b;
-  }();
-  return bank;
+void DrawDots(SpriteBank& bank) {
+  bank.Add("test_dot", 8, 8, [](Raster& r) { r.FillCircle({4, 4}, 3, Paint(Color::White())); });
+  // Drawn twice under one name: the first stays, so names keep pointing at the same picture.
+  bank.Add("test_dot", 16, 16, [](Raster&) {});
 }
 
-struct Stats {
-  int opaque = 0;
-  bool border_clear = true;
-  Color mean;
-};
-
-Stats Measure(const SpriteImage& img) {
-  Stats s;
-  double r = 0, g = 0, b = 0, w = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-      if (p[3] > 8) ++s.opaque;
-      bool edge = x == 0 || y == 0 || x == img.width - 1 || y == img.height - 1;
-      if (edge && p[3] > 8) s.border_clear = false;
-      double a = p[3] / 255.0;
-      r += p[0] * a, g += p[1] * a, b += p[2] * a, w += a;
-    }
-  if (w > 0)
-    s.mean = {static_cast<float>(r / w / 255), static_cast<float>(g / w / 255),
-              static_cast<float>(b / w / 255), 1};
-  return s;
+void DrawBars(SpriteBank& bank) {
+  bank.Add(
+      "test_bar", 32, 4,
+      [](Raster& r) {
+        r.FillRect({0, 0, 32, 4}, Paint(Color::White()));
+      },
+      16);
 }
 
-TEST(SpriteBank, EverySpriteIsDrawnWithAClearBorder) {
-  // Pictures that fill their canvas on purpose: the sky, solid fills and stretchable strips.
-  const std::set<std::string> fills = {"background", "wall", "ui_white",
-                                       "soul_ray",   "beam", "ui_card_frame"};
-  ASSERT_GT(Bank().count(), 100);
-  std::set<std::string> seen;
-  for (const std::string& name : Bank().Names()) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(seen.insert(name).second) << "duplicate name";
-    const SpriteImage* img = Bank().Get(name);
-    ASSERT_NE(img, nullptr);
-    ASSERT_EQ(img->rgba.size(), static_cast<size_t>(img->width) * img->height * 4);
-    Stats s = Measure(*img);
-    EXPECT_GT(s.opaque, img->width * img->height / 50) << "almost empty";
-    if (!fills.count(name)) {
-      EXPECT_TRUE(s.border_clear) << "touches its edge, so it would be cut off";
-    }
-  }
-}
+TEST(SpriteBank, DrawsTheRegisteredFamiliesInOrder) {
+  SpriteBank::RegisterArt("test dots", DrawDots);
+  SpriteBank::RegisterArt("test bars", DrawBars);
+  SpriteBank::RegisterArt("test dots", DrawBars);  // a name registered again keeps its drawing
 
-TEST(SpriteBank, HasEveryNamedSprite) {
-  std::vector<std::string> wanted = SpriteBank::EnemyNames();
-  for (const auto& c : SpriteBank::CursorNames()) wanted.push_back(c);
-  for (int i = 0; i < 7; ++i)
-    wanted.push_back(SpriteBank::StaffSprite(i)),
-        wanted.push_back(SpriteBank::StaffSprite(i) + "_icon");
-  for (int i = 0; i < 6; ++i) wanted.push_back(SpriteBank::HatSprite(i));
-  for (int lo : {0, 20, 40, 60}) {
-    int hi = lo == 0 ? 9 : lo == 20 ? 36 : lo == 40 ? 52 : 90;
-    for (int id = lo; id <= hi; ++id) wanted.push_back(SpriteBank::ItemIcon(id));
-  }
-  for (const char* n :
-       {"mage_body", "shot_normal", "enemy_shot", "thunder_bolt", "wisp", "black_hole",
-        "comet_explosion", "soul_ray", "beam", "shot_fragment", "orb_healing", "orb_soul", "bomb",
-        "floor", "platform", "background", "icon_unknown", "ui_panel"})
-    wanted.push_back(n);
-  for (const auto& n : wanted) EXPECT_GE(Bank().Find(n), 0) << n;
-  EXPECT_EQ(Bank().Find("no such sprite"), -1);
-}
+  std::vector<std::string> warnings;
+  int sink = Log::AddSink([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) warnings.emplace_back(m);
+  });
+  SpriteBank bank;
+  bank.Generate();
+  Log::RemoveSink(sink);
 
-TEST(SpriteBank, TiersOfOneKindLookDifferent) {
-  const auto& names = SpriteBank::EnemyNames();
-  for (int family = 0; family < 4; ++family) {
-    Color base = Measure(*Bank().Get(names[family])).mean;
-    Color plus = Measure(*Bank().Get(names[family + 4])).mean;
-    Color plus2 = Measure(*Bank().Get(names[family + 8])).mean;
-    auto dist = [](Color a, Color b) {
-      return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
-    };
-    SCOPED_TRACE(names[family]);
-    EXPECT_GT(dist(base, plus), 0.15f);
-    EXPECT_GT(dist(plus, plus2), 0.15f);
-    EXPECT_GT(dist(base, plus2), 0.15f);
-    // Stronger tiers carry more ornament (spikes, crowns), so they cover more of the canvas.
-    EXPECT_GT(Measure(*Bank().Get(names[family + 4])).opaque,
-              Measure(*Bank().Get(names[family])).opaque);
-  }
-}
-
-TEST(SpriteBank, MageShotsAndEnemyShotsDiffer) {
-  Color mine = Measure(*Bank().Get("shot_normal")).mean;
-  Color theirs = Measure(*Bank().Get("enemy_shot")).mean;
-  EXPECT_GT(mine.b, mine.r);
-  EXPECT_GT(theirs.r, theirs.b);
+  EXPECT_EQ(bank.Names(), (std::vector<std::string>{"test_dot", "test_bar"}));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("test_dot"), std::string::npos);
+  const SpriteImage* dot = bank.Get("test_dot");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->width, 8);
+  EXPECT_EQ(dot->rgba.size(), 8u * 8 * 4);
+  EXPECT_EQ(bank.Get(bank.Find("test_bar")).worldSize().x, 2.0f);
+  EXPECT_EQ(bank.Find("no such sprite"), -1);
+  EXPECT_EQ(bank.Get("no such sprite"), nullptr);
 }
 
 }  // namespace

@@ -139,13 +139,10 @@ TEST_F(UiTest, ScrollRectScrollsByWheelAndKeepsTheSelectionInView) {
   Frame();
   EXPECT_FLOAT_EQ(scroll->MaxOffset(), 1020 - 300);  // ten rows and the bottom padding
 
-  Frame([] {
-    Devices::MoveMouse({300, 250});
-    Devices::AddMouseWheel({0, -2});  // two notches down
-  });
+  Frame({DeviceEvent::MouseMove({300, 250}), DeviceEvent::Wheel({0, -2})});  // two notches down
   EXPECT_FLOAT_EQ(scroll->offset(), 120);
   EXPECT_FLOAT_EQ(rows[0]->GetComponent<ui::RectTransform>()->ScreenRect().y, 100 - 120);
-  Frame([] { Devices::AddMouseWheel({0, 50}); });
+  Frame({DeviceEvent::Wheel({0, 50})});
   EXPECT_FLOAT_EQ(scroll->offset(), 0);  // not past the top
 
   rows[7]->Select();

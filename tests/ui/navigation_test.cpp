@@ -85,7 +85,7 @@ TEST_F(UiTest, HeldDirectionRepeatsOnRealTimeAlsoWhenPlayIsStopped) {
     return -1;
   };
   const float dt = 1.0f / 16;  // exact in binary, so the steps land on known frames
-  Frame([] { Devices::SetKey("downArrow", true); }, dt);
+  Frame({DeviceEvent::Key("downArrow", true)}, dt);
   EXPECT_EQ(index(), 1);  // at once on the press
   for (int f = 0; f < 7; ++f) Frame({}, dt);
   EXPECT_EQ(index(), 1);  // 0.4375 s held: still in the delay
@@ -95,18 +95,18 @@ TEST_F(UiTest, HeldDirectionRepeatsOnRealTimeAlsoWhenPlayIsStopped) {
   EXPECT_EQ(index(), 2);
   Frame({}, dt);
   EXPECT_EQ(index(), 3);  // every 0.125 s from then on
-  Frame([] { Devices::SetKey("downArrow", false); }, dt);
+  Frame({DeviceEvent::Key("downArrow", false)}, dt);
   for (int f = 0; f < 10; ++f) Frame({}, dt);
   EXPECT_EQ(index(), 3);
 
   // The left stick counts past its threshold only; the d-pad like the arrows.
   Devices::ConnectGamepad(1);
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::LeftY, -0.3f); }, dt);
+  Frame({DeviceEvent::PadAxis(GamepadAxis::LeftY, -0.3f)}, dt);
   EXPECT_EQ(index(), 3);
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::LeftY, -0.8f); }, dt);
+  Frame({DeviceEvent::PadAxis(GamepadAxis::LeftY, -0.8f)}, dt);
   EXPECT_EQ(index(), 4);
-  Frame([] { Devices::SetGamepadAxis(GamepadAxis::LeftY, 0); }, dt);
-  Frame([] { Devices::SetGamepadButton(GamepadButton::DpadUp, true); }, dt);
+  Frame({DeviceEvent::PadAxis(GamepadAxis::LeftY, 0)}, dt);
+  Frame({DeviceEvent::PadButton(GamepadButton::DpadUp, true)}, dt);
   EXPECT_EQ(index(), 3);
 }
 
@@ -128,8 +128,8 @@ TEST_F(UiTest, SubmitRunsTheSelectedButtonOnlyWhileInteractable) {
   b->Select();
   Key("enter");
   Devices::ConnectGamepad(1);
-  Frame([] { Devices::SetGamepadButton(GamepadButton::South, true); });
-  Frame([] { Devices::SetGamepadButton(GamepadButton::South, false); });
+  Frame({DeviceEvent::PadButton(GamepadButton::South, true)});
+  Frame({DeviceEvent::PadButton(GamepadButton::South, false)});
   EXPECT_EQ(n.hits, 2);
   b->interactable = false;
   Key("enter");

@@ -45,15 +45,15 @@ TEST_F(UiTest, PressAndReleaseOnDifferentWidgetsIsNoClick) {
   Counter na, nb;
   a->onClick.Add(&na, &Counter::Hit);
   b->onClick.Add(&nb, &Counter::Hit);
-  Frame([] { Devices::MoveMouse({150, 150}); });
-  Frame([] { Devices::SetMouseButton(MouseButton::Left, true); });
+  Frame({DeviceEvent::MouseMove({150, 150})});
+  Frame({DeviceEvent::Mouse(MouseButton::Left, true)});
   EXPECT_EQ(Selected(), a->gameObject());  // a left press selects
-  Frame([] { Devices::MoveMouse({350, 150}); });
-  Frame([] { Devices::SetMouseButton(MouseButton::Left, false); });
+  Frame({DeviceEvent::MouseMove({350, 150})});
+  Frame({DeviceEvent::Mouse(MouseButton::Left, false)});
   EXPECT_EQ(na.hits + nb.hits, 0);
   // Pressing on empty space drops the selection.
-  Frame([] { Devices::MoveMouse({1000, 1000}); });
-  Frame([] { Devices::SetMouseButton(MouseButton::Left, true); });
+  Frame({DeviceEvent::MouseMove({1000, 1000})});
+  Frame({DeviceEvent::Mouse(MouseButton::Left, true)});
   EXPECT_EQ(Selected(), nullptr);
 }
 
@@ -70,7 +70,7 @@ TEST_F(UiTest, CanvasGroupsBlockPointerHitsAndInteraction) {
   over->onClick.Add(&no, &Counter::Hit);
 
   group->blocksRaycasts = false;  // as the input manager does when the gamepad takes over
-  Frame([] { Devices::MoveMouse({150, 150}); });
+  Frame({DeviceEvent::MouseMove({150, 150})});
   EXPECT_EQ(over->currentSelectionState(), ui::Selectable::SelectionState::Normal);  // no hover
   Click({150, 150});
   EXPECT_EQ(std::make_pair(nu.hits, no.hits), std::make_pair(1, 0));
@@ -82,9 +82,9 @@ TEST_F(UiTest, CanvasGroupsBlockPointerHitsAndInteraction) {
   EXPECT_EQ(over->currentSelectionState(), ui::Selectable::SelectionState::Disabled);
 
   group->interactable = true;
-  Frame([] { Devices::MoveMouse({160, 150}); });
+  Frame({DeviceEvent::MouseMove({160, 150})});
   EXPECT_EQ(over->currentSelectionState(), ui::Selectable::SelectionState::Highlighted);
-  Frame([] { Devices::MoveMouse({1000, 800}); });
+  Frame({DeviceEvent::MouseMove({1000, 800})});
   EXPECT_EQ(over->currentSelectionState(), ui::Selectable::SelectionState::Normal);  // exit
   Click({150, 150});
   EXPECT_EQ(std::make_pair(nu.hits, no.hits), std::make_pair(1, 1));
@@ -95,8 +95,8 @@ TEST_F(UiTest, TouchActsAsTheLeftButton) {
   Button* b = Make<Button>(canvas, "B", {100, 100, 100, 100});
   Counter n;
   b->onClick.Add(&n, &Counter::Hit);
-  Frame([] { Devices::TouchDown(1, {150, 150}); });
-  Frame([] { Devices::TouchUp(1, {150, 150}); });
+  Frame({DeviceEvent::TouchDown(1, {150, 150})});
+  Frame({DeviceEvent::TouchUp(1, {150, 150})});
   EXPECT_EQ(n.hits, 1);
 }
 

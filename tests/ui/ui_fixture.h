@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the interface toolkit tests: an engine with one empty scene, device changes made at
+// Shared by the interface toolkit tests: an engine with one empty scene, device events fed at
 // each frame's poll, helpers that build canvases and widgets, and a Painter that records calls.
 #include <gtest/gtest.h>
 
@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "device_fixture.h"
 #include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/devices/devices.h"
-#include "platform/loop/engine.h"
 #include "platform/render/painter.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -35,38 +33,15 @@ struct Counter {
   void Str(std::string v) { texts.push_back(v); }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public DeviceSceneTest {
  protected:
   void SetUp() override {
-    Devices::Reset();
-    Time::Reset();
+    DeviceSceneTest::SetUp();
     engine.RegisterScene("UI", [](Scene&) {});
-    engine.AddHook(Engine::Phase::Poll, [this] {
-      Devices::BeginFrame();
-      if (changes) changes();
-      changes = nullptr;
-    });
     engine.LoadScene("UI");
     events = scene().CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
   }
-  void TearDown() override { Devices::Reset(); }
-
   Scene& scene() { return *engine.scene(); }
-  /// One frame of dt seconds; `at_poll` changes the devices as the backend would.
-  void Frame(std::function<void()> at_poll = {}, float dt = 1.0f / 60.0f) {
-    changes = std::move(at_poll);
-    engine.Frame(dt);
-  }
-  void Key(const char* key) {
-    Frame([key] { Devices::SetKey(key, true); });
-    Frame([key] { Devices::SetKey(key, false); });
-  }
-  void Click(Vec2 at, MouseButton b = MouseButton::Left) {
-    Frame([at] { Devices::MoveMouse(at); });
-    Frame([b] { Devices::SetMouseButton(b, true); });
-    Frame([b] { Devices::SetMouseButton(b, false); });
-  }
-
   GameObject* MakeCanvas(int order = 0) {
     GameObject* g = scene().CreateObject("Canvas");
     g->AddComponent<ui::Canvas>()->sortingOrder = order;
@@ -82,9 +57,7 @@ class UiTest : public ::testing::Test {
   }
   GameObject* Selected() const { return events->currentSelectedGameObject(); }
 
-  Engine engine;
   ui::EventSystem* events = nullptr;
-  std::function<void()> changes;
 };
 
 /// Writes every drawing call as a line of text.

@@ -83,12 +83,12 @@ TEST_F(UiTest, InputFieldEditsWithTheSystemTextInput) {
   f->Select();
   Key("enter");  // starts editing; the same Enter does not end it
   ASSERT_TRUE(f->isFocused());
-  Frame([] { Devices::AddText("Jo\xC3\xA3o"); });  // "João": accents arrive as typed text
+  Frame({DeviceEvent::Text("Jo\xC3\xA3o")});  // "João": accents arrive as typed text
   EXPECT_EQ(f->text(), "Jo\xC3\xA3o");
-  Frame([] { Devices::SetKey("backspace", true); });
-  Frame([] { Devices::SetKey("backspace", false); });
+  Frame({DeviceEvent::Key("backspace", true)});
+  Frame({DeviceEvent::Key("backspace", false)});
   EXPECT_EQ(f->text(), "Jo\xC3\xA3");  // one character, both of its bytes
-  Frame([] { Devices::AddText("zinho\n"); });
+  Frame({DeviceEvent::Text("zinho\n")});
   EXPECT_EQ(f->text(), "Jo\xC3\xA3zi");  // cut at five characters, no line break
   Key("downArrow");                      // arrows belong to the text while editing
   EXPECT_EQ(Selected(), f->gameObject());

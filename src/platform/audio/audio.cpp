@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/sdl_audio_backend.h"
 #include "platform/core/time.h"
-#include "platform/log/log.h"
 #include "platform/loop/engine.h"
 
 namespace sw {
@@ -36,18 +34,6 @@ void Audio::ForgetVoices() {
     s->pending_.clear();
     s->playing_ = false;
   }
-}
-
-bool Audio::Open(bool headless) {
-  Close();
-  if (headless) {
-    Log::Info("Audio: headless, sound is off");
-    return false;
-  }
-  std::unique_ptr<AudioBackend> sdl = OpenSdlAudioBackend();
-  if (!sdl) return false;  // the reason is logged; the null backend stays
-  S().backend = std::move(sdl);
-  return true;
 }
 
 void Audio::Install(Engine& engine) {

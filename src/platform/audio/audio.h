@@ -1,7 +1,7 @@
 #pragma once
-// Audio: the sound service. Opens a backend (SDL_mixer, or the null backend with no device),
-// runs once a frame in the engine's audio phase to hand the sources' requests to it, and holds
-// the master volumes and the global mute.
+// Audio: the sound service. Runs once a frame in the engine's audio phase to hand the sources'
+// requests to its backend, and holds the master volumes and the global mute. The backend is the
+// null one until a program hands it a real one (SDL_mixer's, in the SDL library).
 #include <memory>
 
 #include "platform/audio/audio_backend.h"
@@ -13,9 +13,6 @@ class Engine;
 
 class Audio {
  public:
-  /// Opens the sound device, or the null backend when headless or when no device opens.
-  /// Returns true when real sound is available. Safe to call again (reopens).
-  static bool Open(bool headless);
   /// Adds the per-frame hook to the engine's audio phase.
   static void Install(Engine& engine);
   /// Stops every voice and closes the device; sources keep working silently afterwards.

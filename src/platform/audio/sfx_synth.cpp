@@ -192,6 +192,20 @@ void MixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offs
   AddScaled(dst.data() + offset, src.data(), src.size(), gain);
 }
 
+std::vector<float> MixLayers(const std::vector<SfxLayer>& layers, float loop_seconds) {
+  auto at = [](float seconds) {
+    return static_cast<size_t>(seconds * static_cast<float>(AudioClip::kSampleRate));
+  };
+  std::vector<float> out(loop_seconds > 0 ? at(loop_seconds) : 0, 0.f);
+  for (const SfxLayer& l : layers) {
+    if (loop_seconds > 0)
+      MixWrapped(out, RenderSfx(l.voice, l.seed), at(l.at), l.gain);
+    else
+      MixInto(out, RenderSfx(l.voice, l.seed), at(l.at), l.gain);
+  }
+  return out;
+}
+
 void MixWrapped(std::vector<float>& loop, const std::vector<float>& src, size_t offset,
                 float gain) {
   const size_t n = loop.size();

@@ -49,6 +49,19 @@ void MixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offs
 void MixWrapped(std::vector<float>& loop, const std::vector<float>& src, size_t offset,
                 float gain = 1);
 
+/// One voice of a layered sound: rendered with its seed and mixed in `at` seconds from the start
+/// at `gain`.
+struct SfxLayer {
+  SfxParams voice;
+  uint32_t seed = 0;
+  float at = 0;
+  float gain = 1;
+};
+
+/// Mixes the layers, in order, into one sound. With loop_seconds > 0 the sound is a loop of
+/// that length, and what rings past its end wraps round to its start.
+std::vector<float> MixLayers(const std::vector<SfxLayer>& layers, float loop_seconds = 0);
+
 /// Scales to the given peak (below full scale) and converts to 16-bit.
 std::vector<int16_t> ToPcm16(const std::vector<float>& v, float peak);
 /// The same for a one-shot: the first and last milliseconds are faded first, so it never clicks.

@@ -1,15 +1,11 @@
 #include "platform/audio/sound_bank.h"
 
-#include <algorithm>
 #include <future>
 #include <map>
 #include <memory>
 #include <set>
 
-#include "platform/audio/music_themes.h"
 #include "platform/audio/sfx_synth.h"
-#include "platform/audio/sound_effects.h"
-#include "platform/audio/tracker.h"
 #include "platform/log/log.h"
 
 namespace sw {
@@ -21,7 +17,20 @@ constexpr float kMusicPeak = 0.8f;
 
 using ClipMap = std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>;
 
+struct Effect {
+  std::string name;
+  bool loop;
+  SoundBank::EffectRender render;
+};
+
+struct Track {
+  std::string name;
+  SoundBank::MusicCompose compose;
+};
+
 struct Bank {
+  std::vector<Effect> effects;
+  std::vector<Track> music_recipes;
   ClipMap clips;
   // Music made by the worker; touched by the main thread only once the worker is done.
   std::future<ClipMap> music;
@@ -46,8 +55,11 @@ ClipMap RenderMusic(std::vector<Song> songs) {
 
 std::vector<Song> MissingMusic(const Bank& b) {
   std::vector<Song> songs;
-  for (const std::string& m : MusicNames())
-    if (!b.clips.count(m)) songs.push_back(ComposeMusic(m));
+  for (const Track& t : b.music_recipes)
+    if (!b.clips.count(t.name)) {
+      songs.push_back(t.compose());
+      songs.back().name = t.name;
+    }
   return songs;
 }
 
@@ -58,36 +70,45 @@ void JoinWorker(Bank& b) {
   for (auto& [name, clip] : made) b.clips.try_emplace(name, std::move(clip));
 }
 
-const EffectRecipe* FindEffect(std::string_view name) {
-  for (const EffectRecipe& r : EffectRecipes())
-    if (name == r.name) return &r;
+const Effect* FindEffect(std::string_view name) {
+  for (const Effect& e : B().effects)
+    if (name == e.name) return &e;
   return nullptr;
 }
 
-bool IsMusic(std::string_view name) {
-  const auto& m = MusicNames();
-  return std::find(m.begin(), m.end(), name) != m.end();
+const Track* FindMusic(std::string_view name) {
+  for (const Track& t : B().music_recipes)
+    if (name == t.name) return &t;
+  return nullptr;
 }
 
 }  // namespace
 
+void SoundBank::RegisterEffect(const std::string& name, bool loop, EffectRender render) {
+  if (!Has(name)) B().effects.push_back({name, loop, std::move(render)});
+}
+
+void SoundBank::RegisterMusic(const std::string& name, MusicCompose compose) {
+  if (!Has(name)) B().music_recipes.push_back({name, std::move(compose)});
+}
+
 std::vector<int16_t> SoundBank::Render(std::string_view name) {
-  if (const EffectRecipe* r = FindEffect(name)) return ToPcm16(r->render(), kEffectPeak, !r->loop);
-  if (IsMusic(name)) return ToPcm16(RenderSong(ComposeMusic(name)), kMusicPeak);
+  if (const Effect* e = FindEffect(name)) return ToPcm16(e->render(), kEffectPeak, !e->loop);
+  if (const Track* t = FindMusic(name)) return ToPcm16(RenderSong(t->compose()), kMusicPeak);
   return {};
 }
 
 const AudioClip* SoundBank::Get(std::string_view name) {
   Bank& b = B();
-  if (b.music.valid() && IsMusic(name)) JoinWorker(b);
+  if (b.music.valid() && FindMusic(name)) JoinWorker(b);
   if (auto it = b.clips.find(name); it != b.clips.end()) return it->second.get();
   if (!Has(name)) {
     if (b.warned.insert(std::string(name)).second)
       Log::Warning("SoundBank: no sound named \"" + std::string(name) + "\"; playing silence");
     return Silent();
   }
-  const EffectRecipe* r = FindEffect(name);
-  bool loop = r ? r->loop : true;
+  const Effect* e = FindEffect(name);
+  bool loop = e ? e->loop : true;
   auto clip = std::make_unique<AudioClip>(std::string(name), Render(name), loop);
   const AudioClip* raw = clip.get();
   b.clips.emplace(std::string(name), std::move(clip));
@@ -95,13 +116,13 @@ const AudioClip* SoundBank::Get(std::string_view name) {
 }
 
 bool SoundBank::Has(std::string_view name) {
-  return FindEffect(name) || IsMusic(name);
+  return FindEffect(name) || FindMusic(name);
 }
 
 std::vector<std::string> SoundBank::Names() {
   std::vector<std::string> names;
-  for (const EffectRecipe& r : EffectRecipes()) names.emplace_back(r.name);
-  for (const std::string& m : MusicNames()) names.push_back(m);
+  for (const Effect& e : B().effects) names.push_back(e.name);
+  for (const Track& t : B().music_recipes) names.push_back(t.name);
   return names;
 }
 
@@ -110,7 +131,7 @@ void SoundBank::GenerateAll() {
   JoinWorker(b);
   for (auto& [name, clip] : RenderMusic(MissingMusic(b)))
     b.clips.try_emplace(name, std::move(clip));
-  for (const EffectRecipe& r : EffectRecipes()) Get(r.name);
+  for (const Effect& e : b.effects) Get(e.name);
 }
 
 void SoundBank::GenerateAllInBackground() {
@@ -118,7 +139,7 @@ void SoundBank::GenerateAllInBackground() {
   JoinWorker(b);
   // The worker gets its own copy of the arrangements and shares nothing else with the bank.
   b.music = std::async(std::launch::async, RenderMusic, MissingMusic(b));
-  for (const EffectRecipe& r : EffectRecipes()) Get(r.name);
+  for (const Effect& e : b.effects) Get(e.name);
 }
 
 const AudioClip* SoundBank::Silent() {

@@ -1,21 +1,36 @@
 #pragma once
-// SoundBank: every sound of the game, synthesised from code, found by resource name.
+// SoundBank: every sound of the game, synthesised from code, found by resource name. What it
+// can make comes from the recipes registered with it (the game's own sounds register
+// themselves at start-up); clips are made on first use and kept.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/tracker.h"
 
 namespace sw {
 
 class SoundBank {
  public:
+  /// Renders a sound effect as floats of roughly -1..1; the bank scales it below full scale.
+  using EffectRender = std::function<std::vector<float>()>;
+  /// Composes a music track; the bank renders it with the tracker as a seamless loop.
+  using MusicCompose = std::function<Song()>;
+
+  /// Registers a sound effect; `loop` for sounds made to repeat seamlessly (footsteps). A name
+  /// registered again keeps its first recipe, so registering twice is harmless.
+  static void RegisterEffect(const std::string& name, bool loop, EffectRender render);
+  /// Registers a music track under a name; the same rule for names applies.
+  static void RegisterMusic(const std::string& name, MusicCompose compose);
+
   /// The clip of that name, made on first use. An unknown name logs a warning (once per
   /// name) and gives a short silent clip, so a missing sound never stops the game.
   static const AudioClip* Get(std::string_view name);
   /// True when the bank can make a clip of that name.
   static bool Has(std::string_view name);
-  /// Every clip name, sound effects first, then music, in a stable order (for the gallery).
+  /// Every clip name, sound effects first, then music, each in the order registered.
   static std::vector<std::string> Names();
   /// Makes every clip now (start-up), so no frame later pays for it.
   static void GenerateAll();

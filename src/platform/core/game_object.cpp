@@ -20,6 +20,12 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+bool GameObject::keptOnLoad() const {
+  const GameObject* root = this;
+  while (root->parent()) root = root->parent();
+  return root->keep_on_load_;
+}
+
 GameObject* GameObject::parent() const {
   return transform_.parent_ ? transform_.parent_->game_object_ : nullptr;
 }

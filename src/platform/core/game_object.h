@@ -33,6 +33,8 @@ class GameObject : public Object {
   bool isTemplate() const { return is_template_; }
   /// Destroy was called; the object goes at the end of the frame.
   bool isDestroying() const { return destroying_; }
+  /// The object's tree outlives scene loads (Scene::DontDestroyOnLoad on its root).
+  bool keptOnLoad() const;
 
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const;
@@ -114,6 +116,7 @@ class GameObject : public Object {
   bool active_self_ = true;
   bool is_template_ = false;
   bool destroying_ = false;
+  bool keep_on_load_ = false;   // set on a root: the tree moves to the next scene on a load
   bool awake_pending_ = false;  // created while the scene was being built
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Devices: the class-wide state of the keyboard, mouse, game controllers and touch screen.
-// The SDL backend (sdl_devices.h) fills it from real events once per frame; tests set it
-// directly through the same calls. Nothing here includes SDL, so game code and tests can read
-// it headless.
+// A backend fills it once per frame: SDL's from real events in a window, the scripted one
+// (scripted_devices.h) from queued or fed events when headless, under test or for the built-in
+// player. Nothing here includes SDL, so game code and tests can read it headless.
 //
 // A frame goes: BeginFrame() (clears this frame's edges, deltas and typed text), then events
 // (SetKey, MoveMouse, SetGamepadButton, TouchDown...), then everyone reads.

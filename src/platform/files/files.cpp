@@ -1,6 +1,5 @@
 #include "platform/files/files.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -22,12 +21,17 @@ fs::path& OverrideFolder() {
   return folder;
 }
 
+struct SystemFolders {
+  fs::path data, program;
+};
+
+SystemFolders& System() {
+  static SystemFolders folders;
+  return folders;
+}
+
 fs::path DefaultFolder() {
-  if (char* pref = SDL_GetPrefPath("", "spellwave")) {
-    fs::path p(pref);
-    SDL_free(pref);
-    return p;
-  }
+  if (!System().data.empty()) return System().data;
   const char* home = std::getenv("HOME");
   return fs::path(home ? home : ".") / ".local/share/spellwave";
 }
@@ -56,14 +60,16 @@ void SetDataFolder(const fs::path& folder) {
   OverrideFolder() = ec ? folder : absolute;
 }
 
+void SetSystemFolders(const fs::path& data, const fs::path& program) {
+  System() = {data, program};
+}
+
 fs::path GameDataPath(const fs::path& relative) {
   std::vector<fs::path> roots;
   if (const char* env = std::getenv("SPELLWAVE_DATA"); env && *env) roots.emplace_back(env);
   roots.emplace_back("data");
-  if (char* base = SDL_GetBasePath()) {
+  if (const fs::path& b = System().program; !b.empty()) {
     // The build copies data/ beside the programs' folder (build/data for build/src/spellwave).
-    fs::path b(base);
-    SDL_free(base);
     roots.push_back(b / "data");
     roots.push_back(b.parent_path().parent_path() / "data");
   }

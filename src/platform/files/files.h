@@ -8,12 +8,16 @@ namespace sw::files {
 
 namespace fs = std::filesystem;
 
-/// The persistent data folder (SDL's pref path for "spellwave" unless overridden). Created on
-/// demand.
+/// The persistent data folder: the --data-dir override, else the system's folder for the game's
+/// data (see SetSystemFolders). Created on demand.
 fs::path DataFolder();
 /// Overrides the data folder (the --data-dir option); empty restores the default. A relative
 /// folder is made absolute here, against the working folder of the moment.
 void SetDataFolder(const fs::path& folder);
+/// What the system says at start-up (the SDL backend: its pref and base paths): where this
+/// program keeps its data, and the folder the program lies in. Until then the data folder is
+/// ~/.local/share/spellwave, and no program folder is searched for the game's data.
+void SetSystemFolders(const fs::path& data, const fs::path& program);
 
 /// A file or folder of the game's data (tuning, strings, input actions), found in order in
 /// $SPELLWAVE_DATA, ./data, the data folder beside the program, then the source tree's. When

@@ -176,9 +176,9 @@ bool Localization::LoadDefault() {
   return false;
 }
 
-void Localization::Init() {
+void Localization::Init(const std::vector<std::string>& preferred_locales) {
   LoadDefault();
-  int preferred = MatchLocale(SystemPreferredLocales());
+  int preferred = MatchLocale(preferred_locales);
   SelectLanguage(preferred >= 0 ? preferred : std::max(0, IndexOf("en")));
 }
 

@@ -29,8 +29,9 @@ class Localization {
   static bool LoadDefault();
   /// Adds (or replaces) one language from JSON text; false with a warning when it is damaged.
   static bool AddLanguage(std::string_view json_text, std::string_view origin = "text");
-  /// Start-up: the tables, then the system's preferred language when offered, else English.
-  static void Init();
+  /// Start-up: the tables, then the first of the system's preferred locales (most preferred
+  /// first, as "pt-BR" or "es") that a table serves, else English.
+  static void Init(const std::vector<std::string>& preferred_locales = {});
 
   /// The languages in their fixed order (loads the default tables on first use).
   static const std::vector<Language>& Languages();
@@ -72,8 +73,5 @@ class Localization {
   /// Forgets every table, listener and selection (test fixtures).
   static void Reset();
 };
-
-/// The system's preferred locales, most preferred first (SDL); empty when it offers none.
-std::vector<std::string> SystemPreferredLocales();
 
 }  // namespace sw

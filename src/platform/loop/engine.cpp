@@ -44,9 +44,12 @@ void Engine::LoadScene(const std::string& name) {
 void Engine::SwapScene() {
   std::string name = std::move(pending_scene_);
   pending_scene_.clear();
-  // The old scene goes first (OnDestroy of its objects); class-wide state stays as it is.
+  // Kept objects move on first; then the old scene goes (OnDestroy of its objects) and the new
+  // one is built. Class-wide state stays as it is.
+  auto next = std::make_unique<Scene>(this, name);
+  if (scene_) scene_->HandOverKept(*next);
   scene_.reset();
-  scene_ = std::make_unique<Scene>(this, name);
+  scene_ = std::move(next);
   builders_[name](*scene_);
   scene_->FinishBuilding();
   sceneLoaded.Invoke(scene_.get());

@@ -29,7 +29,8 @@ class Engine {
   /// Makes a scene loadable by name.
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const;
-  /// Replaces the scene at the end of the current frame (at once when no frame runs).
+  /// Replaces the scene at the end of the current frame (at once when no frame runs). Objects
+  /// kept with Scene::DontDestroyOnLoad move into the new scene.
   void LoadScene(const std::string& name);
   Scene* scene() const { return scene_.get(); }
 

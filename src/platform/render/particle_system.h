@@ -19,7 +19,8 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
     float age = 0, lifetime = 1, size = 0.1f, rotation = 0;
   };
 
-  std::string sprite = "particle_soft";
+  /// The sprite every particle shows, tinted; none draws nothing (the game's presets name one).
+  std::string sprite;
   Color startColor = Color::White();
   /// Colour at the end of a particle's life (alpha 0 fades it out).
   Color endColor{1, 1, 1, 0};

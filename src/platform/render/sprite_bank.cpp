@@ -1,20 +1,31 @@
 #include "platform/render/sprite_bank.h"
 
+#include <utility>
+
 #include "platform/log/log.h"
-#include "platform/render/art.h"
 #include "platform/render/raster.h"
 
 namespace sw {
+namespace {
+
+std::vector<std::pair<std::string, SpriteBank::ArtFamily>>& Families() {
+  static std::vector<std::pair<std::string, SpriteBank::ArtFamily>> families;
+  return families;
+}
+
+}  // namespace
+
+void SpriteBank::RegisterArt(const std::string& family, ArtFamily draw) {
+  auto& all = Families();
+  for (const auto& f : all)
+    if (f.first == family) return;
+  all.emplace_back(family, draw);
+}
 
 void SpriteBank::Generate() {
   if (generated()) return;
   sprites_.reserve(256);
-  art::DrawWorld(*this);
-  art::DrawCharacters(*this);
-  art::DrawEnemies(*this);
-  art::DrawEffects(*this);
-  art::DrawInterface(*this);
-  art::DrawIcons(*this);
+  for (const auto& f : Families()) f.second(*this);
 }
 
 SpriteImage& SpriteBank::Add(std::string name, int w, int h,
@@ -52,31 +63,6 @@ std::vector<std::string> SpriteBank::Names() const {
   out.reserve(sprites_.size());
   for (const auto& s : sprites_) out.push_back(s.name);
   return out;
-}
-
-const std::vector<std::string>& SpriteBank::EnemyNames() {
-  static const std::vector<std::string> names = {"weak_ranged",
-                                                 "medium_ranged",
-                                                 "strong_ranged",
-                                                 "cannon",
-                                                 "weak_ranged_plus",
-                                                 "medium_ranged_plus",
-                                                 "strong_ranged_plus",
-                                                 "cannon_plus",
-                                                 "weak_ranged_plus_plus",
-                                                 "medium_ranged_plus_plus",
-                                                 "strong_ranged_plus_plus",
-                                                 "cannon_plus_plus",
-                                                 "weak_ranged_end",
-                                                 "boss_1",
-                                                 "boss_2"};
-  return names;
-}
-
-const std::vector<std::string>& SpriteBank::CursorNames() {
-  static const std::vector<std::string> names = {"cursor_white", "cursor_green", "cursor_yellow",
-                                                 "cursor_cyan"};
-  return names;
 }
 
 }  // namespace sw

@@ -1,7 +1,8 @@
 #pragma once
 // SpriteBank: every picture of the game, drawn from shapes once at start-up into pixel buffers.
 // It needs no renderer (the video backend uploads the pixels), so tests can check the art
-// headlessly. Sprites are found by stable names; Names() lists them all for the gallery.
+// headlessly. What is drawn comes from the families registered with RegisterArt (the game's own
+// art registers itself); sprites are found by stable names, and Names() lists them all.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,7 +34,14 @@ struct SpriteImage {
 
 class SpriteBank {
  public:
-  /// Draws every sprite of the game. Takes a few hundred milliseconds at most.
+  /// Draws one family of sprites into a bank with Add.
+  using ArtFamily = void (*)(SpriteBank& bank);
+
+  /// Adds a family to those every bank draws, under a name. The game registers its art at
+  /// start-up; a name registered again keeps its first drawing, so registering twice is harmless.
+  static void RegisterArt(const std::string& family, ArtFamily draw);
+  /// Draws every registered family, in the order registered. Takes a few hundred milliseconds at
+  /// most.
   void Generate();
   bool generated() const { return !sprites_.empty(); }
 
@@ -45,18 +53,13 @@ class SpriteBank {
   /// Every sprite name, in drawing order (grouped by kind).
   std::vector<std::string> Names() const;
 
-  /// The thirteen enemy kinds of the waves, weakest first, then the two bosses.
-  static const std::vector<std::string>& EnemyNames();
-  /// Sprite names of the cursor colours, in the options order (white, green, yellow, cyan).
-  static const std::vector<std::string>& CursorNames();
-  /// The icon of an item card, staff or hat ("item_7", "staff_2", "hat_4").
-  static std::string ItemIcon(int item_id) { return "item_" + std::to_string(item_id); }
-  static std::string StaffSprite(int index) { return "staff_" + std::to_string(index); }
-  static std::string HatSprite(int index) { return "hat_" + std::to_string(index); }
-
   /// Adds a sprite drawn by `draw` onto a fresh w x h canvas (also used by the art files).
   SpriteImage& Add(std::string name, int w, int h, const std::function<void(Raster&)>& draw,
                    float pixels_per_unit = 108);
+
+  /// The bank the screen draws from: set by the video backend while it is open, else null.
+  static const SpriteBank* Active() { return active_; }
+  static void SetActive(const SpriteBank* bank) { active_ = bank; }
 
  private:
   struct NameHash {
@@ -65,6 +68,7 @@ class SpriteBank {
   };
   std::vector<SpriteImage> sprites_;
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
+  static inline const SpriteBank* active_ = nullptr;
 };
 
 }  // namespace sw

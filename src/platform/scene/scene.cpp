@@ -191,6 +191,74 @@ void Scene::Destroy(Component* component) {
   component_destroy_queue_.emplace_back(component);
 }
 
+bool Scene::HasPhysics(GameObject* root) {
+  std::vector<GameObject*> tree;
+  CollectTree(root, tree);
+  for (GameObject* g : tree)
+    if (g->rigidbody_ || !g->colliders_.empty()) return true;
+  return false;
+}
+
+void Scene::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object;
+  while (root->parent()) root = root->parent();
+  // Bodies belong to this scene's physics world; moving them would need a new world's bodies.
+  if (!root->isTemplate() && HasPhysics(root)) {
+    Log::Warning("DontDestroyOnLoad: " + root->name + " has physics and stays with its scene");
+    return;
+  }
+  root->keep_on_load_ = true;
+}
+
+void Scene::HandOverKept(Scene& next) {
+  auto carried = [](const GameObject* g) {
+    const GameObject* root = g;
+    while (root->parent()) root = root->parent();
+    return root->keep_on_load_ && !root->destroying_;
+  };
+  auto owned_by_carried = [&](const Ref<Component>& owner) {
+    Component* c = owner.get();
+    return c && carried(c->gameObject());
+  };
+  // Physics may have been added after the object was kept: such a tree stays behind.
+  for (auto& o : objects_)
+    if (!o->parent() && o->keep_on_load_ && !o->destroying_ && HasPhysics(o.get())) {
+      Log::Warning("scene load: " + o->name + " has physics and is not kept");
+      o->keep_on_load_ = false;
+    }
+  auto move_objects = [&](std::vector<std::unique_ptr<GameObject>>& from,
+                          std::vector<std::unique_ptr<GameObject>>& to) {
+    auto stay = std::stable_partition(from.begin(), from.end(),
+                                      [&](const auto& o) { return !carried(o.get()); });
+    for (auto it = stay; it != from.end(); ++it) {
+      (*it)->scene_ = &next;
+      to.push_back(std::move(*it));
+    }
+    from.erase(stay, from.end());
+  };
+  // Routines and calls first, while their owners can still be told apart by scene.
+  for (auto& e : routines_)
+    if (e.routine && owned_by_carried(e.owner)) next.routines_.push_back(std::move(e));
+  std::erase_if(routines_, [](const RoutineEntry& e) { return !e.routine; });
+  for (auto& e : invokes_)
+    if (e.fn && e.owned && owned_by_carried(e.owner)) {
+      next.invokes_.push_back(e);
+      e.fn = nullptr;
+    }
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.fn; });
+  for (auto& t : timed_destroys_)
+    if (t.object && carried(t.object.get())) {
+      next.timed_destroys_.push_back(t);
+      t.object = nullptr;
+    }
+  std::erase_if(timed_destroys_, [](const TimedDestroy& t) { return !t.object; });
+  for (auto& p : pending_start_)
+    if (owned_by_carried(p)) next.pending_start_.push_back(p);
+  move_objects(objects_, next.objects_);
+  move_objects(templates_, next.templates_);
+}
+
 GameObject* Scene::Find(const std::string& object_name) const {
   auto slash = object_name.find('/');
   if (slash != std::string::npos) {

@@ -44,6 +44,15 @@ class Scene {
   /// Removes one component at the end of the frame.
   void Destroy(Component* component);
 
+  /// Keeps an object's whole tree (from its root) through later scene loads: the next scene
+  /// takes it over as it is, with its routines, delayed calls and timed destruction, and no
+  /// creation hook runs on it again. A template may be kept too, for the copies a kept object
+  /// makes. Trees with physics bodies or colliders stay with their scene (a warning says so).
+  void DontDestroyOnLoad(GameObject* object);
+  /// Moves every kept tree, template and what belongs to them into the next scene (the
+  /// engine calls this on a scene load, before the old scene goes).
+  void HandOverKept(Scene& next);
+
   /// First active object with this name (or a path "a/b" from a root), or null.
   GameObject* Find(const std::string& name) const;
   /// First active object with this tag, or null.
@@ -105,6 +114,7 @@ class Scene {
   void DestroyNow(GameObject* object);
   void DestroyAll();
   void CollectTree(GameObject* root, std::vector<GameObject*>& out);
+  bool HasPhysics(GameObject* root);
 
   struct RoutineEntry {
     Ref<Component> owner;

@@ -50,7 +50,7 @@ bool UrlOpener::Open(std::string_view url) {
     return false;
   }
   std::string u(url);
-  int rc = Hook() ? Hook()(u) : SystemOpen(u);
+  int rc = Hook() ? Hook()(u) : -1;
   if (rc != 0) {
     Log::Warning("Could not open \"" + u + "\" in the browser");
     return false;

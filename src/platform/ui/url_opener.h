@@ -13,11 +13,9 @@ class UrlOpener {
   static bool IsAllowed(std::string_view url);
   /// Opens an allowed address; false (with a warning) when refused or the system failed.
   static bool Open(std::string_view url);
-  /// Replaces the system call (tests). It returns 0 on success like SDL_OpenURL. Null restores.
+  /// The system's browser call, returning 0 on success: the SDL backend's, or a test's. Null
+  /// for none, when every address fails to open.
   static void SetHook(std::function<int(const std::string&)> hook);
-
- private:
-  static int SystemOpen(const std::string& url);
 };
 
 }  // namespace sw::ui
