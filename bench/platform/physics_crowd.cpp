@@ -1,7 +1,10 @@
-// A crowd of 400 dynamic bodies and 3,000 trigger bodies (shots) stepping through the engine,
-// against a bare Box2D world holding the same bodies and contacts.
+// A crowd of 400 dynamic enemies and 3,000 shots, each shot a body with a trigger circle,
+// stepping through the engine (whose triggers take its own overlap path), against a bare Box2D
+// world with the same bodies and one sensor fixture per shot. Both count the trigger contacts
+// that begin in each step, so the two can be seen to do the same work.
 #include <box2d/box2d.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "../ratio_reporter.h"
@@ -76,7 +79,7 @@ struct EngineWorld {
       auto wall = [&s](sw::Vec2 at, sw::Vec2 size) {
         sw::GameObject* g = s.CreateObject("wall");
         g->transform().SetPosition(at);
-        g->AddComponent<sw::BoxCollider2D>()->size = size;
+        g->AddComponent<sw::BoxCollider2D>()->SetSize(size);
       };
       wall({0, -kHalfH - 0.5f}, {2 * kHalfW, 1});
       wall({-kHalfW - 0.5f, 0}, {1, 2 * kHalfH});
@@ -84,20 +87,20 @@ struct EngineWorld {
       for (int i = 0; i < kEnemies; ++i) {
         sw::GameObject* e = s.CreateObject("enemy");
         e->tag = "Enemy";
-        e->layer = kEnemyLayer;
+        e->SetLayer(kEnemyLayer);
         e->transform().SetPosition(l.enemy_pos[i]);
-        e->AddComponent<sw::Rigidbody2D>()->freezeRotation = true;
-        e->AddComponent<sw::CircleCollider2D>()->radius = 0.25f;
+        e->AddComponent<sw::Rigidbody2D>()->SetFreezeRotation(true);
+        e->AddComponent<sw::CircleCollider2D>()->SetRadius(0.25f);
       }
       for (int i = 0; i < kShots; ++i) {
         sw::GameObject* g = s.CreateObject("shot");
-        g->layer = kShotLayer;
+        g->SetLayer(kShotLayer);
         g->transform().SetPosition(l.shot_pos[i]);
         auto* rb = g->AddComponent<sw::Rigidbody2D>();
-        rb->gravityScale = 0;
+        rb->SetGravityScale(0);
         auto* c = g->AddComponent<sw::CircleCollider2D>();
-        c->radius = 0.08f;
-        c->isTrigger = true;
+        c->SetRadius(0.08f);
+        c->SetIsTrigger(true);
         g->AddComponent<Shot>();
       }
     });
@@ -112,9 +115,13 @@ struct EngineWorld {
 
 void BM_EngineStep(benchmark::State& state) {
   EngineWorld w;
+  Shot::hits = 0;
   for (auto _ : state) w.engine.Frame(sw::Time::kFixedDeltaTime);
-  state.counters["bodies"] = w.engine.scene()->physics().bodyCount();
-  state.counters["hits"] = static_cast<double>(Shot::hits);
+  auto& phys = w.engine.scene()->physics();
+  state.counters["bodies"] = phys.bodyCount();
+  state.counters["triggers"] = phys.triggerCount();
+  state.counters["enters/step"] =
+      benchmark::Counter(static_cast<double>(Shot::hits), benchmark::Counter::kAvgIterations);
 }
 
 // --- Bare Box2D -----------------------------------------------------------------------------
@@ -194,9 +201,12 @@ struct BareWorld {
 
 void BM_BareBox2DStep(benchmark::State& state) {
   BareWorld w;
+  w.listener.hits = 0;
   for (auto _ : state) w.Step();
   state.counters["bodies"] = w.world.GetBodyCount();
-  state.counters["hits"] = static_cast<double>(w.listener.hits);
+  state.counters["contacts"] = w.world.GetContactCount();
+  state.counters["enters/step"] =
+      benchmark::Counter(static_cast<double>(w.listener.hits), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
@@ -209,7 +219,12 @@ int main(int argc, char** argv) {
   sw::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("engine step vs bare Box2D step (us)", "BM_EngineStep", "BM_BareBox2DStep",
-                      1.3);
+                      0.35);
+  auto engine = reporter.times.find("BM_EngineStep"),
+       bare = reporter.times.find("BM_BareBox2DStep");
+  if (engine != reporter.times.end() && bare != reporter.times.end())
+    std::printf("step of 400 enemies and 3,000 shots: engine %.2f ms, bare Box2D %.2f ms\n",
+                engine->second / 1000, bare->second / 1000);
   benchmark::Shutdown();
   return 0;
 }

@@ -48,7 +48,7 @@ GameObject* Solid(Scene& s, const char* name, Vec2 at, Vec2 size, const char* sp
   GameObject* g = s.CreateObject(name);
   g->tag = "Ground";
   g->transform().SetPosition(at);
-  g->AddComponent<BoxCollider2D>()->size = size;
+  g->AddComponent<BoxCollider2D>()->SetSize(size);
   Look(g, sprite, size, 0);
   return g;
 }
@@ -72,13 +72,13 @@ void BuildDemoScene(Scene& s) {
   GameObject* ball = s.CreateTemplate("Ball");
   ball->AddComponent<Rigidbody2D>();
   auto* bc = ball->AddComponent<CircleCollider2D>();
-  bc->radius = 0.3f;
-  bc->bounciness = 0.5f;
+  bc->SetRadius(0.3f);
+  bc->SetBounciness(0.5f);
   Look(ball, "orb_soul", {0.6f, 0.6f}, 5);
 
   GameObject* crate = s.CreateTemplate("Crate");
-  crate->AddComponent<Rigidbody2D>()->mass = 2.0f;
-  crate->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
+  crate->AddComponent<Rigidbody2D>()->SetMass(2.0f);
+  crate->AddComponent<BoxCollider2D>()->SetSize({0.6f, 0.6f});
   Look(crate, "bomb", {0.6f, 0.6f}, 5);
 
   auto* music = s.CreateObject("Music")->AddComponent<AudioSource>();

@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
@@ -33,20 +34,35 @@ GameObject* Body(Scene& s, const std::string& name, Vec2 at, bool trigger,
   GameObject* g = s.CreateObject(name);
   g->transform().SetPosition(at);
   auto* rb = g->AddComponent<Rigidbody2D>();
-  rb->bodyType = type;
-  rb->gravityScale = gravity;
+  rb->SetBodyType(type);
+  rb->SetGravityScale(gravity);
   auto* c = g->AddComponent<CircleCollider2D>();
-  c->radius = 0.5f;
-  c->isTrigger = trigger;
+  c->SetRadius(0.5f);
+  c->SetIsTrigger(trigger);
   g->AddComponent<ContactLog>();
   return g;
+}
+
+// A trigger circle with no body at all.
+GameObject* Loose(Scene& s, const std::string& name, Vec2 at, float radius = 0.5f) {
+  GameObject* g = s.CreateObject(name);
+  g->transform().SetPosition(at);
+  auto* c = g->AddComponent<CircleCollider2D>();
+  c->SetRadius(radius);
+  c->SetIsTrigger(true);
+  g->AddComponent<ContactLog>();
+  return g;
+}
+
+ContactLog* LogOf(GameObject* g) {
+  return g->GetComponent<ContactLog>();
 }
 
 GameObject* Ground(Scene& s) {
   GameObject* g = s.CreateObject("ground");
   g->tag = "Ground";
   g->transform().SetPosition(Vec2{0, -1});
-  g->AddComponent<BoxCollider2D>()->size = {20, 1};
+  g->AddComponent<BoxCollider2D>()->SetSize({20, 1});
   g->AddComponent<ContactLog>();
   return g;
 }
@@ -78,6 +94,37 @@ TEST_F(Physics, CollisionEnterAndGravityOnSolidBodies) {
   EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.05f);  // resting on the ground's top
 }
 
+// An enemy's hit punch scales it up and eases it back over several steps: a mage leaning on it
+// must not be reported as touching it anew at each of them, and a trigger inside it neither.
+TEST_F(Physics, RescalingKeepsTouchingPairsTouching) {
+  Scene& s = Load();
+  Ground(s);
+  GameObject* ball = Body(s, "ball", {0, 2}, false, BodyType::Dynamic, 1);
+  Body(s, "sensor", {0, -1}, true, BodyType::Kinematic);
+  Frames(120);  // resting on the ground, the sensor inside the ground
+  auto* ground_log = s.Find("ground")->GetComponent<ContactLog>();
+  ASSERT_EQ(ground_log->Count("collide:ball"), 1);
+  ASSERT_EQ(ground_log->Count("enter:sensor"), 1);
+  GameObject* ground = s.Find("ground");
+  for (int i = 0; i < 10; ++i) {
+    float k = 1.1f - 0.01f * static_cast<float>(i);
+    ground->transform().SetLocalScale({k, k, 1});
+    ball->transform().SetLocalScale({k, k, 1});
+    Frames(1);
+  }
+  EXPECT_EQ(ground_log->Count("collide:ball"), 1);
+  EXPECT_EQ(ball->GetComponent<ContactLog>()->Count("collide:ground"), 1);
+  EXPECT_EQ(ground_log->Count("enter:sensor"), 1);
+  EXPECT_EQ(ground_log->Count("exit:sensor"), 0);
+  // The new shape is the one that counts: grown wide, the ground reaches a body off its end.
+  Body(s, "far", {14, -0.3f}, false, BodyType::Dynamic, 0);
+  Frames(1);
+  EXPECT_EQ(ground_log->Count("collide:far"), 0);
+  ground->transform().SetLocalScale({1.6f, 1, 1});
+  Frames(2);
+  EXPECT_EQ(ground_log->Count("collide:far"), 1);
+}
+
 TEST_F(Physics, LayerMatrixFiltersContactsAndQueriesUseMasks) {
   Layers::SetName(8, "Enemy");
   Layers::SetName(9, "Projectile");
@@ -86,8 +133,9 @@ TEST_F(Physics, LayerMatrixFiltersContactsAndQueriesUseMasks) {
   GameObject* a = Body(s, "a", {0, 0}, true);
   GameObject* b = Body(s, "b", {0.2f, 0}, true);
   GameObject* e = Body(s, "e", {5, 0}, false, BodyType::Kinematic);
-  a->layer = b->layer = 9;
-  e->layer = 8;
+  a->SetLayer(9);
+  b->SetLayer(9);
+  e->SetLayer(8);
   Frames(3);
   EXPECT_EQ(a->GetComponent<ContactLog>()->Count("enter:b"), 0);  // shots ignore shots
 
@@ -148,8 +196,8 @@ TEST_F(Physics, SpawnAndDestroyInsideContactHandler) {
   GameObject* burst = nullptr;
   Scene& s = Load([&](Scene& sc) {
     burst = sc.CreateTemplate("burst");
-    burst->AddComponent<Rigidbody2D>()->gravityScale = 0;
-    burst->AddComponent<CircleCollider2D>()->isTrigger = true;
+    burst->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    burst->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
   });
   for (int i = 0; i < 20; ++i) {
     GameObject* shot = Body(s, "shot" + std::to_string(i), {-2.0f, i * 2.0f}, true);
@@ -176,6 +224,342 @@ TEST_F(Physics, ImpulseAndForce) {
   }
   EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().x, 1.0f, 1e-3);  // 1 N for 1 s on 1 kg
   EXPECT_NEAR(a->transform().position().x, 2.0f, 1e-2);
+}
+
+TEST_F(Physics, BodySettingsApplyWheneverSet) {
+  GameObject* tmpl = nullptr;
+  Scene& s = Load([&](Scene& sc) {
+    tmpl = sc.CreateTemplate("kinematic");
+    tmpl->AddComponent<Rigidbody2D>()->SetBodyType(BodyType::Kinematic);
+    tmpl->AddComponent<CircleCollider2D>();
+  });
+  auto make = [&](float x) {
+    GameObject* g = s.CreateObject("b");
+    g->transform().SetPosition(Vec2{x, 0});
+    auto* rb = g->AddComponent<Rigidbody2D>();
+    g->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+    return rb;
+  };
+  // Set right after AddComponent, when the body exists already.
+  Rigidbody2D* kinematic = make(0);
+  kinematic->SetBodyType(BodyType::Kinematic);
+  Rigidbody2D* floating = make(2);
+  floating->SetGravityScale(0);
+  Rigidbody2D* copy = s.Instantiate(tmpl, Vec3{4, 0}, 0)->GetComponent<Rigidbody2D>();
+  Rigidbody2D* dragged = make(6);
+  Rigidbody2D* free_body = make(8);
+  Rigidbody2D* spun = make(10);
+  Frames(1);
+  // And set after the body has stepped.
+  for (Rigidbody2D* rb : {dragged, free_body, spun}) {
+    rb->SetGravityScale(0);
+    rb->SetVelocity({1, 0});
+  }
+  dragged->SetLinearDrag(5);
+  spun->SetMass(4);
+  spun->SetFreezeRotation(true);
+  spun->SetBullet(true);
+  spun->AddTorque(10, ForceMode::Impulse);
+  spun->AddForce({4, 0}, ForceMode::Impulse);
+  Frames(30);
+  EXPECT_EQ(kinematic->body()->GetType(), b2_kinematicBody);
+  EXPECT_EQ(kinematic->position().y, 0.0f);
+  EXPECT_EQ(copy->bodyType(), BodyType::Kinematic);
+  EXPECT_EQ(copy->position().y, 0.0f);
+  EXPECT_NEAR(floating->position().y, 0.0f, 1e-6);
+  EXPECT_LT(dragged->velocity().x, 0.5f * free_body->velocity().x);
+  EXPECT_EQ(spun->angularVelocity(), 0.0f);
+  EXPECT_NEAR(spun->velocity().x, 2.0f, 1e-4);  // 1 m/s + 4 N s on 4 kg: the mass survived
+  EXPECT_TRUE(spun->body()->IsBullet());
+  EXPECT_FLOAT_EQ(spun->angularDrag(), 0.05f);
+}
+
+TEST_F(Physics, ColliderSettingsApplyWheneverSet) {
+  Scene& s = Load();
+  Ground(s);
+  GameObject* ball = Body(s, "ball", {0, 3}, false, BodyType::Dynamic, 1);
+  GameObject* post = s.CreateObject("post");
+  auto* box = post->AddComponent<BoxCollider2D>();
+  auto* circle = post->AddComponent<CircleCollider2D>();
+  Frames(1);
+  auto& phys = s.physics();
+  auto hits_at = [&](Vec2 p) { return phys.OverlapCircleAll(p, 0.01f).size(); };
+  post->transform().SetPosition(Vec2{20, 20});
+  box->SetSize({4, 1});  // seen by the very next query
+  EXPECT_EQ(hits_at({21.8f, 20}), 1u);
+  circle->SetRadius(3);
+  EXPECT_EQ(hits_at({20, 22.9f}), 1u);
+  circle->SetOffset({0, 10});
+  EXPECT_EQ(hits_at({20, 32.9f}), 1u);
+  EXPECT_EQ(hits_at({20, 22.9f}), 0u);
+  auto* ground = s.Find("ground")->GetComponent<BoxCollider2D>();
+  ground->SetFriction(0.9f);
+  ground->SetBounciness(0.25f);
+  EXPECT_FLOAT_EQ(ground->fixture()->GetFriction(), 0.9f);
+  EXPECT_FLOAT_EQ(ground->fixture()->GetRestitution(), 0.25f);
+  // A solid floor turned into a trigger lets the ball through and reports it.
+  ground->SetIsTrigger(true);
+  Frames(90);
+  EXPECT_LT(ball->transform().position().y, -2.0f);
+  EXPECT_EQ(LogOf(ball)->Count("collide:ground"), 0);
+  EXPECT_EQ(LogOf(ball)->Count("enter:ground"), 1);
+}
+
+// Destroys its object in the FixedUpdate of a chosen step, and notes what reaches it (in a
+// record that outlives it).
+struct Doomed : ComponentT<Doomed> {
+  struct Record {
+    int fixed = 0, updates = 0, destroyed = 0;
+  };
+  Record* record = nullptr;
+  long destroy_at = -1;
+  void FixedUpdate() override {
+    ++record->fixed;
+    if (Time::stepCount() == destroy_at) scene()->Destroy(gameObject());
+  }
+  void Update() override { ++record->updates; }
+  void LateUpdate() override { ++record->updates; }
+  void OnDestroy() override { ++record->destroyed; }
+};
+
+// Looks for the doomed object in every later step: queries, and whether its body still steps.
+struct Looker : ComponentT<Looker> {
+  Ref<Rigidbody2D> target;
+  std::vector<std::string> seen;
+  void FixedUpdate() override {
+    // Where only the doomed object's own circle is.
+    auto& phys = scene()->physics();
+    seen.push_back(std::to_string(phys.OverlapCircleAll({-0.35f, 0}, 0.05f).size()) +
+                   (phys.Raycast({-0.35f, -5}, {0, 1}, 10) ? "r" : "-") +
+                   (target && target->body()->IsEnabled() ? "b" : "-"));
+  }
+};
+
+TEST_F(Physics, DestroyedObjectLeavesPlayAtOnce) {
+  Scene& s = Load();
+  GameObject* victim = Body(s, "victim", {0, 0}, false, BodyType::Kinematic);
+  victim->CreateChild("part")->AddComponent<BoxCollider2D>()->SetSize({0.2f, 0.2f});
+  Doomed::Record seen_by_victim;
+  auto* doomed = victim->AddComponent<Doomed>();
+  doomed->record = &seen_by_victim;
+  GameObject* watcher = Loose(s, "watcher", {0.3f, 0});
+  GameObject* looker = s.CreateObject("looker");
+  auto* look = looker->AddComponent<Looker>();
+  look->target = victim->GetComponent<Rigidbody2D>();
+  Frames(1, 0.02f);
+  ASSERT_EQ(LogOf(watcher)->Count("enter:victim"), 1);
+  look->seen.clear();
+  Doomed::Record before = seen_by_victim;
+  doomed->destroy_at = Time::stepCount() + 2;
+  Frames(1, 0.1f);  // five steps: the victim goes in the second
+  EXPECT_EQ(seen_by_victim.fixed, before.fixed + 2);
+  EXPECT_EQ(seen_by_victim.updates, before.updates);
+  EXPECT_EQ(seen_by_victim.destroyed, 1);  // at the end of the frame
+  // The looker runs after the victim in each step.
+  EXPECT_EQ(look->seen, (std::vector<std::string>{"1rb", "0--", "0--", "0--", "0--"}));
+  EXPECT_EQ(LogOf(watcher)->Count("exit:victim"), 1);
+  EXPECT_EQ(LogOf(watcher)->Count("stay:victim"), 1);  // the first step only
+  EXPECT_EQ(s.Find("victim"), nullptr);
+}
+
+// A shot that is spent on the first enemy it meets.
+struct OneHit : ComponentT<OneHit> {
+  static inline int hits = 0;
+  void OnTriggerEnter2D(Collider2D* other) override {
+    if (!other->CompareTag("Enemy")) return;
+    ++hits;
+    scene()->Destroy(gameObject());
+  }
+};
+
+TEST_F(Physics, ShotSpentOnItsFirstEnemyHitsOneAtAnyFrameRate) {
+  for (float dt : {0.02f, 0.1f}) {
+    Time::Reset();
+    engine = std::make_unique<Engine>();
+    Scene& s = Load();
+    for (float x : {0.0f, 0.6f, 1.2f})
+      Body(s, "enemy", {x, 0}, false, BodyType::Kinematic)->tag = "Enemy";
+    // It meets the first enemy in its first step and would reach the second in its fourth.
+    GameObject* shot = Body(s, "shot", {-1.1f, 0}, true);
+    shot->GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
+    shot->AddComponent<OneHit>();
+    OneHit::hits = 0;
+    Frames(static_cast<int>(0.6f / dt + 0.5f), dt);
+    EXPECT_EQ(OneHit::hits, 1) << "frame time " << dt;
+  }
+}
+
+TEST_F(Physics, ChildCollidersAndBodiesMoveWithTheirParent) {
+  Scene& s = Load();
+  GameObject* enemy = Body(s, "enemy", {10, 0}, false, BodyType::Kinematic);
+  GameObject* carrier = s.CreateObject("carrier");
+  GameObject* probe = carrier->CreateChild("probe");
+  probe->transform().SetLocalPosition({1, 0, 0});
+  auto* trigger = probe->AddComponent<CircleCollider2D>();
+  trigger->SetRadius(0.25f);
+  trigger->SetIsTrigger(true);
+  probe->AddComponent<ContactLog>();
+  GameObject* rider = carrier->CreateChild("rider");
+  rider->transform().SetLocalPosition({0, -3, 0});
+  auto* rider_body = rider->AddComponent<Rigidbody2D>();
+  rider_body->SetBodyType(BodyType::Kinematic);
+  rider->AddComponent<CircleCollider2D>();
+  Frames(1);
+  auto& phys = s.physics();
+  auto found = [&](Vec2 p, Collider2D* c) {
+    auto hits = phys.OverlapCircleAll(p, 0.05f);
+    return std::find(hits.begin(), hits.end(), c) != hits.end();
+  };
+  carrier->transform().SetPosition(Vec2{9, 0});
+  EXPECT_TRUE(found({10, 0}, trigger));
+  Frames(1);
+  EXPECT_EQ(LogOf(probe)->Count("enter:enemy"), 1);
+  EXPECT_EQ(LogOf(enemy)->Count("enter:probe"), 1);
+  EXPECT_NEAR(rider_body->position().x, 9.0f, 1e-5);
+  EXPECT_NEAR(rider_body->position().y, -3.0f, 1e-5);
+  carrier->transform().SetRotation(90);
+  EXPECT_TRUE(found({9, 1}, trigger));
+  EXPECT_FALSE(found({10, 0}, trigger));
+  EXPECT_NEAR(rider_body->position().x, 12.0f, 1e-4);
+  carrier->transform().SetLocalScale({2, 2, 1});
+  EXPECT_TRUE(found({9, 2.45f}, trigger));  // twice as far out and twice as large
+  Frames(1);
+  EXPECT_EQ(LogOf(enemy)->Count("exit:probe"), 1);
+
+  // A trigger on a child of a moving body rides along with it.
+  GameObject* runner = Body(s, "runner", {0, 20}, false);
+  GameObject* sensor = Loose(s, "sensor", {1, 20}, 0.25f);
+  sensor->transform().SetParent(&runner->transform());
+  runner->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+  Frames(30);
+  Vec2 now = runner->transform().position().xy() + Vec2{1, 0};
+  EXPECT_TRUE(found(now, sensor->GetComponent<Collider2D>()));
+  EXPECT_EQ(sensor->GetComponent<Collider2D>()->attachedRigidbody(),
+            runner->GetComponent<Rigidbody2D>());
+}
+
+TEST_F(Physics, LayerChangesAndMatrixChangesRefilterAtOnce) {
+  Layers::SetName(8, "Enemy");
+  Layers::SetName(9, "Projectile");
+  Layers::IgnoreLayerCollision(8, 9);
+  Scene& s = Load();
+  GameObject* enemy = Body(s, "enemy", {0, 0}, false, BodyType::Kinematic);
+  enemy->SetLayer(8);
+  GameObject* shot = Loose(s, "shot", {0.3f, 0});
+  shot->SetLayer(9);
+  Frames(2);
+  EXPECT_EQ(LogOf(shot)->Count("enter:enemy"), 0);
+  shot->SetLayer(0);  // neither moved: only a refilter can start the contact
+  Frames(1);
+  EXPECT_EQ(LogOf(shot)->Count("enter:enemy"), 1);
+  Layers::IgnoreLayerCollision(8, 0);
+  Frames(1);
+  EXPECT_EQ(LogOf(enemy)->Count("exit:shot"), 1);
+
+  // Solid against solid: the matrix is the fixtures' category and mask bits.
+  Ground(s);
+  GameObject* ball = Body(s, "ball", {5, 0.2f}, false, BodyType::Dynamic, 1);
+  Frames(30);
+  EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.05f);
+  const b2Filter& fb = ball->GetComponent<Collider2D>()->fixture()->GetFilterData();
+  const b2Filter& fg = s.Find("ground")->GetComponent<Collider2D>()->fixture()->GetFilterData();
+  EXPECT_NE(fb.categoryBits & fg.maskBits, 0);
+  ball->SetLayer(8);
+  EXPECT_TRUE(s.physics().OverlapCircleAll({5, 0}, 0.1f, Layers::GetMask({"Default"})).empty());
+  EXPECT_EQ(fb.categoryBits & fg.maskBits, 0);  // refiltered by that query
+  Frames(30);
+  EXPECT_LT(ball->transform().position().y, -1.0f);  // the ground no longer holds it
+}
+
+TEST_F(Physics, TriggersNeedNoBody) {
+  // Moved by its own FixedUpdate, like the game's shots.
+  struct Mover : ComponentT<Mover> {
+    void FixedUpdate() override { transform().Translate({0.2f, 0}); }
+  };
+  Scene& s = Load();
+  GameObject* shot = Loose(s, "shot", {-3, 0}, 0.1f);
+  shot->AddComponent<Mover>();
+  GameObject* enemy = Body(s, "enemy", {0, 0}, false, BodyType::Kinematic);
+  GameObject* wall = Ground(s);
+  wall->transform().SetPosition(Vec2{3, 0});
+  wall->GetComponent<BoxCollider2D>()->SetSize({1, 3});
+  GameObject* area = Loose(s, "area", {6, 0});
+  Frames(70);
+  for (const char* other : {"enemy", "ground", "area"}) {
+    EXPECT_EQ(LogOf(shot)->Count(std::string("enter:") + other), 1) << other;
+    EXPECT_EQ(LogOf(shot)->Count(std::string("exit:") + other), 1) << other;
+    EXPECT_GT(LogOf(shot)->Count(std::string("stay:") + other), 0) << other;
+  }
+  EXPECT_EQ(LogOf(enemy)->Count("enter:shot"), 1);
+  EXPECT_EQ(LogOf(area)->Count("exit:shot"), 1);
+  EXPECT_EQ(LogOf(wall)->Count("enter:shot"), 1);
+  EXPECT_EQ(s.physics().bodyCount(), 2);  // the enemy's and the wall's: triggers have none
+}
+
+TEST_F(Physics, TriggersMeetSolidsHoweverFarApartTheyAre) {
+  Scene& s = Load();
+  std::vector<Vec2> places = {{0, 0}, {90000, 0}, {90000, 70000}, {-3, 60000}};
+  std::vector<GameObject*> shots;
+  for (size_t i = 0; i < places.size(); ++i) {
+    Body(s, "solid" + std::to_string(i), places[i], false, BodyType::Kinematic);
+    shots.push_back(Loose(s, "shot" + std::to_string(i), places[i] + Vec2{0.4f, 0}, 0.2f));
+  }
+  GameObject* nowhere = Loose(s, "nowhere", {45000, 35000}, 0.2f);
+  Frames(2);
+  for (size_t i = 0; i < shots.size(); ++i)
+    EXPECT_EQ(LogOf(shots[i])->Count("enter:solid" + std::to_string(i)), 1) << i;
+  EXPECT_TRUE(LogOf(nowhere)->events.empty());
+}
+
+TEST_F(Physics, RemovedTriggerEndsItsContacts) {
+  Scene& s = Load();
+  GameObject* enemy = Body(s, "enemy", {0, 0}, false, BodyType::Kinematic);
+  GameObject* gone = Loose(s, "gone", {0.2f, 0});
+  // What the destroyed side hears, kept past its end.
+  struct Outliving : ComponentT<Outliving> {
+    std::vector<std::string>* heard = nullptr;
+    void OnTriggerExit2D(Collider2D* o) override { heard->push_back(o->gameObject()->name); }
+  };
+  std::vector<std::string> gone_heard;
+  gone->AddComponent<Outliving>()->heard = &gone_heard;
+  GameObject* off = Loose(s, "off", {-0.2f, 0});
+  GameObject* hidden = Loose(s, "hidden", {0, 0.2f});
+  Frames(1, 0.02f);
+  ASSERT_EQ(LogOf(enemy)->Count("enter:gone"), 1);
+  s.Destroy(gone);
+  off->GetComponent<Collider2D>()->SetEnabled(false);
+  hidden->SetActive(false);
+  Frames(3);
+  for (const char* name : {"gone", "off", "hidden"}) {
+    EXPECT_EQ(LogOf(enemy)->Count(std::string("exit:") + name), 1) << name;
+    EXPECT_EQ(LogOf(enemy)->Count(std::string("stay:") + name), 0) << name;
+  }
+  EXPECT_TRUE(gone_heard.empty());                // destroyed: it hears nothing
+  EXPECT_EQ(LogOf(off)->Count("exit:enemy"), 1);  // its object is still in play
+  off->GetComponent<Collider2D>()->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(LogOf(enemy)->Count("enter:off"), 2);
+}
+
+TEST_F(Physics, ContactsArriveInCreationOrderWhateverTheHandles) {
+  Scene& s = Load();
+  // Leave free handle slots behind so the colliders below get slots out of creation order.
+  std::vector<GameObject*> spare;
+  for (int i = 0; i < 8; ++i) spare.push_back(s.CreateObject("spare"));
+  for (GameObject* g : spare) s.Destroy(g);
+  Frames(1);
+  GameObject* enemy = Body(s, "enemy", {0, 0}, false, BodyType::Kinematic);
+  std::vector<std::string> names = {"t0", "t1", "t2", "t3", "t4", "t5"};
+  for (size_t i = 0; i < names.size(); ++i)
+    Loose(s, names[i], {0.1f * static_cast<float>(i), 0.1f}, 0.3f);
+  Frames(3);
+  std::vector<std::string> expected;
+  for (int round = 0; round < 2; ++round)
+    for (auto& n : names) expected.push_back("stay:" + n);
+  std::vector<std::string> stays;
+  for (auto& e : LogOf(enemy)->events)
+    if (e.rfind("stay:", 0) == 0) stays.push_back(e);
+  EXPECT_EQ(stays, expected);
 }
 
 }  // namespace

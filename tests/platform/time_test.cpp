@@ -116,7 +116,7 @@ TEST_F(TimeTest, RoutineEndsWithItsObjectAndInvokeIsSkippedForDestroyedOwner) {
   EXPECT_EQ(Looper::resumed, 2);
   s.Destroy(g);
   Frames(10);
-  EXPECT_EQ(Looper::resumed, 3);  // the object lives to the end of the next frame
+  EXPECT_EQ(Looper::resumed, 2);  // the object left play at once: its routine never resumed
   EXPECT_EQ(Looper::invoked, 0);
 }
 

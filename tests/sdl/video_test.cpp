@@ -212,6 +212,33 @@ TEST_F(VideoTest, OverlaysDrawAfterTheWorld) {
   EXPECT_EQ(calls, 1);
 }
 
+// Moves one unit to the right in every physics step.
+struct UnitStepper : ComponentT<UnitStepper> {
+  void FixedUpdate() override { transform().Translate({1, 0}); }
+};
+
+TEST_F(VideoTest, MovingSpriteIsDrawnBetweenItsLastTwoSteps) {
+  Load([](Scene& s) {
+    s.CreateObject("cam")->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject* g = s.CreateObject("mover");
+    g->transform().SetPosition(Vec2{-1, 0});
+    g->AddComponent<SpriteRenderer>("ui_white", 0)->size = {1, 1};
+    g->AddComponent<UnitStepper>();
+  });
+  engine.Frame(0.03f);  // one step (from x -1 to 0) and half a step more
+  ASSERT_NEAR(engine.scene()->Find("mover")->transform().position().x, 0.0f, 1e-5);
+  video.Render(engine.scene());
+  fs::path png = dir / "blend.png";
+  ASSERT_TRUE(video.SaveScreenshot(png.string()));
+  SDL_Surface* s = LoadPng(png);
+  ASSERT_NE(s, nullptr);
+  // 108 pixels a unit: the square is drawn over x -1 to 0, halfway between its two poses.
+  SDL_Color left = PixelOf(s, 960 - 86, 540), right = PixelOf(s, 960 + 32, 540);
+  SDL_FreeSurface(s);
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(right.r, 50);
+}
+
 TEST(Text, AccentedTextRenders) {
   SdlText text;
   ASSERT_TRUE(text.Open(nullptr));

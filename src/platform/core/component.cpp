@@ -1,7 +1,6 @@
 #include "platform/core/component.h"
 
 #include "platform/core/game_object.h"
-#include "platform/scene/scene.h"
 
 namespace sw {
 
@@ -11,9 +10,6 @@ Transform& Component::transform() const {
 Scene* Component::scene() const {
   return game_object_->scene();
 }
-Engine* Component::engine() const {
-  return scene() ? scene()->engine() : nullptr;
-}
 const std::string& Component::tag() const {
   return game_object_->tag;
 }
@@ -22,7 +18,8 @@ bool Component::CompareTag(const std::string& t) const {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && game_object_ && game_object_->activeInHierarchy();
+  return enabled_ && !destroyed_ && game_object_ && !game_object_->isDestroying() &&
+         game_object_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -37,19 +34,6 @@ void Component::SetEnabled(bool enabled) {
     enable_called_ = false;
     OnDisable();
   }
-}
-
-void Component::StartRoutine(Routine routine) {
-  if (Scene* s = scene()) s->StartRoutine(this, std::move(routine));
-}
-void Component::StopAllRoutines() {
-  if (Scene* s = scene()) s->StopRoutines(this);
-}
-void Component::Invoke(std::function<void()> fn, float delay) {
-  if (Scene* s = scene()) s->Invoke(this, std::move(fn), delay);
-}
-void Component::CancelInvoke() {
-  if (Scene* s = scene()) s->CancelInvoke(this);
 }
 
 }  // namespace sw

@@ -1,6 +1,9 @@
 #include "platform/core/game_object.h"
 
-#include "platform/scene/scene.h"
+#include <string>
+
+#include "platform/core/change_list.h"
+#include "platform/log/log.h"
 
 namespace sw {
 
@@ -30,37 +33,20 @@ GameObject* GameObject::parent() const {
   return transform_.parent_ ? transform_.parent_->game_object_ : nullptr;
 }
 
-void GameObject::SetActive(bool active) {
-  if (active == active_self_) return;
-  bool was_active = activeInHierarchy();
-  active_self_ = active;
-  if (is_template_ || !scene_) return;
-  bool now_active = activeInHierarchy();
-  if (was_active == now_active) return;
-  if (now_active)
-    scene_->Activate(this);
-  else
-    scene_->Deactivate(this);
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= 32) {
+    Log::Warning("layer " + std::to_string(layer) + " of " + name + " is out of range; using 0");
+    layer = 0;
+  }
+  if (layer == layer_) return;
+  layer_ = layer;
+  MarkChanged(ChangeList::kLayer);
 }
 
-GameObject* GameObject::CreateChild(std::string child_name) {
-  if (is_template_) {
-    GameObject* t = scene_->NewObject(std::move(child_name), this, true);
-    return t;
-  }
-  return scene_->CreateObject(std::move(child_name), this);
-}
-
-void GameObject::Attach(std::unique_ptr<Component> c) {
-  Component* raw = c.get();
-  raw->game_object_ = this;
-  components_.push_back(std::move(c));
-  if (is_template_ || !scene_) return;
-  if (scene_->building() || !activeInHierarchy()) {
-    awake_pending_ = true;  // Awake when the scene is finished or the object is shown
-    return;
-  }
-  scene_->AwakeAndEnable(raw);
+void GameObject::MarkChanged(uint8_t what) {
+  if (!changes_) return;
+  if (change_bits_ == 0) changes_->Add(this, handle());
+  change_bits_ |= what;
 }
 
 }  // namespace sw

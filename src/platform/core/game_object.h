@@ -14,6 +14,7 @@ namespace sw {
 class Scene;
 class Rigidbody2D;
 class Collider2D;
+class ChangeList;
 
 class GameObject : public Object {
  public:
@@ -24,14 +25,19 @@ class GameObject : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+
+  /// The physics layer (0 to 31) the object's colliders are on.
+  int layer() const { return layer_; }
+  /// Moves the object to another layer; its colliders are refiltered before the next step or
+  /// query. A value outside 0 to 31 means layer 0.
+  void SetLayer(int layer);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene* scene() const { return scene_; }
   /// Templates are authored prototypes outside the scene: no hooks ever run on them.
   bool isTemplate() const { return is_template_; }
-  /// Destroy was called; the object goes at the end of the frame.
+  /// Destroy was called on it or a parent: it has left play and goes at the end of the frame.
   bool isDestroying() const { return destroying_; }
   /// The object's tree outlives scene loads (Scene::DontDestroyOnLoad on its root).
   bool keptOnLoad() const;
@@ -94,14 +100,18 @@ class GameObject : public Object {
   /// Creates a child object in the same scene (or template).
   GameObject* CreateChild(std::string child_name);
 
-  // Physics bookkeeping, kept here so transform changes reach the bodies cheaply.
+  // Physics bookkeeping, kept here so the physics finds an object's parts cheaply.
   Rigidbody2D* rigidbody_ = nullptr;
   std::vector<Collider2D*> colliders_;
 
  private:
   friend class Scene;
   friend class Component;
+  friend class Transform;
+  friend class PhysicsWorld;
   void Attach(std::unique_ptr<Component> c);
+  /// Notes a change (ChangeList bits) for the physics to pull.
+  void MarkChanged(uint8_t what);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !activeInHierarchy()) return;
@@ -111,6 +121,9 @@ class GameObject : public Object {
   }
 
   Scene* scene_;
+  ChangeList* changes_ = nullptr;  // the scene's list; null for templates
+  uint8_t change_bits_ = 0;        // listed there while not 0
+  int layer_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_self_ = true;

@@ -26,6 +26,12 @@ class Time {
   static long frameCount() { return frame_count_; }
   static long stepCount() { return step_count_; }
   static bool inFixedStep() { return in_fixed_step_; }
+  /// How far the game clock has run past the last physics step, as a fraction of a step (0 to
+  /// 1). The renderer draws moving objects this far between their last two steps.
+  static float stepFraction() {
+    double f = accumulator_ / kFixedDeltaTime;
+    return f <= 0 ? 0.0f : f >= 1 ? 1.0f : static_cast<float>(f);
+  }
 
   static void Reset() {
     time_scale_ = 1;

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/change_list.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/collider2d.h"
-#include "platform/physics/physics_world.h"
-#include "platform/scene/scene.h"
+#include "platform/core/time.h"
 
 namespace sw {
 namespace {
@@ -17,19 +16,37 @@ Vec2 Rotate(Vec2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// The signed difference from a to b the short way round, in degrees.
+float DeltaAngle(float a, float b) {
+  float d = std::fmod(b - a, 360.0f);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
 }  // namespace
 
+Transform::Transform(GameObject* owner)
+    : game_object_(owner), pose_step_(Time::inFixedStep() ? Time::stepCount() : -1) {}
+
 void Transform::SetLocalPosition(Vec3 p) {
+  BeforeChange();
   local_position_ = p;
   Changed(false);
 }
 
 void Transform::SetLocalRotation(float degrees) {
+  BeforeChange();
   local_rotation_ = degrees;
   Changed(false);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+  BeforeChange();
   local_scale_ = s;
   Changed(true);
 }
@@ -50,6 +67,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(Vec3 p) {
+  BeforeChange();
   local_position_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   Changed(false);
 }
@@ -59,11 +77,13 @@ void Transform::SetPosition(Vec2 p) {
 }
 
 void Transform::SetRotation(float degrees) {
+  BeforeChange();
   local_rotation_ = parent_ ? degrees - parent_->rotation() : degrees;
   Changed(false);
 }
 
 void Transform::SetPoseFromPhysics(Vec2 p, float degrees) {
+  BeforeChange();
   if (!parent_) {
     local_position_.x = p.x;
     local_position_.y = p.y;
@@ -111,6 +131,8 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(world_pos) : world_pos;
     local_rotation_ = parent_ ? world_rot - parent_->rotation() : world_rot;
   }
+  // Local poses under two parents do not blend.
+  SnapRenderPose();
   Changed(true);
 }
 
@@ -132,13 +154,67 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 }
 
 void Transform::Changed(bool scale_changed) {
-  GameObject* go = game_object_;
-  if (go->isTemplate() || !go->scene()) return;
-  if (go->rigidbody_ || !go->colliders_.empty()) go->scene()->physics().SyncFromTransform(go);
-  if (scale_changed) {
-    // Shapes are baked with the world scale: every collider below must be rebuilt.
-    for (auto* c : go->GetComponentsInChildren<Collider2D>(true)) c->Refresh();
+  game_object_->MarkChanged(scale_changed ? ChangeList::kMoved | ChangeList::kReshaped
+                                          : ChangeList::kMoved);
+}
+
+void Transform::BeforeChange() {
+  if (!Time::inFixedStep()) {
+    pose_snap_ = true;
+    return;
   }
+  long step = Time::stepCount();
+  if (pose_step_ == step) return;  // the pose this step started from is kept already
+  pose_step_ = step;
+  pose_snap_ = false;
+  step_start_ = {local_position_, local_rotation_, local_scale_};
+}
+
+void Transform::SnapRenderPose() {
+  pose_snap_ = true;
+  // Later moves in this same step do not start blending again.
+  if (Time::inFixedStep()) pose_step_ = Time::stepCount();
+}
+
+Transform::LocalPose Transform::RenderLocal() const {
+  if (pose_snap_ || pose_step_ != Time::stepCount())
+    return {local_position_, local_rotation_, local_scale_};
+  float t = Time::stepFraction();
+  return {Lerp(step_start_.position, local_position_, t),
+          step_start_.rotation + DeltaAngle(step_start_.rotation, local_rotation_) * t,
+          Lerp(step_start_.scale, local_scale_, t)};
+}
+
+Vec3 Transform::renderPosition() const {
+  Vec3 p = RenderLocal().position;
+  return parent_ ? parent_->RenderTransformPoint(p) : p;
+}
+
+float Transform::renderRotation() const {
+  float r = RenderLocal().rotation;
+  return parent_ ? parent_->renderRotation() + r : r;
+}
+
+Vec3 Transform::renderLossyScale() const {
+  Vec3 s = RenderLocal().scale;
+  if (!parent_) return s;
+  Vec3 p = parent_->renderLossyScale();
+  return {p.x * s.x, p.y * s.y, p.z * s.z};
+}
+
+Vec3 Transform::RenderTransformPoint(Vec3 local) const {
+  LocalPose pose = RenderLocal();
+  Vec3 s = pose.scale;
+  float rot = pose.rotation;
+  Vec3 origin = pose.position;
+  if (parent_) {
+    Vec3 ps = parent_->renderLossyScale();
+    s = {ps.x * s.x, ps.y * s.y, ps.z * s.z};
+    rot += parent_->renderRotation();
+    origin = parent_->RenderTransformPoint(origin);
+  }
+  Vec2 v = Rotate({local.x * s.x, local.y * s.y}, rot);
+  return {origin.x + v.x, origin.y + v.y, origin.z + local.z * s.z};
 }
 
 }  // namespace sw

@@ -11,7 +11,7 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : game_object_(owner) {}
+  explicit Transform(GameObject* owner);
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -51,13 +51,36 @@ class Transform {
   Transform* Find(const std::string& name) const;
   bool IsChildOf(const Transform* ancestor) const;
 
+  // Drawing between physics steps. Physics runs at a fixed 50 steps a second and the screen
+  // at its own rate, so the renderer draws an object that moved in the last step part of the way
+  // from its pose before that step to its pose after it, by Time::stepFraction(). Game logic
+  // never reads these: it sees position() and rotation().
+  /// World position, rotation and scale to draw the object at.
+  Vec3 renderPosition() const;
+  float renderRotation() const;
+  Vec3 renderLossyScale() const;
+  /// TransformPoint for drawing.
+  Vec3 RenderTransformPoint(Vec3 local) const;
+  /// Draws the object where it is from now on rather than on its way from where it was: for a
+  /// teleport made inside a physics step (one made outside a step never blends anyway).
+  void SnapRenderPose();
+
  private:
   friend class GameObject;
   friend class Scene;
   friend class PhysicsWorld;
+  struct LocalPose {
+    Vec3 position;
+    float rotation;
+    Vec3 scale;
+  };
+  /// Called before every change of the local pose: the first change inside a step keeps the
+  /// pose the step started from; a change outside a step stops any blending.
+  void BeforeChange();
   void Changed(bool scale_changed);
-  /// Sets the world pose without telling the physics (the physics itself moved the object).
+  /// Sets the world pose without marking the object changed (the physics itself moved it).
   void SetPoseFromPhysics(Vec2 position, float degrees);
+  LocalPose RenderLocal() const;
 
   GameObject* game_object_;
   Transform* parent_ = nullptr;
@@ -65,6 +88,9 @@ class Transform {
   Vec3 local_position_{};
   float local_rotation_ = 0;
   Vec3 local_scale_{1, 1, 1};
+  LocalPose step_start_{};  // the local pose before the changes of step pose_step_
+  long pose_step_ = -1;
+  bool pose_snap_ = true;  // draw the current pose as it is
 };
 
 }  // namespace sw

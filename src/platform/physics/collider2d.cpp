@@ -2,29 +2,45 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/physics/shape_store.h"
 #include "platform/scene/scene.h"
 
 namespace sw {
+namespace {
+
+// Settings of a collider on a live object reach the physics; a template's are only stored.
+PhysicsWorld* LiveWorld(const Collider2D& c) {
+  GameObject* g = c.gameObject();
+  if (!g || g->isTemplate() || !g->scene() || c.destroyed()) return nullptr;
+  return &g->scene()->physics();
+}
+
+// Below this a shape would be degenerate for Box2D.
+constexpr float kMinExtent = 0.005f;
+
+}  // namespace
 
 Collider2D::Collider2D(const Collider2D& o)
     : Component(o),
-      isTrigger(o.isTrigger),
-      offset(o.offset),
-      friction(o.friction),
-      bounciness(o.bounciness) {}
+      is_trigger_(o.is_trigger_),
+      offset_(o.offset_),
+      friction_(o.friction_),
+      bounciness_(o.bounciness_) {}
 
 Collider2D::~Collider2D() {
-  if ((fixture_ || static_body_) && gameObject() && gameObject()->scene())
-    gameObject()->scene()->physics().DetachCollider(this);
+  if ((fixture_ || static_body_ || sensor_ || pairs_ > 0) && gameObject() && gameObject()->scene())
+    gameObject()->scene()->physics().ForgetCollider(this);
 }
 
 void Collider2D::Awake() {
   gameObject()->colliders_.push_back(this);
+  serial_ = scene()->physics().NextSerial();
 }
 
 void Collider2D::OnEnable() {
@@ -40,33 +56,62 @@ void Collider2D::OnDestroy() {
   std::erase(gameObject()->colliders_, this);
 }
 
-void Collider2D::Refresh() {
-  if (!gameObject() || gameObject()->isTemplate() || !scene() || destroyed()) return;
-  if (!isActiveAndEnabled()) return;
-  scene()->physics().MarkDirty(this);
+void Collider2D::ShapeChanged() {
+  if (PhysicsWorld* w = LiveWorld(*this); w && isActiveAndEnabled()) w->MarkDirty(this);
+}
+
+void Collider2D::SetIsTrigger(bool trigger) {
+  if (trigger == is_trigger_) return;
+  is_trigger_ = trigger;
+  ShapeChanged();
+}
+
+void Collider2D::SetOffset(Vec2 offset) {
+  if (offset == offset_) return;
+  offset_ = offset;
+  ShapeChanged();
+}
+
+void Collider2D::SetFriction(float friction) {
+  friction_ = friction;
+  if (PhysicsWorld* w = LiveWorld(*this)) w->ApplyMaterial(this);
+}
+
+void Collider2D::SetBounciness(float bounciness) {
+  bounciness_ = bounciness;
+  if (PhysicsWorld* w = LiveWorld(*this)) w->ApplyMaterial(this);
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
-  return fixture_ && fixture_->TestPoint(b2Vec2(p.x, p.y));
+  PhysicsWorld* w = LiveWorld(*this);
+  return w && w->OverlapPoint(*this, p);
 }
 
-b2Fixture* BoxCollider2D::CreateFixture(b2Body* body, b2FixtureDef& def, Vec2 center,
-                                        float angle_rad, Vec2 scale) const {
-  b2PolygonShape shape;
-  float hx = std::max(0.005f, std::fabs(size.x * scale.x) * 0.5f);
-  float hy = std::max(0.005f, std::fabs(size.y * scale.y) * 0.5f);
-  shape.SetAsBox(hx, hy, b2Vec2(center.x, center.y), angle_rad);
-  def.shape = &shape;
-  return body->CreateFixture(&def);
+void BoxCollider2D::SetSize(Vec2 size) {
+  if (size == size_) return;
+  size_ = size;
+  ShapeChanged();
 }
 
-b2Fixture* CircleCollider2D::CreateFixture(b2Body* body, b2FixtureDef& def, Vec2 center,
-                                           float /*angle_rad*/, Vec2 scale) const {
-  b2CircleShape shape;
-  shape.m_p.Set(center.x, center.y);
-  shape.m_radius = std::max(0.005f, radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
-  def.shape = &shape;
-  return body->CreateFixture(&def);
+void BoxCollider2D::MakeShape(ShapeStore& out, Vec2 center, float angle_rad, Vec2 scale) const {
+  float hx = std::max(kMinExtent, std::fabs(size_.x * scale.x) * 0.5f);
+  float hy = std::max(kMinExtent, std::fabs(size_.y * scale.y) * 0.5f);
+  out.polygon.SetAsBox(hx, hy, b2Vec2(center.x, center.y), angle_rad);
+  out.is_circle = false;
+}
+
+void CircleCollider2D::SetRadius(float radius) {
+  if (radius == radius_) return;
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void CircleCollider2D::MakeShape(ShapeStore& out, Vec2 center, float /*angle_rad*/,
+                                 Vec2 scale) const {
+  out.circle.m_p.Set(center.x, center.y);
+  out.circle.m_radius =
+      std::max(kMinExtent, radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+  out.is_circle = true;
 }
 
 }  // namespace sw

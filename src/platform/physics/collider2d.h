@@ -1,17 +1,21 @@
 #pragma once
 // Box and circle colliders: solid or trigger, switched off by disabling them. A collider joins
-// the Rigidbody2D on its object or nearest parent; without one it is fixed in place.
+// the Rigidbody2D on its object or nearest parent; without one it stays where its object puts
+// it. Every setting applies whenever it is set (from the next step or query on).
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 class b2Body;
 class b2Fixture;
-struct b2FixtureDef;
 
 namespace sw {
 
 class Rigidbody2D;
 class GameObject;
+struct ShapeStore;
+struct TriggerSensor;
 
 class Collider2D : public Component {
  public:
@@ -19,55 +23,81 @@ class Collider2D : public Component {
   Collider2D(const Collider2D& o);
   ~Collider2D() override;
 
-  bool isTrigger = false;
-  Vec2 offset{};
-  float friction = 0.4f;
-  float bounciness = 0.0f;
+  /// A trigger reports overlaps (OnTriggerEnter2D, Stay, Exit) and pushes nothing; a solid
+  /// collider collides (OnCollisionEnter2D). A trigger needs no Rigidbody2D to be heard.
+  bool isTrigger() const { return is_trigger_; }
+  void SetIsTrigger(bool trigger);
+  /// Where the shape's centre sits from the object's origin, in the object's own units.
+  Vec2 offset() const { return offset_; }
+  void SetOffset(Vec2 offset);
+  float friction() const { return friction_; }
+  void SetFriction(float friction);
+  /// Restitution: 0 stops dead, 1 bounces back at full speed.
+  float bounciness() const { return bounciness_; }
+  void SetBounciness(float bounciness);
 
-  /// The body this collider moves with, or null when fixed in place.
+  /// The body this collider moves with, or null.
   Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
-  /// Rebuilds the shape after a change of size, offset, trigger flag or scale.
-  void Refresh();
   /// Whether the world point lies inside the shape.
   bool OverlapPoint(Vec2 p) const;
+  /// Order of creation in its scene; contacts are delivered in this order.
+  uint32_t serial() const { return serial_; }
+  /// The Box2D fixture of a solid collider, as of the last step or query (triggers have none).
+  b2Fixture* fixture() const { return fixture_; }
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
-  b2Fixture* fixture() const { return fixture_; }
-
  protected:
-  /// Makes the Box2D fixture in the body's frame, given the collider's placement in that frame.
-  virtual b2Fixture* CreateFixture(b2Body* body, b2FixtureDef& def, Vec2 center, float angle_rad,
-                                   Vec2 scale) const = 0;
+  /// A setting of the shape changed: the collider is rebuilt before the next step or query.
+  void ShapeChanged();
+  /// Makes the shape in the frame it is placed in: centre, angle and the object's world scale.
+  virtual void MakeShape(ShapeStore& out, Vec2 center, float angle_rad, Vec2 scale) const = 0;
 
  private:
   friend class PhysicsWorld;
   friend class Rigidbody2D;
+  friend class TriggerOverlaps;
+  bool is_trigger_ = false;
+  Vec2 offset_{};
+  float friction_ = 0.4f;
+  float bounciness_ = 0.0f;
+
   Rigidbody2D* rigidbody_ = nullptr;
-  b2Body* static_body_ = nullptr;  // own fixed body when no Rigidbody2D is found
-  b2Fixture* fixture_ = nullptr;
+  b2Body* static_body_ = nullptr;    // own fixed body of a solid collider with no Rigidbody2D
+  b2Fixture* fixture_ = nullptr;     // solid colliders
+  TriggerSensor* sensor_ = nullptr;  // triggers
+  uint32_t serial_ = 0;
+  uint32_t pairs_ = 0;  // trigger pairs it is in
   bool dirty_ = false;
 };
 
 class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
  public:
-  Vec2 size{1, 1};
+  /// Width and height in the object's own units.
+  Vec2 size() const { return size_; }
+  void SetSize(Vec2 size);
 
  protected:
-  b2Fixture* CreateFixture(b2Body* body, b2FixtureDef& def, Vec2 center, float angle_rad,
-                           Vec2 scale) const override;
+  void MakeShape(ShapeStore& out, Vec2 center, float angle_rad, Vec2 scale) const override;
+
+ private:
+  Vec2 size_{1, 1};
 };
 
 class CircleCollider2D : public ComponentT<CircleCollider2D, Collider2D> {
  public:
-  float radius = 0.5f;
+  /// In the object's own units (the larger axis of its scale applies).
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
 
  protected:
-  b2Fixture* CreateFixture(b2Body* body, b2FixtureDef& def, Vec2 center, float angle_rad,
-                           Vec2 scale) const override;
+  void MakeShape(ShapeStore& out, Vec2 center, float angle_rad, Vec2 scale) const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 /// What a collision reports to each side.

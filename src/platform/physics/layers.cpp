@@ -40,6 +40,7 @@ uint32_t Layers::GetMask(std::initializer_list<const char*> names) {
 void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
   a = Index(a);
   b = Index(b);
+  ++version_;
   if (ignore) {
     matrix_[static_cast<size_t>(a)] &= ~(1u << b);
     matrix_[static_cast<size_t>(b)] &= ~(1u << a);
@@ -60,6 +61,7 @@ void Layers::Reset() {
   names[2] = "IgnoreRaycast";
   names[5] = "UI";
   matrix_.fill(0xffffffffu);
+  ++version_;
 }
 
 }  // namespace sw

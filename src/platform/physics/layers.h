@@ -20,12 +20,15 @@ class Layers {
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
   static bool ShouldCollide(int a, int b) { return (matrix_[Index(a)] >> Index(b)) & 1u; }
+  /// Changes whenever the matrix does, so worlds know to refilter their colliders.
+  static uint32_t version() { return version_; }
   /// Back to the engine's defaults: "Default" (0), "IgnoreRaycast" (2), "UI" (5); all collide.
   static void Reset();
 
  private:
   static int Index(int layer) { return layer < 0 || layer >= kCount ? 0 : layer; }
   static std::array<std::string, kCount>& Names();
+  static inline uint32_t version_ = 0;
   static inline std::array<uint32_t, kCount> matrix_ = [] {
     std::array<uint32_t, kCount> m{};
     m.fill(0xffffffffu);

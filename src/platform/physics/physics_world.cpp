@@ -2,11 +2,15 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/core/change_list.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider2d.h"
+#include "platform/physics/layer_bits.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/physics/trigger_overlaps.h"
 #include "platform/scene/scene.h"
 
 namespace sw {
@@ -16,20 +20,58 @@ Collider2D* ColliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
-uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
-  uint64_t ia = a->handle().index, ib = b->handle().index;
-  if (ia > ib) std::swap(ia, ib);
-  return (ia << 32) | ib;
-}
-
 Vec2 ToVec(b2Vec2 v) {
   return {v.x, v.y};
 }
 
+b2Transform PoseOf(const Transform& t) {
+  Vec3 p = t.position();
+  return b2Transform(b2Vec2(p.x, p.y), b2Rot(t.rotation() * kDeg2Rad));
+}
+
+bool OnLayers(const Collider2D* c, uint32_t mask) {
+  return (mask >> (c->gameObject()->layer() & 31)) & 1u;
+}
+
+bool Differs(float a, float b) {
+  return std::fabs(a - b) > 1e-6f * (1.0f + std::fabs(a));
+}
+
+// Whether a collider's side is still there to hear of a contact ending.
+bool Hears(const Collider2D* c) {
+  return !c->destroyed() && c->gameObject() && !c->gameObject()->isDestroying();
+}
+
+template <class F>
+void SendTo(GameObject* target, F&& f) {
+  auto& comps = target->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c->enabled() && !c->destroyed() && !target->isDestroying() && target->activeInHierarchy())
+      f(c);
+  }
+}
+
+// The collider's own object hears of its contacts, and so does the body's object when the
+// collider sits on a child.
+template <class F>
+void SendToSides(Collider2D* self, F&& f) {
+  GameObject* go = self->gameObject();
+  Rigidbody2D* rb = self->attachedRigidbody();
+  SendTo(go, f);
+  if (rb && rb->gameObject() != go) SendTo(rb->gameObject(), f);
+}
+
+uint64_t CollisionKey(const Collider2D* a, const Collider2D* b) {
+  uint64_t x = a->serial(), y = b->serial();
+  if (x > y) std::swap(x, y);
+  return (x << 32) | y;
+}
+
 }  // namespace
 
-// Box2D forbids changing the world inside its callbacks: everything is queued here and
-// delivered once the step is over.
+// Box2D forbids changing the world inside its callbacks: solid contacts are queued here and
+// delivered once the step is over. (Triggers have no Box2D contacts.)
 class PhysicsWorld::ContactListener : public b2ContactListener {
  public:
   explicit ContactListener(PhysicsWorld* w) : world_(w) {}
@@ -38,62 +80,28 @@ class PhysicsWorld::ContactListener : public b2ContactListener {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
-    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
-      auto& pair = world_->trigger_pairs_[PairKey(a, b)];
-      if (pair.touching++ == 0) {
-        pair.a = a;
-        pair.b = b;
-        pair.fresh = true;
-        world_->pending_.push_back({PendingContact::TriggerEnter, a, b, {}, {}, {}});
-      }
-      return;
-    }
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
-    PendingContact pc{PendingContact::CollisionEnter, a, b, ToVec(wm.normal), {}, {}};
-    if (contact->GetManifold()->pointCount > 0) pc.point = ToVec(wm.points[0]);
+    Collision c{CollisionKey(a, b), a, b, ToVec(wm.normal), {}, {}};
+    if (contact->GetManifold()->pointCount > 0) c.point = ToVec(wm.points[0]);
     b2Body* ba = contact->GetFixtureA()->GetBody();
     b2Body* bb = contact->GetFixtureB()->GetBody();
-    pc.relative_velocity = ToVec(bb->GetLinearVelocity() - ba->GetLinearVelocity());
-    world_->pending_.push_back(pc);
-  }
-
-  void EndContact(b2Contact* contact) override {
-    if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) return;
-    Collider2D* a = ColliderOf(contact->GetFixtureA());
-    Collider2D* b = ColliderOf(contact->GetFixtureB());
-    if (!a || !b) return;
-    auto it = world_->trigger_pairs_.find(PairKey(a, b));
-    if (it == world_->trigger_pairs_.end()) return;
-    if (--it->second.touching <= 0) {
-      world_->trigger_pairs_.erase(it);
-      world_->pending_.push_back({PendingContact::TriggerExit, a, b, {}, {}, {}});
-    }
+    c.relative_velocity = ToVec(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+    world_->collisions_.push_back(c);
   }
 
  private:
   PhysicsWorld* world_;
 };
 
-// The layer collision matrix decides which pairs Box2D considers at all.
-class PhysicsWorld::ContactFilter : public b2ContactFilter {
- public:
-  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    if (!a || !b) return true;
-    if (a->attachedRigidbody() && a->attachedRigidbody() == b->attachedRigidbody()) return false;
-    return Layers::ShouldCollide(a->gameObject()->layer, b->gameObject()->layer);
-  }
-};
-
 PhysicsWorld::PhysicsWorld(Scene* scene)
     : scene_(scene),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<ContactListener>(this)),
-      filter_(std::make_unique<ContactFilter>()) {
+      triggers_(std::make_unique<TriggerOverlaps>()),
+      layer_bits_(std::make_unique<LayerBits>()),
+      layers_version_(Layers::version()) {
   world_->SetContactListener(listener_.get());
-  world_->SetContactFilter(filter_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -110,60 +118,87 @@ void PhysicsWorld::SetGravity(Vec2 g) {
 int PhysicsWorld::bodyCount() const {
   return world_->GetBodyCount();
 }
+int PhysicsWorld::triggerCount() const {
+  return static_cast<int>(triggers_->sensors().size());
+}
+int PhysicsWorld::triggerPairCount() const {
+  return static_cast<int>(triggers_->pairCount());
+}
+
+// --- Bodies and colliders ---------------------------------------------------------------------
 
 b2Body* PhysicsWorld::CreateBody(Rigidbody2D* rb) {
   b2BodyDef def;
-  switch (rb->bodyType) {
-    case BodyType::Static:
-      def.type = b2_staticBody;
-      break;
-    case BodyType::Kinematic:
-      def.type = b2_kinematicBody;
-      break;
-    case BodyType::Dynamic:
-      def.type = b2_dynamicBody;
-      break;
-  }
+  def.type = static_cast<b2BodyType>(Rigidbody2D::ToBox2D(rb->bodyType()));
   Vec3 p = rb->transform().position();
   def.position.Set(p.x, p.y);
   def.angle = rb->transform().rotation() * kDeg2Rad;
-  def.gravityScale = rb->gravityScale;
-  def.linearDamping = rb->linearDrag;
-  def.angularDamping = rb->angularDrag;
-  def.fixedRotation = rb->freezeRotation;
-  def.bullet = rb->bullet;
+  def.gravityScale = rb->gravityScale();
+  def.linearDamping = rb->linearDrag();
+  def.angularDamping = rb->angularDrag();
+  def.fixedRotation = rb->freezeRotation();
+  def.bullet = rb->bullet();
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   return world_->CreateBody(&def);
 }
 
 void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
   if (!rb->body_) return;
-  for (Collider2D* c : rb->colliders_) {
-    c->fixture_ = nullptr;  // destroyed with the body
-    c->rigidbody_ = nullptr;
-    if (!c->destroyed()) MarkDirty(c);  // a surviving child collider becomes fixed in place
+  std::vector<Collider2D*> colliders = rb->colliders_;
+  for (Collider2D* c : colliders) {
+    DetachCollider(c);
+    if (!c->destroyed()) MarkDirty(c);  // a surviving collider becomes fixed in place
   }
   rb->colliders_.clear();
-  // Box2D reports EndContact for the body's contacts here; the queue takes them.
   world_->DestroyBody(rb->body_);
   rb->body_ = nullptr;
 }
 
-void PhysicsWorld::DetachCollider(Collider2D* c) {
+void PhysicsWorld::BodySwitchedOff(Rigidbody2D* rb) {
+  if (!rb->body_ || !rb->body_->IsEnabled()) return;
+  rb->body_->SetEnabled(false);
+  removed_ = true;
+}
+
+void PhysicsWorld::BodySwitchedOn(Rigidbody2D* rb) {
+  if (!rb->body_) return;
+  Vec3 p = rb->transform().position();
+  rb->body_->SetTransform(b2Vec2(p.x, p.y), rb->transform().rotation() * kDeg2Rad);
+  rb->body_->SetEnabled(true);
+  rb->body_->SetAwake(true);
+  FollowBody(rb);
+}
+
+void PhysicsWorld::DetachShape(Collider2D* c) {
   if (c->fixture_) {
-    b2Body* body = c->fixture_->GetBody();
-    body->DestroyFixture(c->fixture_);
+    c->fixture_->GetBody()->DestroyFixture(c->fixture_);
     c->fixture_ = nullptr;
-    if (c->rigidbody_) {
-      std::erase(c->rigidbody_->colliders_, c);
-      c->rigidbody_->ApplyMass();
-    }
   }
-  c->rigidbody_ = nullptr;
+  if (c->sensor_) {
+    triggers_->Remove(c->sensor_);
+    c->sensor_ = nullptr;
+  }
   if (c->static_body_) {
     world_->DestroyBody(c->static_body_);
     c->static_body_ = nullptr;
   }
+  if (Rigidbody2D* rb = c->rigidbody_) {
+    std::erase(rb->colliders_, c);
+    rb->ApplyMass();
+  }
+  c->rigidbody_ = nullptr;
+}
+
+void PhysicsWorld::DetachCollider(Collider2D* c) {
+  if (c->fixture_ || c->sensor_) removed_ = true;
+  DetachShape(c);
+  c->dirty_ = false;
+}
+
+void PhysicsWorld::ForgetCollider(Collider2D* c) {
+  DetachShape(c);
+  // The scene ends a removed collider's contacts before freeing it; this is for the rest.
+  if (c->pairs_ > 0) triggers_->Forget(c);
   c->dirty_ = false;
 }
 
@@ -174,212 +209,343 @@ void PhysicsWorld::MarkDirty(Collider2D* c) {
 }
 
 void PhysicsWorld::FlushDirty() {
-  if (dirty_.empty()) return;
-  auto list = std::move(dirty_);
-  dirty_.clear();
-  for (auto& ref : list) {
-    Collider2D* c = ref.get();
-    if (!c || !c->dirty_) continue;
-    c->dirty_ = false;
-    if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-    AttachCollider(c);
+  while (!dirty_.empty()) {
+    auto list = std::move(dirty_);
+    dirty_.clear();
+    for (auto& ref : list) {
+      Collider2D* c = ref.get();
+      if (!c || !c->dirty_) continue;
+      c->dirty_ = false;
+      if (!c->isActiveAndEnabled()) continue;
+      AttachCollider(c);
+    }
   }
 }
 
 void PhysicsWorld::AttachCollider(Collider2D* c) {
-  // Drop the old fixture, keep no stale body.
-  if (c->fixture_ || c->static_body_) DetachCollider(c);
   GameObject* go = c->gameObject();
   Rigidbody2D* rb = go->GetComponentInParent<Rigidbody2D>();
   if (rb && (!rb->body_ || rb->destroyed())) rb = nullptr;
-  b2Body* body = nullptr;
-  Vec2 center;
-  float angle = 0;
   Vec3 world_scale = go->transform().lossyScale();
   Vec2 scale{world_scale.x, world_scale.y};
+  Vec2 center{c->offset_.x * scale.x, c->offset_.y * scale.y};
+  float angle = 0;
   if (rb) {
-    body = rb->body_;
     // Placement of the collider in the body's frame.
     Vec3 local = rb->transform().InverseTransformPoint(go->transform().position());
     Vec3 body_scale = rb->transform().lossyScale();
-    center = Vec2{local.x * body_scale.x, local.y * body_scale.y};
     angle = (go->transform().rotation() - rb->transform().rotation()) * kDeg2Rad;
     float ca = std::cos(angle), sa = std::sin(angle);
-    Vec2 off{c->offset.x * scale.x, c->offset.y * scale.y};
-    center += Vec2{off.x * ca - off.y * sa, off.x * sa + off.y * ca};
+    center = Vec2{local.x * body_scale.x, local.y * body_scale.y} +
+             Vec2{center.x * ca - center.y * sa, center.x * sa + center.y * ca};
+  }
+  ShapeStore shape;
+  c->MakeShape(shape, center, angle, scale);
+  b2Filter filter = layer_bits_->FilterFor(go->layer());
+  if (c->serial_ == 0) c->serial_ = NextSerial();
+
+  Rigidbody2D* old_rb = c->rigidbody_;
+  if (!c->is_trigger_ && ReshapeInPlace(c, rb, shape, filter)) return;
+  if (c->fixture_) {
+    c->fixture_->GetBody()->DestroyFixture(c->fixture_);
+    c->fixture_ = nullptr;
+  }
+  if (c->static_body_) {
+    world_->DestroyBody(c->static_body_);
+    c->static_body_ = nullptr;
+  }
+  if (c->is_trigger_) {
+    if (!c->sensor_) c->sensor_ = triggers_->Add(c, c->serial_);
+    TriggerSensor* s = c->sensor_;
+    s->shape = shape;
+    s->body = rb ? rb->body_ : nullptr;
+    s->owner = rb ? static_cast<const void*>(rb) : static_cast<const void*>(go);
+    triggers_->SetFilter(s, filter);
+    triggers_->Place(s, rb ? rb->body_->GetTransform() : PoseOf(go->transform()));
   } else {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    Vec3 p = go->transform().position();
-    def.position.Set(p.x, p.y);
-    def.angle = go->transform().rotation() * kDeg2Rad;
-    body = c->static_body_ = world_->CreateBody(&def);
-    center = Vec2{c->offset.x * scale.x, c->offset.y * scale.y};
-  }
-  b2FixtureDef fd;
-  fd.isSensor = c->isTrigger;
-  fd.friction = c->friction;
-  fd.restitution = c->bounciness;
-  fd.density = 1.0f;
-  fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
-  c->fixture_ = c->CreateFixture(body, fd, center, angle, scale);
-  c->rigidbody_ = rb;
-  if (rb) {
-    rb->colliders_.push_back(c);
-    rb->ApplyMass();
-  }
-}
-
-void PhysicsWorld::SyncFromTransform(GameObject* object) {
-  if (in_step_) return;
-  if (Rigidbody2D* rb = object->rigidbody_; rb && rb->body_) {
-    Vec3 p = object->transform().position();
-    rb->body_->SetTransform(b2Vec2(p.x, p.y), object->transform().rotation() * kDeg2Rad);
-    rb->body_->SetAwake(true);
-  }
-  for (Collider2D* c : object->colliders_) {
-    if (c->static_body_) {
-      Vec3 p = object->transform().position();
-      c->static_body_->SetTransform(b2Vec2(p.x, p.y), object->transform().rotation() * kDeg2Rad);
-    } else if (c->fixture_ && c->rigidbody_ && c->rigidbody_->gameObject() != object) {
-      MarkDirty(c);  // a child collider moved within its body
+    if (c->sensor_) {
+      triggers_->Remove(c->sensor_);
+      c->sensor_ = nullptr;
     }
+    b2Body* body = rb ? rb->body_ : nullptr;
+    if (!body) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      b2Transform xf = PoseOf(go->transform());
+      def.position = xf.p;
+      def.angle = xf.q.GetAngle();
+      body = c->static_body_ = world_->CreateBody(&def);
+    }
+    b2FixtureDef fd;
+    fd.shape = shape.get();
+    fd.friction = c->friction_;
+    fd.restitution = c->bounciness_;
+    fd.density = 1.0f;
+    fd.filter = filter;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    c->fixture_ = body->CreateFixture(&fd);
+  }
+  if (old_rb != rb) {
+    if (old_rb) std::erase(old_rb->colliders_, c);
+    if (rb) rb->colliders_.push_back(c);
+    if (old_rb) old_rb->ApplyMass();
+  }
+  c->rigidbody_ = rb;
+  if (rb) rb->ApplyMass();
+}
+
+bool PhysicsWorld::ReshapeInPlace(Collider2D* c, Rigidbody2D* rb, const ShapeStore& shape,
+                                  const b2Filter& filter) {
+  b2Fixture* f = c->fixture_;
+  if (!f || rb != c->rigidbody_ || f->GetType() != shape.get()->GetType()) return false;
+  b2Body* body = f->GetBody();
+  if (rb ? body != rb->body_ : body != c->static_body_) return false;
+  // A new fixture would end and begin every contact of the old one: an enemy's scale punch on
+  // each hit would then report the mage touching it again at every step. Changing the shape
+  // where it is keeps touching pairs touching.
+  if (shape.is_circle)
+    *static_cast<b2CircleShape*>(f->GetShape()) = shape.circle;
+  else
+    *static_cast<b2PolygonShape*>(f->GetShape()) = shape.polygon;
+  const b2Filter& had = f->GetFilterData();
+  if (had.categoryBits != filter.categoryBits || had.maskBits != filter.maskBits ||
+      had.groupIndex != filter.groupIndex)
+    f->SetFilterData(filter);
+  // Setting the pose again refits the fixture's box in the broad-phase to the new shape.
+  if (rb) {
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+    rb->ApplyMass();
+  } else {
+    b2Transform xf = PoseOf(c->gameObject()->transform());
+    body->SetTransform(xf.p, xf.q.GetAngle());
+  }
+  return true;
+}
+
+void PhysicsWorld::ApplyMaterial(Collider2D* c) {
+  b2Fixture* f = c->fixture_;
+  if (!f) return;
+  f->SetFriction(c->friction_);
+  f->SetRestitution(c->bounciness_);
+  // Contacts mix the two fixtures' values when they begin: mix them again.
+  for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
+    if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) {
+      e->contact->ResetFriction();
+      e->contact->ResetRestitution();
+    }
+}
+
+void PhysicsWorld::Refilter(Collider2D* c) {
+  b2Filter filter = layer_bits_->FilterFor(c->gameObject()->layer());
+  if (c->fixture_) c->fixture_->SetFilterData(filter);  // Box2D refilters its contacts
+  if (c->sensor_) triggers_->SetFilter(c->sensor_, filter);
+}
+
+void PhysicsWorld::RefilterAll() {
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+      if (Collider2D* c = ColliderOf(f)) Refilter(c);
+  for (auto& s : triggers_->sensors()) Refilter(s->collider);
+}
+
+void PhysicsWorld::TakeOutOfPlay(const std::vector<GameObject*>& objects) {
+  for (GameObject* g : objects) {
+    std::vector<Collider2D*> colliders = g->colliders_;
+    for (Collider2D* c : colliders) DetachCollider(c);
+    if (Rigidbody2D* rb = g->rigidbody_) BodySwitchedOff(rb);
   }
 }
 
-void PhysicsWorld::Step(float dt) {
+// --- Pulling changed transforms ---------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+  scene_->changes().Drain([this](GameObject* g) {
+    uint8_t what = g->change_bits_;
+    g->change_bits_ = 0;
+    if (what) SyncObject(g, what, nullptr);
+  });
   FlushDirty();
-  in_step_ = true;
-  world_->Step(dt, 8, 3);
-  // Bodies drive their objects' transforms.
+  if (Layers::version() != layers_version_ || layer_bits_->stale()) {
+    // The matrix changed, or a new layer took a bit every mask must now know of.
+    layers_version_ = Layers::version();
+    layer_bits_->ClearStale();
+    RefilterAll();
+  }
+}
+
+void PhysicsWorld::FollowBody(Rigidbody2D* rb) {
+  for (Collider2D* c : rb->colliders_)
+    if (c->sensor_) triggers_->Follow(c->sensor_);
+}
+
+void PhysicsWorld::SyncObject(GameObject* g, uint8_t what, const Rigidbody2D* moved_body) {
+  if (g->isDestroying()) return;
+  const Transform& t = g->transform();
+  const uint8_t placed = ChangeList::kMoved | ChangeList::kReshaped;
+  if (Rigidbody2D* rb = g->rigidbody_; rb && rb->body_ && (what & placed)) {
+    Vec3 p = t.position();
+    float angle = t.rotation() * kDeg2Rad;
+    b2Body* body = rb->body_;
+    if (Differs(body->GetPosition().x, p.x) || Differs(body->GetPosition().y, p.y) ||
+        Differs(body->GetAngle(), angle)) {
+      body->SetTransform(b2Vec2(p.x, p.y), angle);
+      body->SetAwake(true);
+      FollowBody(rb);
+    }
+    moved_body = rb;  // what rides on it moves with it
+  }
+  for (Collider2D* c : g->colliders_) {
+    if (what & ChangeList::kReshaped) {
+      MarkDirty(c);  // scale or parent: shape and body found again
+    } else if (what & ChangeList::kMoved) {
+      if (c->static_body_) {
+        b2Transform xf = PoseOf(t);
+        c->static_body_->SetTransform(xf.p, xf.q.GetAngle());
+      } else if (c->sensor_ && !c->sensor_->body) {
+        triggers_->Place(c->sensor_, PoseOf(t));
+      } else if (c->rigidbody_ && c->rigidbody_ != moved_body) {
+        MarkDirty(c);  // moved within its body
+      }
+    }
+    if (what & ChangeList::kLayer) Refilter(c);
+  }
+  what &= static_cast<uint8_t>(~ChangeList::kLayer);  // a layer is the object's own
+  if (!what) return;
+  for (Transform* child : t.children()) SyncObject(child->gameObject(), what, moved_body);
+}
+
+// --- The step -------------------------------------------------------------------------------
+
+void PhysicsWorld::WriteBackBodies() {
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
     if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
     auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
     if (!rb) continue;
+    Transform& t = rb->transform();
     b2Vec2 p = b->GetPosition();
-    rb->transform().SetPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
-  }
-  in_step_ = false;
-  DeliverStays();
-  Deliver();
-}
-
-namespace {
-
-template <class F>
-void SendTo(GameObject* target, F&& f) {
-  auto& comps = target->components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i].get();
-    if (c->enabled() && !c->destroyed() && c->gameObject()->activeInHierarchy()) f(c);
+    t.SetPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
+    // Bodies on children follow at the next sync.
+    if (t.childCount() > 0) rb->gameObject()->MarkChanged(ChangeList::kMoved);
   }
 }
 
-// The collider's own object hears of its contacts, and so does the body's object when the
-// collider sits on a child.
-template <class F>
-void SendToSides(Collider2D* self, F&& f) {
-  GameObject* go = self->gameObject();
-  SendTo(go, f);
-  if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != go)
-    SendTo(rb->gameObject(), f);
+void PhysicsWorld::Step(float dt) {
+  SyncTransforms();
+  world_->Step(dt, 8, 3);
+  WriteBackBodies();
+  triggers_->FollowBodies();
+  auto& events = triggers_->stepEvents;
+  events.clear();
+  triggers_->Step(*world_, events);
+  DeliverTriggers(events);
+  events.clear();
+  DeliverCollisions();
+  // Contacts of what the handlers removed end now.
+  EndContactsOfRemoved();
 }
 
-// Calls hook(component, self, other, self_is_b) for every component of each side in turn,
-// while both colliders still exist.
-template <class F>
-void DeliverBothWays(const Ref<Collider2D>& ra, const Ref<Collider2D>& rb, F&& hook) {
-  if (Collider2D* a = ra.get(); a && rb)
-    SendToSides(a, [&](Component* c) {
-      if (Collider2D* o = rb.get()) hook(c, a, o, false);
-    });
-  if (Collider2D* b = rb.get(); b && ra)
-    SendToSides(b, [&](Component* c) {
-      if (Collider2D* o = ra.get()) hook(c, b, o, true);
-    });
+bool PhysicsWorld::TakesPart(const Collider2D* c) const {
+  if (!Hears(c)) return false;
+  if (c->fixture_) return c->fixture_->GetBody()->IsEnabled();
+  if (c->sensor_) return !c->sensor_->off();
+  return false;
 }
 
-}  // namespace
-
-void PhysicsWorld::DeliverStays() {
-  if (trigger_pairs_.empty()) return;
-  // Copy the pairs first: handlers may end contacts or destroy bodies.
-  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> stays;
-  stays.reserve(trigger_pairs_.size());
-  for (auto& [key, pair] : trigger_pairs_) {
-    if (pair.fresh) {
-      pair.fresh = false;  // the enter of this step stands for its stay
+template <class Events>
+void PhysicsWorld::DeliverTriggers(const Events& events) {
+  using Kind = TriggerOverlaps::Kind;
+  // Index loop over the events; pairs are found again by index after every call, since
+  // handlers run in between (they never change the list of pairs itself).
+  for (size_t i = 0; i < events.size(); ++i) {
+    const TriggerOverlaps::Event e = events[i];
+    if (e.kind == Kind::Exit) {
+      // The side that left gets nothing if it was destroyed; the other side hears of it.
+      Collider2D* a = e.pair.a;
+      Collider2D* b = e.pair.b;
+      if (e.pair.a_told && Hears(a)) SendToSides(a, [b](Component* c) { c->OnTriggerExit2D(b); });
+      if (e.pair.b_told && Hears(b)) SendToSides(b, [a](Component* c) { c->OnTriggerExit2D(a); });
       continue;
     }
-    stays.emplace_back(pair.a, pair.b);
-  }
-  for (auto& pair : stays)
-    DeliverBothWays(
-        pair.first, pair.second,
-        [](Component* c, Collider2D*, Collider2D* other, bool) { c->OnTriggerStay2D(other); });
-}
-
-void PhysicsWorld::Deliver() {
-  // Index loop: handlers may queue more (a disabled body ends its contacts at once).
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    const PendingContact pc = pending_[i];
-    switch (pc.kind) {
-      case PendingContact::TriggerEnter:
-        DeliverBothWays(pc.a, pc.b, [](Component* c, Collider2D*, Collider2D* other, bool) {
-          c->OnTriggerEnter2D(other);
-        });
-        break;
-      case PendingContact::TriggerExit:
-        DeliverBothWays(pc.a, pc.b, [](Component* c, Collider2D*, Collider2D* other, bool) {
-          c->OnTriggerExit2D(other);
-        });
-        break;
-      case PendingContact::CollisionEnter:
-        DeliverBothWays(pc.a, pc.b,
-                        [&pc](Component* c, Collider2D* self, Collider2D* other, bool flip) {
-                          // The normal points from this side towards the other; velocities are the
-                          // other's relative to this side.
-                          float sign = flip ? -1.0f : 1.0f;
-                          Collision2D col{other,
-                                          self,
-                                          other->gameObject(),
-                                          other->attachedRigidbody(),
-                                          pc.relative_velocity * sign,
-                                          pc.normal * sign,
-                                          pc.point};
-                          c->OnCollisionEnter2D(col);
-                        });
-        break;
+    for (int side = 0; side < 2; ++side) {
+      TriggerOverlaps::Pair& p = triggers_->pair(e.index);
+      Collider2D* self = side == 0 ? p.a : p.b;
+      Collider2D* other = side == 0 ? p.b : p.a;
+      bool& told = side == 0 ? p.a_told : p.b_told;
+      if (!TakesPart(self) || !TakesPart(other)) break;
+      if (e.kind == Kind::Enter) {
+        if (told) continue;
+        told = true;
+        SendToSides(self, [other](Component* c) { c->OnTriggerEnter2D(other); });
+      } else {
+        SendToSides(self, [other](Component* c) { c->OnTriggerStay2D(other); });
+      }
     }
   }
-  pending_.clear();
 }
+
+void PhysicsWorld::DeliverCollisions() {
+  if (collisions_.empty()) return;
+  auto list = std::move(collisions_);
+  collisions_.clear();
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Collision& x, const Collision& y) { return x.key < y.key; });
+  for (const Collision& pc : list) {
+    for (int side = 0; side < 2; ++side) {
+      Collider2D* self = (side == 0 ? pc.a : pc.b).get();
+      Collider2D* other = (side == 0 ? pc.b : pc.a).get();
+      if (!self || !other || !TakesPart(self) || !TakesPart(other)) break;
+      // The normal points from this side towards the other; velocities are the other's
+      // relative to this side.
+      float sign = side == 0 ? 1.0f : -1.0f;
+      Collision2D col{other,
+                      self,
+                      other->gameObject(),
+                      other->attachedRigidbody(),
+                      pc.relative_velocity * sign,
+                      pc.normal * sign,
+                      pc.point};
+      SendToSides(self, [&col](Component* c) { c->OnCollisionEnter2D(col); });
+    }
+  }
+}
+
+void PhysicsWorld::EndContactsOfRemoved() {
+  while (removed_) {
+    removed_ = false;
+    std::vector<TriggerOverlaps::Event> exits;
+    triggers_->EndPairsWhere([this](const Collider2D* c) { return !TakesPart(c); }, exits);
+    DeliverTriggers(exits);  // handlers may remove more
+  }
+}
+
+void PhysicsWorld::ForgetContacts() {
+  triggers_->Clear();
+  collisions_.clear();
+  removed_ = false;
+}
+
+// --- Queries --------------------------------------------------------------------------------
 
 namespace {
 
 class OverlapQuery : public b2QueryCallback {
  public:
-  OverlapQuery(Vec2 center, float radius, uint32_t mask, bool first_only)
-      : mask_(mask), first_only_(first_only) {
-    circle_.m_p.Set(center.x, center.y);
-    circle_.m_radius = radius;
+  OverlapQuery(const b2CircleShape& circle, uint32_t mask) : circle_(circle), mask_(mask) {
     xf_.SetIdentity();
   }
   bool ReportFixture(b2Fixture* f) override {
     Collider2D* c = ColliderOf(f);
-    if (!c || !((mask_ >> (c->gameObject()->layer & 31)) & 1u)) return true;
-    if (!b2TestOverlap(f->GetShape(), 0, &circle_, 0, f->GetBody()->GetTransform(), xf_))
-      return true;
-    if (std::find(hits.begin(), hits.end(), c) == hits.end()) hits.push_back(c);
-    return !first_only_;
+    if (c && OnLayers(c, mask_) &&
+        b2TestOverlap(f->GetShape(), 0, &circle_, 0, f->GetBody()->GetTransform(), xf_))
+      hits.push_back(c);
+    return true;
   }
   std::vector<Collider2D*> hits;
 
  private:
-  b2CircleShape circle_;
+  const b2CircleShape& circle_;
   b2Transform xf_;
   uint32_t mask_;
-  bool first_only_;
 };
 
 class RayQuery : public b2RayCastCallback {
@@ -388,7 +554,7 @@ class RayQuery : public b2RayCastCallback {
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                       float fraction) override {
     Collider2D* c = ColliderOf(f);
-    if (!c || !((mask_ >> (c->gameObject()->layer & 31)) & 1u)) return -1.0f;  // ignore, go on
+    if (!c || !OnLayers(c, mask_)) return -1.0f;  // ignore, go on
     hit.collider = c;
     hit.point = ToVec(point);
     hit.normal = ToVec(normal);
@@ -404,13 +570,27 @@ class RayQuery : public b2RayCastCallback {
 }  // namespace
 
 std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t mask) {
-  FlushDirty();
-  OverlapQuery q(center, radius, mask, false);
+  SyncTransforms();
+  b2CircleShape circle;
+  circle.m_p.Set(center.x, center.y);
+  circle.m_radius = radius;
+  b2Transform identity;
+  identity.SetIdentity();
   b2AABB box;
   box.lowerBound.Set(center.x - radius, center.y - radius);
   box.upperBound.Set(center.x + radius, center.y + radius);
+  OverlapQuery q(circle, mask);
   world_->QueryAABB(&q, box);
-  return q.hits;
+  std::vector<Collider2D*> hits = std::move(q.hits);
+  triggers_->Query(box, [&](TriggerSensor* s) {
+    if (!s->off() && OnLayers(s->collider, mask) &&
+        b2TestOverlap(s->shape.get(), 0, &circle, 0, s->xf, identity))
+      hits.push_back(s->collider);
+    return true;
+  });
+  std::sort(hits.begin(), hits.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
+  return hits;
 }
 
 Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t mask) {
@@ -419,14 +599,40 @@ Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t mask
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
-  FlushDirty();
+  SyncTransforms();
   Vec2 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0 || distance <= 0) return {};
   RayQuery q(mask);
   Vec2 end = origin + dir * distance;
   world_->RayCast(&q, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
-  if (q.hit.collider) q.hit.distance = q.hit.fraction * distance;
-  return q.hit;
+  RaycastHit2D best = q.hit;
+  b2RayCastInput input;
+  input.p1.Set(origin.x, origin.y);
+  input.p2.Set(end.x, end.y);
+  input.maxFraction = best.collider ? best.fraction : 1.0f;
+  triggers_->RayCast(input, [&](const b2RayCastInput& in, TriggerSensor* s) {
+    b2RayCastOutput out;
+    if (s->off() || !OnLayers(s->collider, mask) || !s->shape.get()->RayCast(&out, in, s->xf, 0))
+      return in.maxFraction;
+    if (!best.collider || out.fraction < best.fraction) {
+      best.collider = s->collider;
+      best.fraction = out.fraction;
+      best.normal = ToVec(out.normal);
+      best.point = origin + (end - origin) * out.fraction;
+    }
+    return out.fraction;
+  });
+  if (best.collider) best.distance = best.fraction * distance;
+  return best;
+}
+
+bool PhysicsWorld::OverlapPoint(const Collider2D& c, Vec2 p) {
+  SyncTransforms();
+  b2Vec2 point(p.x, p.y);
+  if (c.fixture_) return c.fixture_->GetBody()->IsEnabled() && c.fixture_->TestPoint(point);
+  if (c.sensor_)
+    return !c.sensor_->off() && c.sensor_->shape.get()->TestPoint(c.sensor_->xf, point);
+  return false;
 }
 
 }  // namespace sw

@@ -1,9 +1,11 @@
 #pragma once
-// PhysicsWorld: one Box2D world per scene. Contacts are collected during the Box2D step and
-// delivered to both objects' components after it, so handlers may spawn and destroy freely.
+// PhysicsWorld: one Box2D world per scene. Solid colliders are Box2D fixtures; triggers take the
+// engine's own overlap path (TriggerOverlaps). Before each step and each query the world pulls
+// the transforms that changed; contacts found in a step are delivered to both objects'
+// components after it, in the order of the colliders' creation, so handlers may spawn and
+// destroy freely.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -13,12 +15,18 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+struct b2Filter;
 
 namespace sw {
 
 class Collider2D;
 class Rigidbody2D;
+class GameObject;
 class Scene;
+class TriggerOverlaps;
+class LayerBits;
+struct ShapeStore;
+struct TriggerSensor;
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
@@ -33,56 +41,92 @@ class PhysicsWorld {
  public:
   explicit PhysicsWorld(Scene* scene);
   ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   Vec2 gravity() const;
   void SetGravity(Vec2 g);
 
-  /// Every collider (solid or trigger) overlapping the circle, on the layers of mask.
+  /// Every collider (solid or trigger) overlapping the circle, on the layers of mask, in the
+  /// order of their creation.
   std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t mask = kAllLayers);
-  /// The first collider overlapping the circle, or null.
+  /// The first such collider, or null.
   Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t mask = kAllLayers);
-  /// The nearest collider along the ray within distance, on the layers of mask.
+  /// The nearest collider (solid or trigger) along the ray within distance, on the layers of
+  /// mask.
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask = kAllLayers);
+  /// Whether the world point lies inside the collider's shape.
+  bool OverlapPoint(const Collider2D& collider, Vec2 point);
 
-  /// One Box2D step of dt, then transforms written back and contacts delivered.
+  /// One step of dt: changed transforms pulled, the Box2D step, bodies written back to their
+  /// objects, trigger overlaps found, then every contact of the step delivered.
   void Step(float dt);
   int bodyCount() const;
+  /// Trigger colliders in the overlap path, and the overlapping pairs they are in.
+  int triggerCount() const;
+  int triggerPairCount() const;
   b2World* world() { return world_.get(); }
 
-  // Bookkeeping used by the components.
+  /// Pushes every changed transform, layer and collider setting to Box2D and the triggers.
+  /// Steps and queries do this first; so settings apply whenever they are made.
+  void SyncTransforms();
+
+  // Bookkeeping used by the components and the scene.
+  /// A collider's shape or settings changed: it is rebuilt at the next sync.
   void MarkDirty(Collider2D* c);
-  void FlushDirty();
   b2Body* CreateBody(Rigidbody2D* rb);
   void DestroyBody(Rigidbody2D* rb);
   void DetachCollider(Collider2D* c);
-  /// Pushes a moved object's transform to its body or fixed colliders.
-  void SyncFromTransform(class GameObject* object);
+  /// The collider is being freed: it goes with its contacts, unheard.
+  void ForgetCollider(Collider2D* c);
+  /// The collider's friction and bounciness, applied to its fixture and its contacts.
+  void ApplyMaterial(Collider2D* c);
+  /// Destroyed objects leave at once: their colliders go and their bodies are switched off.
+  void TakeOutOfPlay(const std::vector<GameObject*>& objects);
+  /// Ends the trigger contacts of colliders that left (disabled, destroyed): the other side
+  /// hears its exit now. The scene calls this at the end of the frame, before freeing objects.
+  void EndContactsOfRemoved();
+  /// Drops every contact unheard (the scene is going).
+  void ForgetContacts();
+  /// A body was switched off: its triggers' contacts end like those of a removed collider.
+  void BodySwitchedOff(Rigidbody2D* rb);
+  /// A body comes back where its object now is, with its triggers.
+  void BodySwitchedOn(Rigidbody2D* rb);
+  uint32_t NextSerial() { return ++serial_; }
 
  private:
   class ContactListener;
-  class ContactFilter;
-  struct PendingContact {
-    enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+  struct Collision {
+    uint64_t key;
     Ref<Collider2D> a, b;
     Vec2 normal{}, point{}, relative_velocity{};
   };
+  void FlushDirty();
   void AttachCollider(Collider2D* c);
-  void Deliver();
-  void DeliverStays();
+  /// Gives a solid collider its new shape on its existing fixture; false when it needs a new one.
+  bool ReshapeInPlace(Collider2D* c, Rigidbody2D* rb, const ShapeStore& shape,
+                      const b2Filter& filter);
+  void DetachShape(Collider2D* c);
+  void RefilterAll();
+  void Refilter(Collider2D* c);
+  void SyncObject(GameObject* g, uint8_t what, const Rigidbody2D* moved_body);
+  void FollowBody(Rigidbody2D* rb);
+  void WriteBackBodies();
+  template <class Events>
+  void DeliverTriggers(const Events& events);
+  void DeliverCollisions();
+  bool TakesPart(const Collider2D* c) const;
 
   Scene* scene_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactListener> listener_;
-  std::unique_ptr<ContactFilter> filter_;
+  std::unique_ptr<TriggerOverlaps> triggers_;
+  std::unique_ptr<LayerBits> layer_bits_;
   std::vector<Ref<Collider2D>> dirty_;
-  std::vector<PendingContact> pending_;
-  struct TriggerPair {
-    Ref<Collider2D> a, b;
-    int touching = 0;  // Box2D may report several contacts for one pair
-    bool fresh = true;
-  };
-  std::unordered_map<uint64_t, TriggerPair> trigger_pairs_;
-  bool in_step_ = false;
+  std::vector<Collision> collisions_;
+  uint32_t serial_ = 0;
+  uint32_t layers_version_ = 0;
+  bool removed_ = false;  // a collider left since its contacts were last ended
 };
 
 }  // namespace sw

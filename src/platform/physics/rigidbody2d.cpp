@@ -11,13 +11,13 @@ namespace sw {
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : ComponentT<Rigidbody2D>(o),
-      bodyType(o.bodyType),
-      mass(o.mass),
-      gravityScale(o.gravityScale),
-      linearDrag(o.linearDrag),
-      angularDrag(o.angularDrag),
-      freezeRotation(o.freezeRotation),
-      bullet(o.bullet) {}
+      body_type_(o.body_type_),
+      mass_(o.mass_),
+      gravity_scale_(o.gravity_scale_),
+      linear_drag_(o.linear_drag_),
+      angular_drag_(o.angular_drag_),
+      freeze_rotation_(o.freeze_rotation_),
+      bullet_(o.bullet_) {}
 
 Rigidbody2D::~Rigidbody2D() {
   if (body_ && gameObject() && gameObject()->scene())
@@ -28,20 +28,18 @@ void Rigidbody2D::Awake() {
   gameObject()->rigidbody_ = this;
   body_ = scene()->physics().CreateBody(this);
   body_->SetEnabled(false);
+  ApplyMass();
   // Colliders already awake on this object or below join the new body.
-  for (auto* c : gameObject()->GetComponentsInChildren<Collider2D>(true)) c->Refresh();
+  for (auto* c : gameObject()->GetComponentsInChildren<Collider2D>(true))
+    scene()->physics().MarkDirty(c);
 }
 
 void Rigidbody2D::OnEnable() {
-  if (!body_) return;
-  Vec3 p = transform().position();
-  body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDeg2Rad);
-  body_->SetEnabled(true);
-  body_->SetAwake(true);
+  if (!gameObject()->isDestroying()) scene()->physics().BodySwitchedOn(this);
 }
 
 void Rigidbody2D::OnDisable() {
-  if (body_) body_->SetEnabled(false);
+  scene()->physics().BodySwitchedOff(this);
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -78,7 +76,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   transform().SetRotation(degrees);
 }
 
-static b2BodyType ToB2(BodyType t) {
+int Rigidbody2D::ToBox2D(BodyType t) {
   switch (t) {
     case BodyType::Static:
       return b2_staticBody;
@@ -91,23 +89,36 @@ static b2BodyType ToB2(BodyType t) {
 }
 
 void Rigidbody2D::SetBodyType(BodyType t) {
-  bodyType = t;
-  if (body_) {
-    body_->SetType(ToB2(t));
-    ApplyMass();
-  }
-}
-void Rigidbody2D::SetGravityScale(float g) {
-  gravityScale = g;
-  if (body_) body_->SetGravityScale(g);
+  body_type_ = t;
+  if (!body_) return;
+  body_->SetType(static_cast<b2BodyType>(ToBox2D(t)));
+  ApplyMass();  // Box2D recomputed the mass from the shapes
 }
 void Rigidbody2D::SetMass(float m) {
-  mass = m;
+  mass_ = m;
   ApplyMass();
 }
+void Rigidbody2D::SetGravityScale(float g) {
+  gravity_scale_ = g;
+  if (body_) body_->SetGravityScale(g);
+}
+void Rigidbody2D::SetLinearDrag(float d) {
+  linear_drag_ = d;
+  if (body_) body_->SetLinearDamping(d);
+}
+void Rigidbody2D::SetAngularDrag(float d) {
+  angular_drag_ = d;
+  if (body_) body_->SetAngularDamping(d);
+}
 void Rigidbody2D::SetFreezeRotation(bool f) {
-  freezeRotation = f;
-  if (body_) body_->SetFixedRotation(f);
+  freeze_rotation_ = f;
+  if (!body_) return;
+  body_->SetFixedRotation(f);
+  ApplyMass();  // Box2D recomputed the mass from the shapes
+}
+void Rigidbody2D::SetBullet(bool b) {
+  bullet_ = b;
+  if (body_) body_->SetBullet(b);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
@@ -133,7 +144,7 @@ void Rigidbody2D::ApplyMass() {
   body_->ResetMassData();
   body_->GetMassData(&md);
   float computed = md.mass;
-  float m = mass > 0 ? mass : 1.0f;
+  float m = mass_ > 0 ? mass_ : 1.0f;
   md.I = computed > 0 ? md.I * (m / computed) : 0.0f;
   md.mass = m;
   if (md.I <= 0) md.I = m * 0.1f;

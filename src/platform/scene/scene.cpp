@@ -18,9 +18,12 @@ Scene::~Scene() {
 GameObject* Scene::NewObject(std::string object_name, GameObject* parent, bool is_template) {
   auto obj = std::make_unique<GameObject>(this, std::move(object_name), is_template);
   GameObject* raw = obj.get();
+  if (!is_template) raw->changes_ = &changes_;
   if (parent) {
     raw->transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&raw->transform_);
+    // A child made under an object that has left play leaves with it.
+    raw->destroying_ = parent->destroying_;
   }
   (is_template ? templates_ : objects_).push_back(std::move(obj));
   return raw;
@@ -45,7 +48,7 @@ GameObject* Scene::CloneTree(GameObject* original, GameObject* parent, CloneRema
   GameObject* copy = NewObject(original->name, parent, false);
   remap.Map(original, copy);
   copy->tag = original->tag;
-  copy->layer = original->layer;
+  copy->layer_ = original->layer_;
   copy->active_self_ = original->active_self_;
   copy->transform_.local_position_ = original->transform_.local_position_;
   copy->transform_.local_rotation_ = original->transform_.local_rotation_;
@@ -81,6 +84,7 @@ GameObject* Scene::Instantiate(GameObject* original, Vec3 position, float rotati
   GameObject* copy = Copy(original, parent);
   copy->transform_.SetPosition(position);
   copy->transform_.SetRotation(rotation);
+  copy->transform_.SnapRenderPose();  // a new copy appears where it is put
   if (!building_ && copy->activeInHierarchy())
     Activate(copy);
   else
@@ -102,7 +106,7 @@ GameObject* Scene::Instantiate(GameObject* original, GameObject* parent) {
 }
 
 void Scene::AwakeAndEnable(Component* c) {
-  if (c->destroyed_) return;
+  if (c->destroyed_ || c->game_object_->destroying_) return;
   if (!c->awoken_) {
     c->awoken_ = true;
     c->Awake();
@@ -182,7 +186,10 @@ void Scene::Destroy(GameObject* object, float delay) {
     return;
   }
   if (object->destroying_) return;
-  object->destroying_ = true;
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  for (GameObject* g : tree) g->destroying_ = true;
+  physics_->TakeOutOfPlay(tree);
   destroy_queue_.emplace_back(object);
 }
 
@@ -331,19 +338,25 @@ void Scene::RunPendingStarts() {
 
 namespace {
 
+// A routine or delayed call ends with its owner, and once its owner's object has left play.
+bool Gone(const Ref<Component>& owner) {
+  Component* c = owner.get();
+  return !c || (c->gameObject() && c->gameObject()->isDestroying());
+}
+
 template <class F>
 void ForEachRunning(const std::vector<std::unique_ptr<GameObject>>& objects, F&& f) {
   // Objects created during the pass are not started yet and are skipped by the started check.
   size_t n = objects.size();
   for (size_t i = 0; i < n && i < objects.size(); ++i) {
     GameObject* g = objects[i].get();
-    if (!g->activeInHierarchy()) continue;
+    if (g->isDestroying() || !g->activeInHierarchy()) continue;
     auto& comps = g->components();
     size_t m = comps.size();
     for (size_t j = 0; j < m && j < comps.size(); ++j) {
       Component* c = comps[j].get();
       if (c->started() && c->enabled() && !c->destroyed()) f(c);
-      if (!g->activeInHierarchy()) break;
+      if (g->isDestroying() || !g->activeInHierarchy()) break;
     }
   }
 }
@@ -365,7 +378,7 @@ void Scene::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     // Entries may be appended meanwhile; index access stays valid, references do not.
     if (!routines_[i].routine) continue;
-    if (!routines_[i].owner) {
+    if (Gone(routines_[i].owner)) {
       routines_[i].routine.reset();
       continue;
     }
@@ -382,7 +395,7 @@ void Scene::RunRoutines() {
       if (!invokes_[i].fn || invokes_[i].at > now + 1e-6) continue;
       auto fn = std::move(invokes_[i].fn);
       invokes_[i].fn = nullptr;
-      if (invokes_[i].owned && !invokes_[i].owner) continue;
+      if (invokes_[i].owned && Gone(invokes_[i].owner)) continue;
       fn();
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.fn; });
@@ -425,32 +438,36 @@ void Scene::EndOfFrame() {
     std::erase_if(timed_destroys_, [](const TimedDestroy& t) { return !t.object; });
   }
 
-  while (!component_destroy_queue_.empty()) {
-    auto queue = std::move(component_destroy_queue_);
+  // OnDisable, OnDestroy and the contact exits they cause may destroy more: repeat until quiet.
+  std::vector<Component*> removed;
+  bool any = false;
+  for (;;) {
+    physics_->EndContactsOfRemoved();
+    if (component_destroy_queue_.empty() && destroy_queue_.empty()) break;
+    auto components = std::move(component_destroy_queue_);
     component_destroy_queue_.clear();
-    for (auto& ref : queue) {
+    for (auto& ref : components) {
       Component* c = ref.get();
       if (!c || c->destroyed_) continue;
       DisableComponent(c);
       c->destroyed_ = true;
       if (c->awoken_) c->OnDestroy();
-      auto& comps = c->game_object_->components_;
-      std::erase_if(comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      removed.push_back(c);
     }
-  }
-
-  if (destroy_queue_.empty()) return;
-  bool any = false;
-  // OnDestroy may destroy more: repeat until the queue is empty.
-  while (!destroy_queue_.empty()) {
-    auto queue = std::move(destroy_queue_);
+    auto objects = std::move(destroy_queue_);
     destroy_queue_.clear();
-    for (auto& ref : queue) {
+    for (auto& ref : objects) {
       GameObject* g = ref.get();
       if (!g) continue;
       DestroyNow(g);
       any = true;
     }
+  }
+
+  // Freed only now, after the physics let go of them.
+  for (Component* c : removed) {
+    auto& comps = c->game_object_->components_;
+    std::erase_if(comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
   if (!any) return;
   // Children are flagged too; free every flagged object in one pass.
@@ -466,6 +483,7 @@ void Scene::EndOfFrame() {
 
 void Scene::DestroyAll() {
   tearing_down_ = true;
+  physics_->ForgetContacts();  // the scene goes as a whole: nobody hears of its contacts ending
   for (auto& o : objects_)
     if (!o->parent()) {
       o->destroying_ = true;

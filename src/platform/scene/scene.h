@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/change_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 
@@ -24,6 +25,8 @@ class Scene {
   const std::string& name() const { return name_; }
   Engine* engine() const { return engine_; }
   PhysicsWorld& physics() { return *physics_; }
+  /// Objects moved or relayered since the physics last looked (the physics drains it).
+  ChangeList& changes() { return changes_; }
 
   /// A new live object (a child when parent is given).
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -38,8 +41,10 @@ class Scene {
   /// Copies keeping the original's local position and rotation.
   GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
 
-  /// Destroys the object and its children at the end of this frame, or after `delay` seconds
-  /// of game time. OnDestroy runs then.
+  /// Takes the object and its children out of play at once (no more update calls, contacts or
+  /// query results, their bodies and colliders off) and removes them at the end of this frame,
+  /// when OnDisable and OnDestroy run. With a delay, all of this happens at the end of the frame
+  /// in which `delay` seconds of game time have passed.
   void Destroy(GameObject* object, float delay = 0);
   /// Removes one component at the end of the frame.
   void Destroy(Component* component);
@@ -133,6 +138,7 @@ class Scene {
 
   Engine* engine_;
   std::string name_;
+  ChangeList changes_;  // before physics_ and the objects, which refer to it
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> templates_;

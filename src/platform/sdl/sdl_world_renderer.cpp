@@ -81,8 +81,8 @@ void SdlWorldRenderer::Draw(SDL_Renderer* r, const Scene* scene, const Camera& c
         SDL_Texture* tex = sprites.Texture(it.texture);
         if (!tex) break;
         const Transform& tr = s->transform();
-        Vec3 pos = tr.position();
-        Vec3 sc = tr.lossyScale();
+        Vec3 pos = tr.renderPosition();
+        Vec3 sc = tr.renderLossyScale();
         Vec2 base = (s->size.x > 0 && s->size.y > 0) ? s->size : img.worldSize();
         float ww = base.x * std::fabs(sc.x), wh = base.y * std::fabs(sc.y);
         if (ww <= 0 || wh <= 0 || !visible(pos.xy(), std::max(ww, wh))) {
@@ -94,7 +94,7 @@ void SdlWorldRenderer::Draw(SDL_Renderer* r, const Scene* scene, const Camera& c
         Vec2 sp = cam.WorldToScreen(pos.xy());
         SDL_FRect dst{sp.x - ww * ppu * piv.x, sp.y - wh * ppu * piv.y, ww * ppu, wh * ppu};
         Modulate(tex, s->color);
-        float rot = img.rotation_invariant ? 0.0f : tr.rotation();
+        float rot = img.rotation_invariant ? 0.0f : tr.renderRotation();
         if (std::fabs(rot) < 0.01f && !fx && !fy) {
           SDL_RenderCopyF(r, tex, nullptr, &dst);
         } else {
@@ -146,7 +146,7 @@ void SdlWorldRenderer::Draw(SDL_Renderer* r, const Scene* scene, const Camera& c
           Vec2 d = (next - prev).Normalized();
           float t = total > 0 ? along / total : 0;
           float w = (l->startWidth + (l->endWidth - l->startWidth) * t) * 0.5f;
-          Vec2 wa = l->useWorldSpace ? a : tr.TransformPoint(Vec3(a)).xy();
+          Vec2 wa = l->useWorldSpace ? a : tr.RenderTransformPoint(Vec3(a)).xy();
           Vec2 nrm{-d.y * w, d.x * w};
           Color c = Color::Lerp(l->startColor, l->endColor, t);
           SDL_Color col{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
@@ -167,8 +167,8 @@ void SdlWorldRenderer::Draw(SDL_Renderer* r, const Scene* scene, const Camera& c
       case kText: {
         auto* w = static_cast<const WorldText*>(it.source);
         const Transform& tr = w->transform();
-        Vec3 pos = tr.position();
-        float h = w->size * std::fabs(tr.lossyScale().y);
+        Vec3 pos = tr.renderPosition();
+        float h = w->size * std::fabs(tr.renderLossyScale().y);
         if (h <= 0 || !visible(pos.xy(), h * std::max<size_t>(1, w->text.size()))) {
           ++stats_.culled;
           break;

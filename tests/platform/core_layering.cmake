@@ -1,0 +1,16 @@
+# Fails when a file of the engine core includes the scene, physics or loop code built on top of
+# it: the core must stand alone (the physics pulls changed transforms; nothing pushes into it).
+file(GLOB files ${CORE_DIR}/*.h ${CORE_DIR}/*.cpp)
+if(NOT files)
+  message(FATAL_ERROR "no core sources in ${CORE_DIR}")
+endif()
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^#include [\"<]platform/(scene|physics|loop)/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "the core includes code built on it:\n${bad}")
+endif()
