@@ -106,17 +106,20 @@ TEST_F(ShopTest, EffectTableRows) {
       {52, [&] { return float(stats->wound_lvl); }, 0, 1},
   };
   stats->hp = 20;
+  stats->jump_number = 1;  // the hat worn gives its own
   GameObject* overheat = engine->scene()->CreateObject("Overheat");
   overheat->SetActive(false);
   stats->overheat = overheat;
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(c.read(), c.before) << "before " << c.id;
-    if (c.id == 31 || c.id == 47) controller->thunder_cooldown = 8;
-    BuyItem(c.id);
+    ItemScript* card = OpenShop().front();
+    card->SetCard(catalogue->Find(c.id));
+    controller->thunder_cooldown = 8;
+    card->Buy();
     EXPECT_FLOAT_EQ(c.read(), c.after) << "after " << c.id;
-    if (c.id == 31 || c.id == 47) {
-      EXPECT_EQ(controller->thunder_cooldown, 0) << c.id;
-    }
+    // The next bolt falls at once.
+    EXPECT_EQ(controller->thunder_cooldown, c.id == 31 || c.id == 47 ? 0 : 8) << c.id;
+    Frames(1);
     if (c.id == 30) {
       EXPECT_FLOAT_EQ(shop->rare_chance, 35);
     }
@@ -185,6 +188,7 @@ TEST_F(ShopTest, NerdWithTheDoubleHatAppliesThreeItemsAllUnlockingTheShownCard) 
   Load();
   stats->hat = 4;
   stats->nerd = true;
+  stats->jump_number = 1;
   auto cards = OpenShop();
   cards.front()->SetCard(catalogue->Find(21));
   Random::Seed(SeedWithLuck(true));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "effects/willo_wsip.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
@@ -54,6 +55,7 @@ class ShopTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     files::SetDataFolder(dir_);
+    content::RegisterContent();
     Core::Management::SaveManager::ResetState();
     Time::Reset();
     Random::Seed(1);
@@ -132,6 +134,16 @@ class ShopTest : public ::testing::Test {
     wave->shop_audio = s.CreateObject("ShopMusic");
     wave->music_source = s.CreateObject("Music")->AddComponent<AudioSource>();
     WaveManager::Instance = wave;
+    // Waves that start after a purchase spawn harmless stand-ins.
+    GameObject* stand_in = s.CreateTemplate("StandIn");
+    for (GameObject** t :
+         {&wave->weak_ranged, &wave->medium_ranged, &wave->strong_ranged, &wave->cannon,
+          &wave->weak_ranged_plus, &wave->medium_ranged_plus, &wave->strong_ranged_plus,
+          &wave->cannon_plus, &wave->weak_ranged_plus_plus, &wave->medium_ranged_plus_plus,
+          &wave->strong_ranged_plus_plus, &wave->cannon_plus_plus, &wave->weak_ranged_end,
+          &wave->boss_1, &wave->boss_2})
+      *t = stand_in;
+    controller->thunder_projectile = stand_in;
 
     progression = s.CreateObject("ProgressionManager")->AddComponent<ProgresisonManager>();
 

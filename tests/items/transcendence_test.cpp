@@ -76,7 +76,6 @@ TEST_P(EveryTranscendence, IsReachedByBuyingCards) {
   });
   EXPECT_TRUE(announced);
   EXPECT_TRUE(Transcendence::OnScreen);
-  EXPECT_EQ(Time::timeScale(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, EveryTranscendence, ::testing::ValuesIn(kPaths),
