@@ -83,7 +83,7 @@ void RegisterScenes(Engine& engine) {
 
 }  // namespace
 
-int RunApp(int argc, char** argv) {
+int RunApp(int argc, char** argv, const AppHooks& hooks) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.ok()) {
@@ -193,6 +193,7 @@ int RunApp(int argc, char** argv) {
   RunEvents::ClearAll();
   RunRecorder recorder(o.waves ? std::optional<int>(static_cast<int>(*o.waves)) : std::nullopt);
 
+  if (hooks.ready) hooks.ready(engine);
   engine.LoadScene(scene);
   if (scene == kSampleScene && !SampleSceneError().empty()) {
     std::cerr << "spellwave: " << SampleSceneError() << "\n";

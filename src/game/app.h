@@ -1,9 +1,20 @@
 #pragma once
 // The spellwave program: command line, services, the scene registry and the main loop.
+#include <functional>
+
+namespace sw {
+class Engine;
+}
 
 namespace sw::game {
 
+/// What a program that runs the game may add to it (test programs that watch a run).
+struct AppHooks {
+  /// Called once the engine and its services are up, before the first scene loads.
+  std::function<void(Engine&)> ready;
+};
+
 /// Runs the game with the process's arguments; returns the exit status.
-int RunApp(int argc, char** argv);
+int RunApp(int argc, char** argv, const AppHooks& hooks = {});
 
 }  // namespace sw::game

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The game quits cleanly when told to stop (SIGTERM) and when its window's close button is
+# pressed, and the store it wrote during the session reads whole afterwards: what was there
+# before and what the player set in the options.
+bin=$1
+save=$2
+. "$(dirname "$0")/xvfb.sh"
+close_window() {  # as a window manager's close button asks
+  python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("l", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+d = x.XOpenDisplay(None)
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.l[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, int(sys.argv[1]), 0, 0, ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+PY
+}
+
+for how in SIGTERM close; do
+  data="$tmp/$how"
+  "$save" --data-dir "$data" set soul_orbs 1234 --as int >/dev/null || { echo "FAIL $how: set"; fail=1; }
+  "$bin" --windowed --data-dir "$data" >"$tmp/out" 2>&1 &
+  game=$!
+  win=$(wait_window "$tmp/out")
+  [ -n "$win" ] || { echo "FAIL $how: no window appeared"; cat "$tmp/out"; exit 1; }
+  # Down to the options, open them, the sound effects three steps down, Escape closes them
+  # (which stores the settings).
+  sleep 0.3
+  press Down
+  press Return
+  sleep 0.3
+  press Left
+  press Left
+  press Left
+  sleep 0.3
+  press Escape
+  sleep 0.5
+  if [ $how = SIGTERM ]; then
+    kill -TERM $game
+  else
+    close_window "$win"
+  fi
+  for _ in $(seq 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $game 2>/dev/null; then
+    echo "FAIL $how: the game did not quit"; kill -KILL $game; fail=1; game=""; continue
+  fi
+  wait $game
+  st=$?
+  game=""
+  check "$how: quit with status 0" [ $st -eq 0 ]
+  "$save" --data-dir "$data" list >"$tmp/list" 2>"$tmp/err"
+  st=$?
+  check "$how: the store lists whole" [ $st -eq 0 -a ! -s "$tmp/err" ]
+  check "$how: it kept the soul orbs" grep -qx "soul_orbs	1234" "$tmp/list"
+  # Three tenths off full volume, in 32-bit steps.
+  check "$how: it holds the volume set" grep -qxE "sfx_volume	0\.(7|69999+)" "$tmp/list"
+  [ $fail -eq 0 ] || { cat "$tmp/list" "$tmp/err"; }
+done
+exit $fail
