@@ -145,6 +145,66 @@ TEST_F(OptionsScreen, EscapeAndTheEastButtonResumeThePausedRun) {
   EXPECT_FALSE(Window()->activeSelf());
 }
 
+TEST_F(OptionsScreen, AGamepadAloneSetsAndChoosesAndBackClosesAListFirst) {
+  Load();
+  Frame([] { Devices::ConnectGamepad(1); });
+  Pad(GamepadButton::DpadDown);  // from the start control to the options button
+  ASSERT_EQ(Selected()->name, "options");
+  Pad(GamepadButton::South);
+  ASSERT_TRUE(Window()->activeSelf());
+  Pad(GamepadButton::DpadLeft);
+  EXPECT_NEAR(Part("sfx_volume")->GetComponent<ui::Slider>()->value(), 0.9f, 1e-4);
+  Pad(GamepadButton::DpadDown);
+  Pad(GamepadButton::DpadDown);
+  auto* language = Part("language")->GetComponent<ui::Dropdown>();
+  Pad(GamepadButton::South);
+  ASSERT_TRUE(language->IsExpanded());
+  Pad(GamepadButton::DpadDown);
+  Pad(GamepadButton::South);
+  EXPECT_FALSE(language->IsExpanded());
+  EXPECT_EQ(Localization::SelectedLanguage().code, "pt-BR");
+  // East closes an open list and leaves the window; pressed again, it closes the window.
+  Pad(GamepadButton::South);
+  ASSERT_TRUE(language->IsExpanded());
+  Frames(10);
+  Pad(GamepadButton::East);
+  EXPECT_FALSE(language->IsExpanded());
+  EXPECT_TRUE(Window()->activeSelf());
+  EXPECT_EQ(Selected(), Part("language"));
+  Pad(GamepadButton::East);
+  EXPECT_FALSE(Window()->activeSelf());
+  EXPECT_EQ(Selected()->name, "options");
+}
+
+TEST_F(OptionsScreen, TheMouseAloneDragsClicksAndPicks) {
+  Load();
+  Click(Ui("StartScreen/options"));
+  ASSERT_TRUE(Window()->activeSelf());
+  // The music slider dragged from its handle to its left end.
+  Rect track = Part("music_volume")->GetComponent<ui::RectTransform>()->ScreenRect();
+  Vec2 from = ScreenCentre(Part("music_volume/Handle"));
+  Vec2 to{track.x - 20, from.y};
+  Frame([from] { Devices::MoveMouse(from); });
+  Frame([] { Devices::SetMouseButton(MouseButton::Left, true); });
+  Frame([to] { Devices::MoveMouse(to); });
+  Frame([] { Devices::SetMouseButton(MouseButton::Left, false); });
+  EXPECT_EQ(Part("music_volume")->GetComponent<ui::Slider>()->value(), 0);
+  EXPECT_EQ(Find("Music")->GetComponent<AudioSource>()->volume, 0);
+  // Particles off with a click; a resolution picked from the open list.
+  Click(Part("particles"));
+  EXPECT_FALSE(Core::Options::ParticlesActivated);
+  auto* resolution = Part("resolution")->GetComponent<ui::Dropdown>();
+  Click(Part("resolution"));
+  ASSERT_TRUE(resolution->IsExpanded());
+  Click(resolution->list()->transform().Find("Panel/Item 2")->gameObject());
+  EXPECT_EQ(resolution->value(), 2);
+  EXPECT_EQ(SaveManager::GetValue("screen_resolution", -1), 2);
+  Click(Part("Close"));
+  EXPECT_FALSE(Window()->activeSelf());
+  EXPECT_TRUE(Ui("StartScreen")->activeSelf());
+  EXPECT_EQ(SaveManager::GetValue("music_volume", -1.0f), 0);
+}
+
 TEST_F(OptionsScreen, FitsInEveryLanguage) {
   Load();
   OpenFromStart();
