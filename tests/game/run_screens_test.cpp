@@ -11,6 +11,7 @@
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_input.h"
 #include "progression/scoreboard.h"
 #include "progression/scoreboard_manager.h"
 
@@ -206,6 +207,36 @@ TEST_F(RunScreens, GameOverWithAGamepadAloneAndWithTheMouseAlone) {
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   Click(Ui("GameOver/Scoreboard/Board/Restart"));
   Frames(2);
+  EXPECT_EQ(waves().wave_number, 0);
+}
+
+TEST_F(RunScreens, ATouchScreenAlone) {
+  auto tap = [this](GameObject* g) {
+    ASSERT_TRUE(g);
+    Vec2 at = ScreenCentre(g);
+    Frame([at] { Devices::TouchDown(7, at); });
+    Frame([at] { Devices::TouchUp(7, at); });
+    Frames(1);
+  };
+  Load();
+  tap(Ui("StartScreen/upgrades"));
+  ASSERT_TRUE(Ui("UpgradesScreen")->activeSelf());
+  tap(Ui("UpgradesScreen/Back"));
+  ASSERT_TRUE(Ui("StartScreen")->activeSelf());
+  tap(Ui("StartScreen/Play"));
+  ASSERT_EQ(waves().wave_number, 1);
+  Die();
+  // The name is asked with the system's text input on (a phone's on-screen keyboard comes up),
+  // and a touch on the field keeps it there.
+  EXPECT_TRUE(ui::TextInput::active());
+  tap(Ui("GameOver/NameScreen/NameField"));
+  EXPECT_TRUE(ui::TextInput::active());
+  Frame([] { Devices::AddText("Zoë"); });
+  tap(Ui("GameOver/NameScreen/Confirm"));
+  ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+  EXPECT_EQ(Ui("GameOver/Scoreboard/Board/Row 1")->GetComponent<ui::Text>()->text, "1. Zoë......1");
+  tap(Ui("GameOver/Scoreboard/Board/Restart"));
+  Frames(1);
   EXPECT_EQ(waves().wave_number, 0);
 }
 
