@@ -31,6 +31,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "progression/scoreboard_manager.h"
 #include "save/save_manager.h"
 
 namespace sw::test {
@@ -44,6 +45,8 @@ class SceneTest : public ::testing::Test {
     dir_ = tmpl;
     files::SetDataFolder(dir_);
     Core::Management::SaveManager::ResetState();
+    // The board lives for the process: a fresh one from this test's empty store, as at start-up.
+    Scoreboards::ScoreboardManager::Init();
     content::RegisterContent();
     Time::Reset();
     Random::Seed(7);
