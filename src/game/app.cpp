@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "game/autoplay.h"
 #include "game/command_line.h"
 #include "game/demo_scene.h"
 #include "game/gallery_scene.h"
@@ -201,6 +202,13 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     return 1;
   }
   Scoreboards::ScoreboardManager::Init();
+  // The built-in player: fed to the scripted devices as a player's hands would be.
+  std::unique_ptr<Autoplay> bot;
+  if (o.autoplay) {
+    bot = std::make_unique<Autoplay>(
+        engine, Autoplay::Settings{seed, o.start_wave ? static_cast<int>(*o.start_wave) : 1});
+    scripted.SetFeeder([&bot](long frame) { return bot->Feed(frame); });
+  }
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
 
   RunSummary run;
@@ -234,12 +242,13 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
     if (recorder.ended() == "waves") break;
     // A death ends a run given no frame count, once the game-over screen is dealt with.
-    if (recorder.ended() == "death" && !o.frames) break;
+    if (recorder.ended() == "death" && !o.frames && (!bot || bot->done())) break;
   }
   int soul_orbs = 0;
   if (Scene* s = engine.scene())
     if (auto* p = gameplay::FindByName<ProgresisonManager>(s, "ProgressionManager"))
       soul_orbs = p->soul_orbs;
+  scripted.SetFeeder(nullptr);
   engine.LoadScene(kEmptyScene);  // the scene's sources let go of their clips before the mixer
   Core::Options::screen = {};
   Audio::Close();

@@ -1,5 +1,7 @@
 // The two canvases and the HUD: the mage's health bar and count, the wave number, the boss bar
 // with its name, the automatic-fire mark and, on a touch screen, the two sticks.
+#include <fmt/format.h>
+
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "game/touch_sticks_view.h"
@@ -8,6 +10,7 @@
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
 #include "input/on_screen_stick.h"
+#include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -36,6 +39,51 @@ void Health(SceneContext& ctx, GameObject* hud) {
   ctx.player_stats->hp_count = count;
 }
 
+// The wave being fought (in the shop, the one that comes next).
+class WaveCounter : public ComponentT<WaveCounter> {
+ public:
+  Ref<WaveManager> wave_manager;
+  Ref<ui::Text> number;
+  void Update() override {
+    const WaveManager* waves = wave_manager.get();
+    ui::Text* t = number.get();
+    if (!waves || !t || waves->wave_number == shown_) return;
+    shown_ = waves->wave_number;
+    t->text = std::to_string(shown_);
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+// While the shop is open: "Wave N cleared", N being the wave cycle's label of the wave just
+// finished.
+class ClearedBanner : public ComponentT<ClearedBanner> {
+ public:
+  Ref<WaveManager> wave_manager;
+  Ref<GameObject> banner;
+  void Update() override {
+    const WaveManager* waves = wave_manager.get();
+    GameObject* b = banner.get();
+    const bool shown = waves && waves->state == "shop" && waves->wave_number > 1;
+    if (b && b->activeSelf() != shown) b->SetActive(shown);
+  }
+};
+
+// The banner's line in the selected language around the number the wave cycle writes.
+class WaveClearedText : public ComponentT<WaveClearedText> {
+ public:
+  Ref<ui::Text> number;
+  Ref<ui::Text> label;
+  void Update() override {
+    const ui::Text* n = number.get();
+    ui::Text* l = label.get();
+    if (!n || !l) return;
+    const std::string line = Localization::GetText("Game", "wave_cleared");
+    l->text = fmt::format(fmt::runtime(line), n->text);
+  }
+};
+
 void WaveNumber(SceneContext& ctx, GameObject* hud) {
   Scene& s = ctx.scene;
   Rect word_box{810, 14, 300, 40};
@@ -45,7 +93,25 @@ void WaveNumber(SceneContext& ctx, GameObject* hud) {
   Rect number_box{810, 48, 300, 80};
   ui::Text* number = Label(s, hud, "WaveNumber", "0", 68, number_box);
   number->bold = true;
-  ctx.wave_manager->wave_number_text = number;
+  auto* counter = hud->AddComponent<WaveCounter>();
+  counter->wave_manager = ctx.wave_manager;
+  counter->number = number;
+
+  GameObject* banner = ui::CreateRect(s, hud, "WaveCleared", {560, 130, 800, 70});
+  ui::Text* cleared = Label(s, banner, "Text", "", 44, {0, 0, 800, 70});
+  cleared->bold = true;
+  cleared->color = {1, 0.86f, 0.42f, 1};
+  // The number alone, as the wave cycle writes it; the line above shows it.
+  ui::Text* finished = Label(s, banner, "Number", "", 10, {0, 0, 10, 10});
+  finished->SetEnabled(false);
+  auto* format = banner->AddComponent<WaveClearedText>();
+  format->label = cleared;
+  format->number = finished;
+  ctx.wave_manager->wave_number_text = finished;
+  banner->SetActive(false);
+  auto* show = hud->AddComponent<ClearedBanner>();
+  show->wave_manager = ctx.wave_manager;
+  show->banner = banner;
 }
 
 void BossBar(SceneContext& ctx, GameObject* hud) {

@@ -1,0 +1,386 @@
+#include "game/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/physics_setup.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/player_stats.h"
+#include "gameplay/scene_lookup.h"
+#include "items/item_script.h"
+#include "items/shop_manager.h"
+#include "items/transcendence.h"
+#include "platform/core/time.h"
+#include "platform/loop/engine.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+
+namespace sw::game {
+namespace {
+
+// How far ahead (units) an enemy shot counts as coming, and how near its path must pass.
+constexpr float kThreatReach = 5.0f;
+constexpr float kThreatMiss = 0.95f;
+// Enemies nearer than this (and not far above) are walked away from.
+constexpr float kPersonalSpace = 2.4f;
+// The mage turns back this far from the arena's middle.
+constexpr float kWallTurn = 7.3f;
+// Frames the jump key is held for a full jump, and the pause before the air jump.
+constexpr int kJumpHold = 20;
+constexpr int kAirJumpPause = 8;
+// The layer the floor, the platforms and the walls are on.
+constexpr uint32_t kGroundMask = 1u << layer::kGround;
+// Frames the mage keeps walking once it has come out from under a platform.
+constexpr int kClearFrames = 20;
+// How many of the nearest enemies are looked at for one in sight.
+constexpr size_t kSightChecks = 8;
+// Frames the shop and the panels are left to settle before a click.
+constexpr int kSettle = 6;
+
+const char* KeyName(int key) {
+  static const char* names[] = {"a", "d", "space", "q"};
+  return names[key];
+}
+
+Vec2 ScreenCentre(GameObject* g) {
+  auto* rt = g ? g->GetComponent<ui::RectTransform>() : nullptr;
+  if (!rt) return {};
+  Rect r = rt->ScreenRect();
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+bool Shown(GameObject* g) {
+  return g && g->activeInHierarchy() && !g->isDestroying();
+}
+
+}  // namespace
+
+const std::vector<int>& ShopPriority(bool late_kit) {
+  // Damage, rate of fire and staying alive first; then summons, healing and the rest. Cards that
+  // only change the shop or the mage's size come last.
+  static const std::vector<int> normal = {41, 47, 49, 46, 40, 44, 48, 23, 29, 24, 27, 52, 28, 31,
+                                          26, 51, 33, 50, 43, 25, 32, 1,  3,  4,  7,  8,  21, 20,
+                                          9,  22, 36, 45, 35, 42, 5,  0,  2,  6,  30, 34};
+  // Past wave 60: wisps, thunder, fragments and the cold come before everything else.
+  static const std::vector<int> late = {41, 47, 31, 44, 28, 43, 52, 49, 46, 40, 48, 23, 29, 24,
+                                        27, 26, 51, 33, 50, 25, 32, 1,  3,  4,  7,  8,  21, 20,
+                                        9,  22, 36, 45, 35, 42, 5,  0,  2,  6,  30, 34};
+  return late_kit ? late : normal;
+}
+
+Autoplay::Autoplay(Engine& engine, Settings settings)
+    : engine_(engine),
+      settings_(settings),
+      late_kit_(settings.start_wave > 60),
+      rng_(settings.seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+
+float Autoplay::Chance() {
+  // xorshift64*: the player's own dice, so its choices never move the game's random sequence.
+  rng_ ^= rng_ >> 12;
+  rng_ ^= rng_ << 25;
+  rng_ ^= rng_ >> 27;
+  return static_cast<float>((rng_ * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1 << 24);
+}
+
+void Autoplay::Hold(Key key, bool down, std::vector<DeviceEvent>& out) {
+  const int k = static_cast<int>(key);
+  if (held_[k] == down) return;
+  held_[k] = down;
+  out.push_back(DeviceEvent::Key(KeyName(k), down));
+}
+
+void Autoplay::ReleaseAll(std::vector<DeviceEvent>& out) {
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) Hold(static_cast<Key>(k), false, out);
+  jump_hold_ = 0;
+}
+
+void Autoplay::Tap(const std::string& key, std::vector<DeviceEvent>& out) {
+  out.push_back(DeviceEvent::Key(key, true));
+  tap_key_ = key;
+}
+
+void Autoplay::Pointer(Vec2 screen, std::vector<DeviceEvent>& out) {
+  if (std::fabs(screen.x - pointer_.x) < 0.5f && std::fabs(screen.y - pointer_.y) < 0.5f) return;
+  pointer_ = screen;
+  out.push_back(DeviceEvent::MouseMove(screen));
+}
+
+void Autoplay::Click(GameObject* target, std::vector<DeviceEvent>& out) {
+  if (!target) return;
+  click_at_ = ScreenCentre(target);
+  Pointer(click_at_, out);
+  click_step_ = 1;
+}
+
+std::vector<DeviceEvent> Autoplay::Feed(long) {
+  std::vector<DeviceEvent> out;
+  Scene* s = engine_.scene();
+  if (!s) return out;
+  if (!tap_key_.empty()) {
+    out.push_back(DeviceEvent::Key(tap_key_, false));
+    tap_key_.clear();
+    return out;
+  }
+  if (click_step_ == 1) {
+    out.push_back(DeviceEvent::Mouse(MouseButton::Left, true));
+    click_step_ = 2;
+    return out;
+  }
+  if (click_step_ == 2) {
+    out.push_back(DeviceEvent::Mouse(MouseButton::Left, false));
+    click_step_ = 0;
+    wait_ = 2;
+    return out;
+  }
+  if (wait_ > 0) {
+    --wait_;
+    return out;
+  }
+  if (done_) return out;
+
+  if (Shown(s->FindWithTag("StartGame"))) {
+    StartScreen(*s, out);
+  } else if (Shown(s->Find("Canvas/GameOver"))) {
+    GameOver(*s, out);
+  } else if (sw::Transcendence::OnScreen) {
+    Panel(*s, out);
+  } else if (ShopManager::OnScreen) {
+    Shop(*s, out);
+  } else {
+    Fight(*s, out);
+  }
+  return out;
+}
+
+void Autoplay::StartScreen(Scene& s, std::vector<DeviceEvent>& out) {
+  ReleaseAll(out);
+  PlayerStats* mage = gameplay::FindByName<PlayerStats>(&s, "Player");
+  if (late_kit_ && mage) {
+    if (mage->staff != kLateStaff && mage->staffs && mage->staffs->Length() > kLateStaff) {
+      const char* arrow = mage->staff < kLateStaff ? "Next" : "Previous";
+      Click(s.Find(std::string("Canvas/StartScreen/StaffSelection/") + arrow), out);
+      return;
+    }
+    if (mage->staff == kLateStaff && !mage->HasSelectedStaff()) {
+      GameObject* buy = gameplay::Live(mage->buy_staff_button);
+      if (Shown(buy)) {
+        Click(buy, out);
+        return;
+      }
+    }
+  }
+  Click(s.FindWithTag("StartGame"), out);
+}
+
+void Autoplay::Shop(Scene& s, std::vector<DeviceEvent>& out) {
+  ReleaseAll(out);
+  const std::vector<int>& priority = ShopPriority(late_kit_);
+  GameObject* best = nullptr;
+  size_t best_rank = priority.size() + 1;
+  for (GameObject* card : s.FindGameObjectsWithTag("ShopCard")) {
+    auto* script = card->GetComponent<ItemScript>();
+    if (!script || !script->item_ || !Shown(card)) continue;
+    const auto it = std::find(priority.begin(), priority.end(), script->item_->item_id);
+    const size_t rank = static_cast<size_t>(it - priority.begin());
+    if (!best || rank < best_rank) {
+      best = card;
+      best_rank = rank;
+    }
+  }
+  if (!best) return;
+  // The new panel's cards are placed over the frame after they appear.
+  if (wait_ == 0 && settle_shop_) {
+    settle_shop_ = false;
+    wait_ = kSettle;
+    return;
+  }
+  Click(best, out);
+  settle_shop_ = true;
+}
+
+void Autoplay::Panel(Scene& s, std::vector<DeviceEvent>& out) {
+  ReleaseAll(out);
+  for (sw::Transcendence* panel : s.FindObjectsOfType<sw::Transcendence>()) {
+    ui::Button* button = panel->button.get();
+    if (!button || !Shown(button->gameObject())) continue;
+    if (settle_panel_) {
+      settle_panel_ = false;
+      wait_ = kSettle;
+      return;
+    }
+    Click(button->gameObject(), out);
+    settle_panel_ = true;
+    return;
+  }
+}
+
+void Autoplay::GameOver(Scene& s, std::vector<DeviceEvent>& out) {
+  ReleaseAll(out);
+  switch (game_over_step_) {
+    case 0:  // the screen opens with the name field being edited
+      wait_ = kSettle;
+      break;
+    case 1:
+      out.push_back(DeviceEvent::Text(kName));
+      break;
+    case 2:  // Enter ends the editing and moves to the confirm button
+    case 3:  // Enter confirms
+      Tap("enter", out);
+      wait_ = 2;
+      break;
+    default:
+      done_ = Shown(s.Find("Canvas/GameOver/Scoreboard/Board")) ||
+              Shown(s.Find("Canvas/GameOver/CouldNotLoad"));
+      return;
+  }
+  ++game_over_step_;
+}
+
+float Autoplay::ClearSide(Scene& s, Vec2 from, Vec2 target, GameObject* cover) {
+  for (float step : {1.0f, 2.0f, 3.0f, 4.5f, 6.0f}) {
+    for (float side : {-1.0f, 1.0f}) {
+      const float x = from.x + side * step;
+      if (std::fabs(x) > kWallTurn) continue;
+      const Vec2 at{x, from.y};
+      const Vec2 to = target - at;
+      const float distance = to.Magnitude();
+      if (distance < 0.1f || !s.physics().Raycast(at, to / distance, distance, kGroundMask))
+        return side;
+    }
+  }
+  // Nowhere clear: away from the cover's middle.
+  return from.x >= cover->transform().position().x ? -1.0f : 1.0f;
+}
+
+void Autoplay::Fight(Scene& s, std::vector<DeviceEvent>& out) {
+  PlayerStats* mage = gameplay::FindByName<PlayerStats>(&s, "Player");
+  auto* controller = mage ? mage->GetComponent<PlayerController>() : nullptr;
+  if (!mage || !controller || Time::timeScale() == 0) {
+    ReleaseAll(out);
+    return;
+  }
+  if (!controller->toggle_auto_attack) {
+    ReleaseAll(out);
+    Tap("q", out);
+    return;
+  }
+  const Vec2 m = mage->transform().position().xy();
+
+  // Aim at the nearest enemy in sight (the nearest of all when none is), ahead of where it goes
+  // by the time a shot gets there.
+  std::vector<std::pair<float, GameObject*>> enemies;
+  for (GameObject* e : s.FindGameObjectsWithTag("Enemy"))
+    enemies.emplace_back((e->transform().position().xy() - m).SqrMagnitude(), e);
+  const size_t looked_at = std::min(enemies.size(), kSightChecks);
+  std::partial_sort(enemies.begin(), enemies.begin() + static_cast<long>(looked_at), enemies.end(),
+                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  GameObject* nearest = enemies.empty() ? nullptr : enemies.front().second;
+  const float nearest_d2 = enemies.empty() ? 0 : enemies.front().first;
+  GameObject* target = nullptr;
+  // The platform between the staff and the nearest enemy, when no enemy is in sight.
+  GameObject* cover = nullptr;
+  const bool bolts = mage->staff == kLateStaff;  // thunder falls from above: no cover counts
+  for (size_t i = 0; i < looked_at && !target; ++i) {
+    const Vec2 to = enemies[i].second->transform().position().xy() - m;
+    const float distance = to.Magnitude();
+    RaycastHit2D hit;
+    if (!bolts && distance > 0.1f)
+      hit = s.physics().Raycast(m, to / distance, distance, kGroundMask);
+    if (!hit)
+      target = enemies[i].second;
+    else if (i == 0)
+      cover = hit.collider->gameObject();
+  }
+  if (target) cover = nullptr;
+  if (!target) target = nearest;
+  if (target) {
+    const Vec2 at = target->transform().position().xy();
+    Vec2 velocity{};
+    if (target == target_.get()) velocity = (at - target_at_) / (1.0f / 60.0f);
+    target_ = target;
+    target_at_ = at;
+    const float shot_speed = 5 * mage->projectile_acceleration;
+    const float flight = bolts ? 0.5f : (at - m).Magnitude() / shot_speed;
+    const Vec2 aim = at + velocity * std::min(flight, 1.0f);
+    if (const Camera* camera = Camera::main()) Pointer(camera->WorldToScreen(aim), out);
+  }
+
+  // The enemy shot that will pass nearest, soonest.
+  bool threat = false, flat = false;
+  float threat_t = kThreatReach, dodge = 0;
+  for (GameObject* shot : s.FindGameObjectsWithTag("ProjectileEnemy")) {
+    const Vec2 p = shot->transform().position().xy();
+    const Vec2 r = shot->transform().right();
+    const float t = Vec2::Dot(m - p, r);
+    if (t <= 0 || t >= threat_t) continue;
+    const Vec2 closest = p + r * t;
+    if ((m - closest).Magnitude() > kThreatMiss) continue;
+    // A platform in between takes it.
+    const Vec2 to = m - p;
+    const float distance = to.Magnitude();
+    if (distance > 0.1f && s.physics().Raycast(p, to / distance, distance, kGroundMask)) continue;
+    threat = true;
+    threat_t = t;
+    flat = std::fabs(r.y) < 0.45f;
+    const float side = m.x - closest.x;
+    dodge = std::fabs(side) > 0.05f ? (side > 0 ? 1.0f : -1.0f) : (Chance() < 0.5f ? -1.0f : 1.0f);
+  }
+
+  float move = 0;
+  bool jump = false;
+  if (threat) {
+    move = dodge;
+    jump = flat;
+  } else if (nearest && nearest_d2 < kPersonalSpace * kPersonalSpace &&
+             nearest->transform().position().y < m.y + 1.5f) {
+    move = nearest->transform().position().x < m.x ? 1.0f : -1.0f;
+  } else if (cover || clear_frames_ > 0) {
+    // To the nearest place with a clear shot, keeping to the way chosen until there (and a
+    // little beyond), turning only at a wall.
+    if (clear_dir_ == 0) clear_dir_ = ClearSide(s, m, nearest->transform().position().xy(), cover);
+    if (cover) clear_frames_ = kClearFrames;
+    if (--clear_frames_ <= 0) clear_dir_ = 0;
+    if ((m.x > kWallTurn && clear_dir_ > 0) || (m.x < -kWallTurn && clear_dir_ < 0))
+      clear_dir_ = -clear_dir_;
+    move = clear_dir_;
+  } else {
+    // A stroll now and then, else standing still to shoot.
+    if ((stroll_ -= Time::unscaledDeltaTime()) <= 0) {
+      const float roll = Chance();
+      stroll_dir_ = roll < 0.3f ? -1.0f : roll < 0.6f ? 1.0f : 0.0f;
+      stroll_ = 0.6f + Chance() * 1.4f;
+    }
+    move = stroll_dir_;
+  }
+  if (m.x > kWallTurn && move >= 0) move = -1;
+  if (m.x < -kWallTurn && move <= 0) move = 1;
+  Hold(Key::Left, move < 0, out);
+  Hold(Key::Right, move > 0, out);
+
+  // Jumps: to dodge, and hops onto the platforms now and then (a jump and an air jump).
+  next_hop_ -= Time::unscaledDeltaTime();
+  if (jump_hold_ <= 0 && (jump || next_hop_ <= 0)) {
+    jump_hold_ = kJumpHold;
+    air_jump_ = !jump && Chance() < 0.6f;
+    next_hop_ = 2.5f + Chance() * 4;
+  }
+  if (jump_hold_ > 0) {
+    jump_hold_ -= 1;
+    Hold(Key::Jump, true, out);
+    if (jump_hold_ <= 0 && air_jump_) {
+      air_jump_ = false;
+      air_pause_ = kAirJumpPause;
+    }
+  } else if (air_pause_ > 0) {
+    Hold(Key::Jump, false, out);
+    if (--air_pause_ == 0) jump_hold_ = kJumpHold;
+  } else {
+    Hold(Key::Jump, false, out);
+  }
+}
+
+}  // namespace sw::game

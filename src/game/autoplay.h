@@ -1,0 +1,111 @@
+#pragma once
+// Autoplay: the built-in player of headless runs. It plays the real game as a player would:
+// each frame it looks at the scene (where the mage, the enemies and their shots are, which
+// screen is up, which cards are on offer) and answers with device events (keys, the mouse
+// pointer and its button, typed text) that the scripted device backend feeds in. It never
+// calls gameplay code or sets a gameplay field.
+//
+// Its policy:
+// - On the start screen it presses start (Enter). Past --start-wave 60 it first takes a kit of
+//   summons and area effects: the thunder staff (bolts from the sky, black holes with the right
+//   power), bought with soul orbs if still locked.
+// - It keeps automatic fire on (Q when it finds it off) and points the mouse at the nearest
+//   enemy, leading where the thunder staff strikes.
+// - It walks away from the nearest enemy shot coming at the mage (jumping over one that comes
+//   level), keeps clear of enemies that come close and of the walls, and jumps onto the
+//   platforms now and then.
+// - In the shop it picks the card highest in a fixed list of ids (ShopPriority; past wave 60 the
+//   summons and area effects first) and never rerolls; it continues every transcendence panel.
+// - At the game over it types "BOT" and confirms.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/devices/device_event.h"
+
+namespace sw {
+class Engine;
+class Scene;
+class GameObject;
+}  // namespace sw
+
+namespace sw::game {
+
+/// The card ids in the order the built-in player wants them; `late_kit` puts the summons and
+/// area effects first.
+const std::vector<int>& ShopPriority(bool late_kit);
+
+class Autoplay {
+ public:
+  struct Settings {
+    /// Seeds the player's own choices (when to jump), apart from the game's random source.
+    uint64_t seed = 1;
+    /// The first wave of the run (--start-wave); past 60 it takes the late kit.
+    int start_wave = 1;
+  };
+
+  Autoplay(Engine& engine, Settings settings);
+
+  /// The device events of one frame (the scripted backend's feeder).
+  std::vector<DeviceEvent> Feed(long frame);
+  /// The name is on the board after a game over: the run can end.
+  bool done() const { return done_; }
+
+  static constexpr const char* kName = "BOT";
+  /// The staff of the late kit (thunder).
+  static constexpr int kLateStaff = 4;
+
+ private:
+  enum class Key { Left, Right, Jump, AutoFire, Count };
+
+  void StartScreen(Scene& s, std::vector<DeviceEvent>& out);
+  void Fight(Scene& s, std::vector<DeviceEvent>& out);
+  void Shop(Scene& s, std::vector<DeviceEvent>& out);
+  /// Continues the transcendence panel on screen.
+  void Panel(Scene& s, std::vector<DeviceEvent>& out);
+  void GameOver(Scene& s, std::vector<DeviceEvent>& out);
+  /// The way to the nearest place along the mage's height with a clear shot at the target.
+  static float ClearSide(Scene& s, Vec2 from, Vec2 target, GameObject* cover);
+
+  /// Moves the pointer over an interface object and clicks it over the next frames.
+  void Click(GameObject* target, std::vector<DeviceEvent>& out);
+  /// Holds or lets go of a key (events only on change).
+  void Hold(Key key, bool down, std::vector<DeviceEvent>& out);
+  void ReleaseAll(std::vector<DeviceEvent>& out);
+  void Tap(const std::string& key, std::vector<DeviceEvent>& out);
+  void Pointer(Vec2 screen, std::vector<DeviceEvent>& out);
+  /// The player's own random numbers, 0..1.
+  float Chance();
+
+  Engine& engine_;
+  Settings settings_;
+  bool late_kit_ = false;
+  uint64_t rng_;
+  bool held_[static_cast<int>(Key::Count)] = {};
+  // A click in progress: the pointer is over the target, then down, then up.
+  int click_step_ = 0;
+  Vec2 click_at_{};
+  // A key tapped: down this frame, up the next.
+  std::string tap_key_;
+  int wait_ = 0;  // frames to let the interface settle before the next action
+  Vec2 pointer_{-1, -1};
+  // The enemy aimed at and where it was the frame before (to lead it).
+  Ref<GameObject> target_;
+  Vec2 target_at_{};
+  int jump_hold_ = 0;      // frames the jump key stays down
+  bool air_jump_ = false;  // an air jump follows this jump
+  int air_pause_ = 0;      // frames with the key up before it
+  float next_hop_ = 2;     // seconds until the next hop onto a platform
+  float stroll_ = 0;       // seconds left of the current stroll
+  float stroll_dir_ = 0;   // its direction
+  int clear_frames_ = 0;   // frames left of walking out from under a platform
+  float clear_dir_ = 0;
+  bool settle_shop_ = true;   // the next shop filling is left to settle first
+  bool settle_panel_ = true;  // likewise the next panel
+  int game_over_step_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace sw::game
