@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What the game leaves in its store, read back with spellwave-save: the progress imported from
-# a previous save file at start-up.
+# What the game leaves in its store, read back with spellwave-save: the result and the soul orbs
+# of a run the built-in player plays to its death, and the progress imported from a previous
+# save file at start-up.
 set -u
 bin=$1
 save=$2
@@ -13,6 +14,19 @@ check() {
   if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fail=1; fi
 }
 stored() { "$save" --data-dir "$1" get "$2" 2>&1; }
+
+# A run to death: the board's first place is the wave reached and the name typed, and the soul
+# orbs stored are the run's own count.
+data="$tmp/autoplay"
+"$save" --data-dir "$data" set soul_orbs 500 --as int >/dev/null
+"$bin" --headless --autoplay --seed 3 --report "$tmp/run.json" --data-dir "$data" >"$tmp/out" 2>&1
+check "the built-in player's run ends" [ $? -eq 0 ]
+read -r end wave orbs < <(python3 -c "import json,sys; r=json.load(open(sys.argv[1])); \
+print(r['end'], r['final_wave'], r['soul_orbs'])" "$tmp/run.json")
+check "by the mage's death" [ "$end" = death ]
+check "score_0 is the wave reached and BOT ($(stored "$data" score_0))" \
+  [ "$(stored "$data" score_0)" = "$wave;BOT" ]
+check "soul_orbs is the report's ($orbs)" [ "$(stored "$data" soul_orbs)" = "$orbs" ]
 
 # A previous save file: soul orbs, two levels, and one level that is not a number. A level
 # stored since is replaced by the import.
