@@ -92,6 +92,8 @@ TEST_F(RunScreens, TheShopWithAGamepadAlone) {
   Pad(GamepadButton::South);  // the start control holds the focus
   ASSERT_EQ(waves().wave_number, 1);
   mage()->cards_plus = 6;
+  // The cards take their texts as the shop fills them (no language can be chosen meanwhile).
+  Localization::SelectLanguage("es");
   EndWave();
   std::vector<GameObject*> cards = ShopCards();
   ASSERT_EQ(cards.size(), 10u);  // nine cards and the reroll card
@@ -100,7 +102,8 @@ TEST_F(RunScreens, TheShopWithAGamepadAlone) {
   std::set<ui::Selectable*> reached = Reachable(Selected()->GetComponent<ui::Selectable>());
   for (GameObject* c : cards)
     EXPECT_TRUE(reached.count(c->GetComponent<ui::Selectable>())) << c->name;
-  InLanguages("shop");
+  ExpectTextsFit("shop");
+  Picture("shop_es");
   // Right once, then the south button buys that card; the next wave starts.
   Pad(GamepadButton::DpadRight);
   auto* picked = Selected()->GetComponent<ItemScript>();
@@ -116,6 +119,7 @@ TEST_F(RunScreens, TheShopWithAGamepadAlone) {
 TEST_F(RunScreens, ATranscendenceAndTheInventoryWithItsPopup) {
   Load();
   StartRun();
+  Localization::SelectLanguage("pt-BR");  // the panel and the popup take their texts when shown
   for (int wave = 0; wave < 3; ++wave) {
     EndWave();
     if (wave == 2) mage()->life_steal = 0.4f;  // the next purchase passes the vampire's mark
@@ -127,7 +131,8 @@ TEST_F(RunScreens, ATranscendenceAndTheInventoryWithItsPopup) {
   for (Transcendence* t : scene().FindObjectsOfType<Transcendence>()) panel = t->gameObject();
   ASSERT_TRUE(panel);
   EXPECT_EQ(Selected(), panel->transform().Find("Continue")->gameObject());
-  InLanguages("transcendence");
+  ExpectTextsFit("transcendence");
+  Picture("transcendence_pt-BR");
   Key("enter");
   Frames(1);
   EXPECT_FALSE(Transcendence::OnScreen);
@@ -141,7 +146,8 @@ TEST_F(RunScreens, ATranscendenceAndTheInventoryWithItsPopup) {
   Frame([at] { Devices::MoveMouse(at); });
   Frames(1);
   ASSERT_TRUE(Ui("ItemPopup")->activeSelf());
-  InLanguages("inventory_popup");
+  ExpectTextsFit("inventory popup");
+  Picture("inventory_popup_pt-BR");
 }
 
 // Every card's texts, in every language, on a shop card, in the inventory popup and (for the
