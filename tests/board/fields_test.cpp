@@ -16,24 +16,18 @@ TEST(BoardFields, NamesAreOneToThirtyTwoCharactersOfCleanUtf8) {
   std::string thirty_two_wide;
   for (int i = 0; i < 32; ++i) thirty_two_wide += "\xE2\x82\xAC";  // the euro sign, 3 bytes
   for (const Case& c : {
-           Case{"Ana", ""},
-           Case{"Zo\xC3\xAB & Ana = 1+1", ""},
-           Case{thirty_two_letters, ""},
+           Case{"Ana", ""}, Case{"Zo\xC3\xAB & Ana = 1+1", ""}, Case{thirty_two_letters, ""},
            Case{thirty_two_wide, ""},  // 96 bytes, 32 characters
-           Case{"\xF0\x9F\x98\x80 smile", ""},
-           Case{"", "username is empty"},
+           Case{"\xF0\x9F\x98\x80 smile", ""}, Case{"", "username is empty"},
            Case{thirty_two_letters + "b", "longer than 32 characters"},
            Case{thirty_two_wide + "\xE2\x82\xAC", "longer than 32 characters"},
-           Case{"bad\xFF", "not valid UTF-8"},
-           Case{"\xC3", "not valid UTF-8"},                // cut off
-           Case{"\xC0\xAF", "not valid UTF-8"},            // overlong "/"
-           Case{"\xED\xA0\x80", "not valid UTF-8"},        // a surrogate
-           Case{"\xF4\x90\x80\x80", "not valid UTF-8"},    // past U+10FFFF
+           Case{"bad\xFF", "not valid UTF-8"}, Case{"\xC3", "not valid UTF-8"},  // cut off
+           Case{"\xC0\xAF", "not valid UTF-8"},                                  // overlong "/"
+           Case{"\xED\xA0\x80", "not valid UTF-8"},                              // a surrogate
+           Case{"\xF4\x90\x80\x80", "not valid UTF-8"},                          // past U+10FFFF
            Case{std::string("a\0b", 3), "control character"},
-           Case{"tab\there", "control character"},
-           Case{"line\nbreak", "control character"},
-           Case{"del\x7F", "control character"},
-           Case{"c1\xC2\x85", "control character"},  // U+0085
+           Case{"tab\there", "control character"}, Case{"line\nbreak", "control character"},
+           Case{"del\x7F", "control character"}, Case{"c1\xC2\x85", "control character"},  // U+0085
        }) {
     SCOPED_TRACE(c.text);
     Checked<std::string> r = CheckName(c.text, "username");
@@ -53,16 +47,26 @@ TEST(BoardFields, ScoresAreDecimalNumbersFromZeroToOneBillion) {
     long long points;  // -1: refused
     const char* reason;
   };
-  for (const Case& c : {Case{"11110", 11110, ""}, Case{"0", 0, ""},
-                        Case{"1000000000", 1000000000, ""}, Case{"12.75", 12, ""},
-                        Case{"007", 7, ""}, Case{"1000000001", -1, "above"},
-                        Case{"99999999999999999999999", -1, "above"}, Case{"-5", -1, "negative"},
-                        Case{"-0", -1, "negative"}, Case{"", -1, "empty"},
-                        Case{"abc", -1, "not a number"}, Case{"1e5", -1, "not a number"},
-                        Case{"inf", -1, "not a number"}, Case{"nan", -1, "not a number"},
-                        Case{" 5", -1, "not a number"}, Case{"+5", -1, "not a number"},
-                        Case{"5.", -1, "not a number"}, Case{".5", -1, "not a number"},
-                        Case{"1.2.3", -1, "not a number"}, Case{"0x10", -1, "not a number"}}) {
+  for (const Case& c : {Case{"11110", 11110, ""},
+                        Case{"0", 0, ""},
+                        Case{"1000000000", 1000000000, ""},
+                        Case{"12.75", 12, ""},
+                        Case{"007", 7, ""},
+                        Case{"1000000001", -1, "above"},
+                        Case{"99999999999999999999999", -1, "above"},
+                        Case{"-5", -1, "negative"},
+                        Case{"-0", -1, "negative"},
+                        Case{"", -1, "empty"},
+                        Case{"abc", -1, "not a number"},
+                        Case{"1e5", -1, "not a number"},
+                        Case{"inf", -1, "not a number"},
+                        Case{"nan", -1, "not a number"},
+                        Case{" 5", -1, "not a number"},
+                        Case{"+5", -1, "not a number"},
+                        Case{"5.", -1, "not a number"},
+                        Case{".5", -1, "not a number"},
+                        Case{"1.2.3", -1, "not a number"},
+                        Case{"0x10", -1, "not a number"}}) {
     SCOPED_TRACE(c.text);
     Checked<long long> r = CheckScore(c.text);
     if (c.points >= 0) {
@@ -96,8 +100,8 @@ TEST(FormFields, DecodesLikeTheClientEncodes) {
 }
 
 TEST(FormFields, AmbiguousFormsAreRefusedWhole) {
-  for (const char* bad : {"a=1&a=2", "score=1&score=1", "a=%zz", "a=%4", "a=1%", "=5",
-                          "%61=1&a=2"}) {
+  for (const char* bad :
+       {"a=1&a=2", "score=1&score=1", "a=%zz", "a=%4", "a=1%", "=5", "%61=1&a=2"}) {
     std::string why;
     EXPECT_FALSE(FormFields::Parse(bad, &why)) << bad;
     EXPECT_FALSE(why.empty());

@@ -5,15 +5,15 @@
 // PostgreSQL refuses to run as root; a root process runs initdb and the server as "nobody"
 // (or SPELLWAVE_TEST_PG_USER), owning the folder. The server's programs are found in
 // SPELLWAVE_TEST_PG_BINDIR, else in Debian's /usr/lib/postgresql/VERSION/bin.
+#include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <netinet/in.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,8 +42,9 @@ class PostgresServer {
       tried = true;
       std::filesystem::path bin = FindBinaries();
       if (bin.empty())
-        why = "PostgreSQL's server is not installed (Debian package postgresql, which "
-              "scripts/bootstrap installs): the PostgreSQL back end is not tested";
+        why =
+            "PostgreSQL's server is not installed (Debian package postgresql, which "
+            "scripts/bootstrap installs): the PostgreSQL back end is not tested";
       else
         server.reset(new PostgresServer(bin));
     }
@@ -93,7 +94,8 @@ class PostgresServer {
     if (::geteuid() == 0) {
       const char* who = std::getenv("SPELLWAVE_TEST_PG_USER");
       const passwd* user = ::getpwnam(who && *who ? who : "nobody");
-      if (!user) throw std::runtime_error("running as root, and there is no user to run PostgreSQL");
+      if (!user)
+        throw std::runtime_error("running as root, and there is no user to run PostgreSQL");
       uid_ = user->pw_uid;
       gid_ = user->pw_gid;
       for (const fs::path& p : {dir_, dir_ / "password"})
@@ -104,15 +106,14 @@ class PostgresServer {
                             "board", "--pwfile=" + (dir_ / "password").string(), "-A",
                             "scram-sha-256", "-E", "UTF8", "--locale=C", "--no-sync"},
                            dir_ / "initdb.log", false);
-    if (initdb != 0)
-      throw std::runtime_error("initdb failed: " + Tail(dir_ / "initdb.log"));
+    if (initdb != 0) throw std::runtime_error("initdb failed: " + Tail(dir_ / "initdb.log"));
     for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
       port_ = FreePort();
-      pid_ = Run({(bin / "postgres").string(), "-D", (dir_ / "data").string(), "-p",
-                  std::to_string(port_), "-c", "listen_addresses=127.0.0.1", "-c",
-                  "unix_socket_directories=", "-c", "max_connections=200", "-c",
-                  "shared_buffers=32MB"},
-                 dir_ / "postgres.log", true);
+      pid_ = Run(
+          {(bin / "postgres").string(), "-D", (dir_ / "data").string(), "-p", std::to_string(port_),
+           "-c", "listen_addresses=127.0.0.1", "-c", "unix_socket_directories=", "-c",
+           "max_connections=200", "-c", "shared_buffers=32MB"},
+          dir_ / "postgres.log", true);
       if (!WaitReady()) {
         int status = 0;
         ::kill(pid_, SIGKILL);
@@ -120,7 +121,8 @@ class PostgresServer {
         pid_ = -1;
       }
     }
-    if (pid_ <= 0) throw std::runtime_error("PostgreSQL did not start: " + Tail(dir_ / "postgres.log"));
+    if (pid_ <= 0)
+      throw std::runtime_error("PostgreSQL did not start: " + Tail(dir_ / "postgres.log"));
   }
 
   std::string Url(const std::string& db) const {

@@ -42,27 +42,34 @@ class BoardServiceTest : public BackendTest {
 TEST_P(BoardServiceTest, AnswersTheThreeOperationsAsTheClientReadsThem) {
   BoardService s(*store, {});
   auto store_reply = Post(s, board::kStorePath,
-                          Encode({{"api_key", key}, {"score", "11110"}, {"username", "Zo\xC3\xAB & Ana"}, {"board_id", "7"}}));
+                          Encode({{"api_key", key},
+                                  {"score", "11110"},
+                                  {"username", "Zo\xC3\xAB & Ana"},
+                                  {"board_id", "7"}}));
   EXPECT_EQ(store_reply.http_status, 200);
   EXPECT_EQ(json::parse(store_reply.body)["status"]["code"], 0);
-  Post(s, board::kStorePath, Encode({{"api_key", key}, {"score", "500.9"}, {"username", "Bo"}, {"board_id", "7"}}));
+  Post(s, board::kStorePath,
+       Encode({{"api_key", key}, {"score", "500.9"}, {"username", "Bo"}, {"board_id", "7"}}));
 
   auto all = Post(s, board::kAllScoresPath, Encode({{"api_key", key}, {"board_id", "7"}}));
   EXPECT_EQ(all.http_status, 200);
-  EXPECT_EQ(json::parse(all.body),
-            json::parse(R"({"status": {"code": 0, "msg": "ok"}, "entries": [
+  EXPECT_EQ(json::parse(all.body), json::parse(R"({"status": {"code": 0, "msg": "ok"}, "entries": [
               {"rank": 1, "name": "Zo\u00eb & Ana", "points": 11110},
               {"rank": 2, "name": "Bo", "points": 500}]})"));
 
-  auto renamed = Post(s, board::kRenamePath,
-                      Encode({{"api_key", key}, {"board_id", "7"}, {"new_name", "Cy"}, {"old_name", "Bo"}}));
+  auto renamed =
+      Post(s, board::kRenamePath,
+           Encode({{"api_key", key}, {"board_id", "7"}, {"new_name", "Cy"}, {"old_name", "Bo"}}));
   json r = json::parse(renamed.body);
   EXPECT_EQ(r["status"]["code"], 0);
   EXPECT_EQ(r["entries"][1], json::parse(R"({"rank": 2, "name": "Cy", "points": 500})"));
   for (auto [old_name, new_name, code] :
-       {std::tuple{"Nobody", "Dee", board::kUserNotFound}, std::tuple{"Cy", "Zo\xC3\xAB & Ana", board::kNameTaken}}) {
-    auto refused = Post(s, board::kRenamePath,
-                        Encode({{"api_key", key}, {"board_id", "7"}, {"new_name", new_name}, {"old_name", old_name}}));
+       {std::tuple{"Nobody", "Dee", board::kUserNotFound},
+        std::tuple{"Cy", "Zo\xC3\xAB & Ana", board::kNameTaken}}) {
+    auto refused = Post(
+        s, board::kRenamePath,
+        Encode(
+            {{"api_key", key}, {"board_id", "7"}, {"new_name", new_name}, {"old_name", old_name}}));
     EXPECT_EQ(refused.http_status, 200);
     EXPECT_EQ(json::parse(refused.body)["status"]["code"], code);
     EXPECT_FALSE(json::parse(refused.body).contains("entries"));
@@ -90,17 +97,27 @@ TEST_P(BoardServiceTest, BadInputGetsAClearErrorAndNeverARow) {
       {"", 200, board::kBadForm, "no fields"},
       {store_form("5", "Ana") + "&score=6", 200, board::kBadForm, "more than once"},
       {"api_key=" + key + "&score=5&username=%G1&board_id=7", 200, board::kBadForm, "percent"},
-      {Encode({{"score", "5"}, {"username", "Ana"}, {"board_id", "7"}}), 200, board::kUnknownKey, "api_key is missing"},
-      {Encode({{"api_key", key + "x"}, {"score", "5"}, {"username", "Ana"}, {"board_id", "7"}}), 200, board::kUnknownKey, "not known"},
-      {Encode({{"api_key", other_key}, {"score", "5"}, {"username", "Ana"}, {"board_id", "7"}}), 200, board::kBoardNotOwned, "not for board 7"},
-      {Encode({{"api_key", key}, {"score", "5"}, {"username", "Ana"}}), 200, board::kBadBoardId, "board_id is missing"},
-      {Encode({{"api_key", key}, {"score", "5"}, {"username", "Ana"}, {"board_id", "seven"}}), 200, board::kBadBoardId, "not a whole number"},
-      {Encode({{"api_key", key}, {"score", "5"}, {"board_id", "7"}}), 200, board::kBadName, "username is missing"},
+      {Encode({{"score", "5"}, {"username", "Ana"}, {"board_id", "7"}}), 200, board::kUnknownKey,
+       "api_key is missing"},
+      {Encode({{"api_key", key + "x"}, {"score", "5"}, {"username", "Ana"}, {"board_id", "7"}}),
+       200, board::kUnknownKey, "not known"},
+      {Encode({{"api_key", other_key}, {"score", "5"}, {"username", "Ana"}, {"board_id", "7"}}),
+       200, board::kBoardNotOwned, "not for board 7"},
+      {Encode({{"api_key", key}, {"score", "5"}, {"username", "Ana"}}), 200, board::kBadBoardId,
+       "board_id is missing"},
+      {Encode({{"api_key", key}, {"score", "5"}, {"username", "Ana"}, {"board_id", "seven"}}), 200,
+       board::kBadBoardId, "not a whole number"},
+      {Encode({{"api_key", key}, {"score", "5"}, {"board_id", "7"}}), 200, board::kBadName,
+       "username is missing"},
       {store_form("5", ""), 200, board::kBadName, "username is empty"},
       {store_form("5", long_name), 200, board::kBadName, "longer than 32"},
       {store_form("5", "bad\xFF"), 200, board::kBadName, "UTF-8"},
-      {store_form("5", "a\x01" "b"), 200, board::kBadName, "control character"},
-      {Encode({{"api_key", key}, {"username", "Ana"}, {"board_id", "7"}}), 200, board::kBadScore, "score is missing"},
+      {store_form("5",
+                  "a\x01"
+                  "b"),
+       200, board::kBadName, "control character"},
+      {Encode({{"api_key", key}, {"username", "Ana"}, {"board_id", "7"}}), 200, board::kBadScore,
+       "score is missing"},
       {store_form("-1", "Ana"), 200, board::kBadScore, "negative"},
       {store_form("lots", "Ana"), 200, board::kBadScore, "not a number"},
       {store_form("1000000001", "Ana"), 200, board::kBadScore, "above 1000000000"},
@@ -115,10 +132,12 @@ TEST_P(BoardServiceTest, BadInputGetsAClearErrorAndNeverARow) {
     EXPECT_NE(j["status"]["msg"].get<std::string>().find(c.msg), std::string::npos) << reply.body;
     EXPECT_EQ(reply.body.find(key), std::string::npos);  // a reply never echoes the key
   }
-  auto rename = Post(s, board::kRenamePath,
-                     Encode({{"api_key", key}, {"board_id", "7"}, {"new_name", long_name}, {"old_name", "Ana"}}));
+  auto rename = Post(
+      s, board::kRenamePath,
+      Encode({{"api_key", key}, {"board_id", "7"}, {"new_name", long_name}, {"old_name", "Ana"}}));
   EXPECT_EQ(json::parse(rename.body)["status"]["code"], board::kBadName);
-  auto not_form = s.Handle(board::kStorePath, "application/json", store_form("5", "Ana"), "127.0.0.1");
+  auto not_form =
+      s.Handle(board::kStorePath, "application/json", store_form("5", "Ana"), "127.0.0.1");
   EXPECT_EQ(not_form.http_status, 415);
   EXPECT_EQ(store->Count(7), 0);
   EXPECT_EQ(store->Count(8), 0);
@@ -135,12 +154,13 @@ TEST_P(BoardServiceTest, RequestsThatNeedNoReadingAreAnsweredBeforeTheBody) {
     int http;
     int code;
   };
-  for (const Case& c : {Case{"GET", board::kStorePath, std::nullopt, false, "", 405, board::kMethodNotAllowed},
-                        Case{"POST", "/api/v1/leaderboards/other", 10, false, "", 404, board::kNoSuchPath},
-                        Case{"POST", "/", 10, false, "", 404, board::kNoSuchPath},
-                        Case{"POST", board::kStorePath, 100 << 20, false, "", 413, board::kFormTooLarge},
-                        Case{"POST", board::kStorePath, std::nullopt, true, "", 411, board::kBadForm},
-                        Case{"POST", board::kStorePath, 10, false, "gzip", 415, board::kNotAForm}}) {
+  for (const Case& c :
+       {Case{"GET", board::kStorePath, std::nullopt, false, "", 405, board::kMethodNotAllowed},
+        Case{"POST", "/api/v1/leaderboards/other", 10, false, "", 404, board::kNoSuchPath},
+        Case{"POST", "/", 10, false, "", 404, board::kNoSuchPath},
+        Case{"POST", board::kStorePath, 100 << 20, false, "", 413, board::kFormTooLarge},
+        Case{"POST", board::kStorePath, std::nullopt, true, "", 411, board::kBadForm},
+        Case{"POST", board::kStorePath, 10, false, "gzip", 415, board::kNotAForm}}) {
     SCOPED_TRACE(std::string(c.method) + " " + c.path);
     auto reply = s.Admit(c.method, c.path, c.length, c.chunked, c.encoding, "127.0.0.1");
     ASSERT_TRUE(reply);
@@ -169,11 +189,14 @@ TEST_P(BoardServiceTest, RateLimitsPerAddressAndPerKey) {
   // Per key, from any address: three go through, the fourth waits; another key does not.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Post(s, board::kAllScoresPath, all).http_status, 200);
   EXPECT_EQ(Post(s, board::kAllScoresPath, all).http_status, 429);
-  EXPECT_EQ(Post(s, board::kAllScoresPath, Encode({{"api_key", other_key}, {"board_id", "8"}})).http_status, 200);
+  EXPECT_EQ(Post(s, board::kAllScoresPath, Encode({{"api_key", other_key}, {"board_id", "8"}}))
+                .http_status,
+            200);
   // An unknown key spends nobody's tokens.
   BoardService fresh(*store, settings);
   for (int i = 0; i < 5; ++i)
-    Post(fresh, board::kAllScoresPath, Encode({{"api_key", "guess" + std::to_string(i)}, {"board_id", "7"}}));
+    Post(fresh, board::kAllScoresPath,
+         Encode({{"api_key", "guess" + std::to_string(i)}, {"board_id", "7"}}));
   EXPECT_EQ(Post(fresh, board::kAllScoresPath, all).http_status, 200);
 }
 

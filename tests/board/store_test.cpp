@@ -23,11 +23,10 @@ TEST_P(BoardStoreTest, KeepsEachNamesBestAndRanksEqualPointsByWhoReachedThemFirs
   EXPECT_EQ(store->StoreScore(7, "Ana", 500), StoreOutcome::Kept);  // equal: still the first
   EXPECT_EQ(store->StoreScore(7, "Dee", 700), StoreOutcome::Added);
   EXPECT_EQ(store->StoreScore(7, "ana", 100), StoreOutcome::Added);  // case counts
-  EXPECT_EQ(store->Top(7, 10), (std::vector<Entry>{{1, "Bo", 700},
-                                                   {2, "Dee", 700},
-                                                   {3, "Ana", 500},
-                                                   {4, "Cy", 500},
-                                                   {5, "ana", 100}}));
+  EXPECT_EQ(
+      store->Top(7, 10),
+      (std::vector<Entry>{
+          {1, "Bo", 700}, {2, "Dee", 700}, {3, "Ana", 500}, {4, "Cy", 500}, {5, "ana", 100}}));
   // Raising the points makes now the moment they were reached: after Bo and Dee.
   EXPECT_EQ(store->StoreScore(7, "Ana", 700), StoreOutcome::Raised);
   EXPECT_EQ(store->Top(7, 3),
@@ -50,9 +49,8 @@ TEST_P(BoardStoreTest, RenameKeepsPointsAndPlaceAndRefusesWhatIsMissingOrTaken) 
   EXPECT_EQ(store->Rename(7, "ana", "Zed"), RenameOutcome::NotFound);
   EXPECT_EQ(store->Rename(8, "Ana", "Zed"), RenameOutcome::NotFound);  // another board
   EXPECT_EQ(store->Rename(7, "Ana", "Zo\xC3\xAB"), RenameOutcome::Renamed);
-  EXPECT_EQ(store->Top(7, 10), (std::vector<Entry>{{1, "Zo\xC3\xAB", 900},
-                                                   {2, "Bo", 900},
-                                                   {3, "Cy", 100}}));
+  EXPECT_EQ(store->Top(7, 10),
+            (std::vector<Entry>{{1, "Zo\xC3\xAB", 900}, {2, "Bo", 900}, {3, "Cy", 100}}));
   EXPECT_EQ(store->StoreScore(7, "Ana", 50), StoreOutcome::Added);  // the old name is free
 }
 
@@ -102,7 +100,8 @@ TEST_P(BoardStoreTest, KeysAreKeptAsHashesOnly) {
   EXPECT_EQ(found->board_id, 7);
   EXPECT_TRUE(board::IsKeyHash(found->key_hash));
   EXPECT_FALSE(store->FindKey(board::HashApiKey(key + "x")));
-  for (const board::KeyRecord& k : store->Keys()) EXPECT_EQ(k.key_hash.find(key), std::string::npos);
+  for (const board::KeyRecord& k : store->Keys())
+    EXPECT_EQ(k.key_hash.find(key), std::string::npos);
   if (GetParam() == Backend::Sqlite) {
     store.reset();
     for (const char* suffix : {"", "-wal"}) {
@@ -183,18 +182,26 @@ TEST(BoardTransfer, DamagedExportsAreRefusedWithTheEntryNamed) {
     const char* reason;
   };
   const std::string head = R"({"format": "spellwave-board", "version": 1, "board_id": 7, )";
-  for (const Case& c : {
-           Case{"[]", "not a JSON object"},
-           Case{R"({"format": "other", "version": 1})", "not a board export"},
-           Case{R"({"format": "spellwave-board", "version": 2})", "version"},
-           Case{R"("board_id": "7", "entries": []})", "board_id"},
-           Case{R"("entries": [{"name": "", "points": 1, "reached_at": "t"}]})", "entry 1: name is empty"},
-           Case{R"("entries": [{"name": "a", "points": 1, "reached_at": "t"}, {"name": "b", "points": -1, "reached_at": "t"}]})", "entry 2: points"},
-           Case{R"("entries": [{"name": "a", "points": 1.5, "reached_at": "t"}]})", "entry 1: points"},
-           Case{R"("entries": [{"name": "a", "points": 1, "reached_at": "t"}, {"name": "a", "points": 2, "reached_at": "t"}]})", "entry 2: the name is listed twice"},
-           Case{R"("entries": [{"name": "a", "points": 1}]})", "entry 1: reached_at"},
-           Case{R"("entries": [], "keys": [{"key_hash": "plain key", "created_at": "t"}]})", "key 1: key_hash"},
-       }) {
+  for (
+      const Case& c : {
+          Case{"[]", "not a JSON object"},
+          Case{R"({"format": "other", "version": 1})", "not a board export"},
+          Case{R"({"format": "spellwave-board", "version": 2})", "version"},
+          Case{R"("board_id": "7", "entries": []})", "board_id"},
+          Case{R"("entries": [{"name": "", "points": 1, "reached_at": "t"}]})",
+               "entry 1: name is empty"},
+          Case{
+              R"("entries": [{"name": "a", "points": 1, "reached_at": "t"}, {"name": "b", "points": -1, "reached_at": "t"}]})",
+              "entry 2: points"},
+          Case{R"("entries": [{"name": "a", "points": 1.5, "reached_at": "t"}]})",
+               "entry 1: points"},
+          Case{
+              R"("entries": [{"name": "a", "points": 1, "reached_at": "t"}, {"name": "a", "points": 2, "reached_at": "t"}]})",
+              "entry 2: the name is listed twice"},
+          Case{R"("entries": [{"name": "a", "points": 1}]})", "entry 1: reached_at"},
+          Case{R"("entries": [], "keys": [{"key_hash": "plain key", "created_at": "t"}]})",
+               "key 1: key_hash"},
+      }) {
     std::string text = c.text[0] == '"' ? head + c.text : c.text;
     std::string why;
     EXPECT_FALSE(board::ParseExport(text, &why)) << text;
