@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,6 +35,10 @@ void Address(const sockaddr_storage& a, std::string& ip, int& port) {
 BoardConnection::BoardConnection(int fd) : fd_(fd) {
   const int flags = fcntl(fd_, F_GETFL, 0);
   if (flags >= 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+  // An answer leaves as its head and its body: without this the body's last part could wait
+  // for the client's delayed acknowledgement of the head.
+  int yes = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
 BoardConnection::~BoardConnection() {

@@ -158,12 +158,19 @@ ServiceReply BoardService::Store(int board, const FormFields& form) {
 }
 
 std::string BoardService::EntriesReply(int board, std::string msg) {
-  json entries = json::array();
-  for (const Entry& e : store_.Top(board, settings_.top))
-    entries.push_back({{"rank", e.rank}, {"name", e.name}, {"points", e.points}});
-  json reply = StatusJson(kOk, msg);
-  reply["entries"] = std::move(entries);
-  return reply.dump();
+  // Written out directly: a thousand entries as JSON objects would cost most of the answer.
+  // Names go through the JSON writer, which escapes them.
+  const std::vector<Entry> entries = store_.Top(board, settings_.top);
+  std::string out = R"({"entries":[)";
+  out.reserve(out.size() + entries.size() * 64);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (i > 0) out += ',';
+    out += R"({"rank":)" + std::to_string(e.rank) + R"(,"name":)" + json(e.name).dump() +
+           R"(,"points":)" + std::to_string(e.points) + "}";
+  }
+  out += "],\"status\":" + StatusJson(kOk, msg)["status"].dump() + "}";
+  return out;
 }
 
 ServiceReply BoardService::AllScores(int board) {
