@@ -18,8 +18,14 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 200;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer pass runs the same clients with a fifth of the stores: its checks make each
+// one several times dearer, and the plain pass runs the full load.
+constexpr int kStoresEach = 10;
+#else
 constexpr int kStoresEach = 50;
-constexpr int kNames = 1000;  // each name is stored ten times, by different clients
+#endif
+constexpr int kNames = 1000;  // each name is stored by several clients
 
 struct Store {
   std::string name;
