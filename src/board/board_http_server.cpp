@@ -138,8 +138,7 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
   });
   for (const char* path : {kStorePath, kAllScoresPath, kRenamePath}) {
     Post(path, [this, path](const httplib::Request& req, httplib::Response& res) {
-      Answer(res, service_.Handle(path, req.get_header_value("Content-Type"), req.body,
-                                  ClientAddress(req)));
+      Answer(res, service_.Handle(path, req.get_header_value("Content-Type"), req.body));
     });
   }
   // Answers the library makes itself (a request line it cannot read, a body past the limit)
@@ -223,7 +222,9 @@ bool BoardHttpServer::process_and_close_socket(socket_t sock) {
   BoardConnection connection(sock);
   const auto allowed = Seconds(settings_.request_seconds);
   if (tls_ && !connection.AcceptTls(tls_, Clock::now() + allowed)) return false;
-  const auto stopping = [this] { return !is_running(); };
+  // stop() closes the listening socket at once; is_running() stays true until every
+  // connection has ended, which is what this waits for.
+  const auto stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
   const std::function<void(httplib::Request&)> setup = [&](httplib::Request& req) {
     if (connection.ssl()) req.ssl = connection.ssl();
   };

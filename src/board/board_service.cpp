@@ -64,7 +64,8 @@ std::optional<ServiceReply> BoardService::Admit(std::string_view method, std::st
     r->retry_after = std::max(1, static_cast<int>(std::ceil(wait)));
   } else if (!content_encoding.empty() && Lower(content_encoding) != "identity") {
     r = Error(415, kNotAForm, "the form must not be compressed");
-  } else if (chunked) {
+  } else if (chunked || !content_length) {
+    // Without a length a body would be read until the client stops sending.
     r = Error(411, kBadForm, "the form must come with a Content-Length");
   } else if (content_length && *content_length > kMaxFormBytes) {
     r = Error(413, kFormTooLarge,
@@ -75,7 +76,7 @@ std::optional<ServiceReply> BoardService::Admit(std::string_view method, std::st
 }
 
 ServiceReply BoardService::Handle(std::string_view path, std::string_view content_type,
-                                  std::string_view body, const std::string& /*client*/) {
+                                  std::string_view body) {
   if (body.size() > kMaxFormBytes)
     return Error(413, kFormTooLarge,
                  "the form is larger than " + std::to_string(kMaxFormBytes) + " bytes");

@@ -77,8 +77,7 @@ class BoardService {
                                     std::optional<std::size_t> content_length, bool chunked,
                                     std::string_view content_encoding, const std::string& client);
   /// Answers a form post to one of the three paths that Admit let through.
-  ServiceReply Handle(std::string_view path, std::string_view content_type, std::string_view body,
-                      const std::string& client);
+  ServiceReply Handle(std::string_view path, std::string_view content_type, std::string_view body);
 
   /// An error answer: HTTP status, code and message.
   static ServiceReply Error(int http_status, int code, std::string msg);

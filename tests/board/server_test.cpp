@@ -68,6 +68,13 @@ TEST_P(BoardWire, EveryBadRequestIsAnsweredAndLeavesNoRowNoKeyAndNoBodyInTheLog)
            StoreBody(marker, 5) + std::string(60000, 'x'),
        413, board::kFormTooLarge},
       {"not HTTP", "HELLO " + marker + "\r\n\r\n", 400, board::kUnreadableRequest},
+      // Read to its end it would be a good store: it is refused unread.
+      {"no Content-Length",
+       "POST " + store +
+           " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded"
+           "\r\n\r\n" +
+           StoreBody(marker, 5),
+       411, board::kBadForm},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

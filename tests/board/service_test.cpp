@@ -31,9 +31,8 @@ class BoardServiceTest : public BackendTest {
     key = AddKey(*store, 7);
     other_key = AddKey(*store, 8);
   }
-  board::ServiceReply Post(BoardService& s, const char* path, const std::string& body,
-                           const std::string& client = "127.0.0.1") {
-    return s.Handle(path, kForm, body, client);
+  board::ServiceReply Post(BoardService& s, const char* path, const std::string& body) {
+    return s.Handle(path, kForm, body);
   }
   std::unique_ptr<board::BoardStore> store;
   std::string key, other_key;
@@ -136,8 +135,7 @@ TEST_P(BoardServiceTest, BadInputGetsAClearErrorAndNeverARow) {
       s, board::kRenamePath,
       Encode({{"api_key", key}, {"board_id", "7"}, {"new_name", long_name}, {"old_name", "Ana"}}));
   EXPECT_EQ(json::parse(rename.body)["status"]["code"], board::kBadName);
-  auto not_form =
-      s.Handle(board::kStorePath, "application/json", store_form("5", "Ana"), "127.0.0.1");
+  auto not_form = s.Handle(board::kStorePath, "application/json", store_form("5", "Ana"));
   EXPECT_EQ(not_form.http_status, 415);
   EXPECT_EQ(store->Count(7), 0);
   EXPECT_EQ(store->Count(8), 0);
