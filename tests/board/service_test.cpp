@@ -229,3 +229,44 @@ TEST(RateLimiter, RefillsAtItsRateUpToTheBurstAndForgetsIdleSources) {
 
 }  // namespace
 }  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// A database that cannot be reached.
+class UnreachableStore : public board::BoardStore {
+ public:
+  [[noreturn]] static void Fail() { throw board::StoreError("connection refused by 127.0.0.1:1"); }
+  int SchemaVersion() override { Fail(); }
+  std::vector<int> Migrate() override { Fail(); }
+  std::optional<board::KeyRecord> FindKey(const std::string&) override { Fail(); }
+  board::KeyRecord AddKey(int, const std::string&) override { Fail(); }
+  std::vector<board::KeyRecord> Keys() override { Fail(); }
+  bool RemoveKey(long long) override { Fail(); }
+  board::StoreOutcome StoreScore(int, const std::string&, long long) override { Fail(); }
+  board::RenameOutcome Rename(int, const std::string&, const std::string&) override { Fail(); }
+  std::vector<board::Entry> Top(int, int) override { Fail(); }
+  std::vector<board::StoredEntry> All(int) override { Fail(); }
+  long long Count(int) override { Fail(); }
+  void Import(int, const std::vector<board::StoredEntry>&,
+              const std::vector<board::KeyRecord>&) override {
+    Fail();
+  }
+};
+
+// The client sends a store again after an HTTP error: a database that is down costs a delay,
+// never a store.
+TEST(BoardServiceStorage, ADatabaseThatIsDownIsAnHttpErrorSoTheClientTriesAgain) {
+  UnreachableStore store;
+  board::BoardService s(store, {});
+  auto reply = s.Handle(board::kStorePath, "application/x-www-form-urlencoded",
+                        "api_key=k&score=5&username=Ana&board_id=7");
+  EXPECT_EQ(reply.http_status, 503);
+  EXPECT_GT(reply.retry_after, 0);
+  EXPECT_EQ(json::parse(reply.body)["status"]["code"], board::kStorageUnavailable);
+  EXPECT_NE(reply.detail.find("connection refused"), std::string::npos);  // for the log only
+  EXPECT_EQ(reply.body.find("127.0.0.1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sw::test
