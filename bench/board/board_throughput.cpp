@@ -2,8 +2,9 @@
 // end: stores (each answered after its commit) and get-all-scores (the top 1,000), from 16
 // keep-alive clients over loopback. The floor of each is the same calls made on the store
 // directly from 16 threads, without HTTP; "ratio" is HTTP time / floor time (target: at most
-// 3 for stores, whose cost is the database's commit, and 6 for get-all-scores, whose answer is
-// 1,000 entries of JSON). The machine's core count is printed with the figures.
+// 3 for stores, whose cost is the database's commit, and 8 for get-all-scores, whose answer is
+// 1,000 entries of JSON, built and read on the same cores). The machine's core count is printed
+// with the figures.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -161,7 +162,7 @@ void Run(benchmark::State& state, const std::string& backend, bool store) {
       "%s %s: %.0f answers/s over HTTP, %.0f/s on the store directly, ratio %.2f "
       "(target <= %d), %u cores, %lld entries\n",
       backend.c_str(), store ? "store" : "get-all-scores", answers / http_s, answers / floor_s,
-      http_s / floor_s, store ? 3 : 6, std::thread::hardware_concurrency(),
+      http_s / floor_s, store ? 3 : 8, std::thread::hardware_concurrency(),
       s->store->Count(kBoard));
 }
 
