@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game quits cleanly when told to stop (SIGTERM) and when its window's close button is
-# pressed, and the store it wrote during the session reads whole afterwards: what was there
+# pressed, and the store it wrote while it ran reads whole afterwards: what was there
 # before and what the player set in the options.
 bin=$1
 save=$2
