@@ -7,6 +7,8 @@
 
 #include "platform/audio/sfx_synth.h"
 #include "platform/log/log.h"
+#include "platform/tasks/once_work.h"
+#include "platform/tasks/worker_pool.h"
 
 namespace sw {
 namespace {
@@ -17,10 +19,17 @@ constexpr float kMusicPeak = 0.8f;
 
 using ClipMap = std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>;
 
+// An effect's samples, made once: by a worker ahead of need, or by the first Get.
+struct Made {
+  OnceWork work;
+  std::vector<int16_t> pcm;
+};
+
 struct Effect {
   std::string name;
   bool loop;
   SoundBank::EffectRender render;
+  std::shared_ptr<Made> made = std::make_shared<Made>();  // shared with the worker making it
 };
 
 struct Track {
@@ -53,14 +62,21 @@ ClipMap RenderMusic(std::vector<Song> songs) {
   return out;
 }
 
-std::vector<Song> MissingMusic(const Bank& b) {
-  std::vector<Song> songs;
+// The tracks not made yet (the recipes alone: composing them is part of the work).
+std::vector<Track> MissingMusic(const Bank& b) {
+  std::vector<Track> tracks;
   for (const Track& t : b.music_recipes)
-    if (!b.clips.count(t.name)) {
-      songs.push_back(t.compose());
-      songs.back().name = t.name;
-    }
-  return songs;
+    if (!b.clips.count(t.name)) tracks.push_back(t);
+  return tracks;
+}
+
+ClipMap ComposeAndRender(const std::vector<Track>& tracks) {
+  std::vector<Song> songs;
+  for (const Track& t : tracks) {
+    songs.push_back(t.compose());
+    songs.back().name = t.name;
+  }
+  return RenderMusic(std::move(songs));
 }
 
 // Takes over what the worker made, waiting for it if it is still busy.
@@ -74,6 +90,10 @@ const Effect* FindEffect(std::string_view name) {
   for (const Effect& e : B().effects)
     if (name == e.name) return &e;
   return nullptr;
+}
+
+std::vector<int16_t> RenderEffect(const SoundBank::EffectRender& render, bool loop) {
+  return ToPcm16(render(), kEffectPeak, !loop);
 }
 
 const Track* FindMusic(std::string_view name) {
@@ -93,7 +113,7 @@ void SoundBank::RegisterMusic(const std::string& name, MusicCompose compose) {
 }
 
 std::vector<int16_t> SoundBank::Render(std::string_view name) {
-  if (const Effect* e = FindEffect(name)) return ToPcm16(e->render(), kEffectPeak, !e->loop);
+  if (const Effect* e = FindEffect(name)) return RenderEffect(e->render, e->loop);
   if (const Track* t = FindMusic(name)) return ToPcm16(RenderSong(t->compose()), kMusicPeak);
   return {};
 }
@@ -108,8 +128,14 @@ const AudioClip* SoundBank::Get(std::string_view name) {
     return Silent();
   }
   const Effect* e = FindEffect(name);
-  bool loop = e ? e->loop : true;
-  auto clip = std::make_unique<AudioClip>(std::string(name), Render(name), loop);
+  std::unique_ptr<AudioClip> clip;
+  if (e) {
+    Made& made = *e->made;
+    made.work.Do([&] { made.pcm = RenderEffect(e->render, e->loop); });
+    clip = std::make_unique<AudioClip>(e->name, std::move(made.pcm), e->loop);
+  } else {
+    clip = std::make_unique<AudioClip>(std::string(name), Render(name), true);
+  }
   const AudioClip* raw = clip.get();
   b.clips.emplace(std::string(name), std::move(clip));
   return raw;
@@ -129,7 +155,7 @@ std::vector<std::string> SoundBank::Names() {
 void SoundBank::GenerateAll() {
   Bank& b = B();
   JoinWorker(b);
-  for (auto& [name, clip] : RenderMusic(MissingMusic(b)))
+  for (auto& [name, clip] : ComposeAndRender(MissingMusic(b)))
     b.clips.try_emplace(name, std::move(clip));
   for (const Effect& e : b.effects) Get(e.name);
 }
@@ -137,9 +163,22 @@ void SoundBank::GenerateAll() {
 void SoundBank::GenerateAllInBackground() {
   Bank& b = B();
   JoinWorker(b);
-  // The worker gets its own copy of the arrangements and shares nothing else with the bank.
-  b.music = std::async(std::launch::async, RenderMusic, MissingMusic(b));
-  for (const Effect& e : b.effects) Get(e.name);
+  WorkerPool& workers = WorkerPool::Shared();
+  // Each effect on a worker of its own, made once whoever comes first; the music after them,
+  // as one job, with its own copy of the recipes.
+  for (const Effect& e : b.effects)
+    if (!b.clips.count(e.name))
+      workers.Post([made = e.made, render = e.render, loop = e.loop] {
+        made->work.Do([&] { made->pcm = RenderEffect(render, loop); });
+      });
+  auto music = std::make_shared<std::packaged_task<ClipMap()>>(
+      [tracks = MissingMusic(b)] { return ComposeAndRender(tracks); });
+  b.music = music->get_future();
+  workers.Post([music] { (*music)(); });
+}
+
+void SoundBank::WaitForEffects() {
+  for (const Effect& e : B().effects) Get(e.name);
 }
 
 const AudioClip* SoundBank::Silent() {
