@@ -100,6 +100,17 @@ TEST(WorkerPool, DroppedWithTasksWaitingRunsNoneOfThem) {
   EXPECT_EQ(ran, 0);
 }
 
+TEST(WorkerPool, AStoppedPoolTakesNoMoreTasks) {
+  WorkerPool pool(2);
+  std::atomic<int> ran{0};
+  pool.Post([&] { ++ran; });
+  pool.WaitIdle();
+  pool.Stop();
+  pool.Post([&] { ++ran; });
+  pool.WaitIdle();
+  EXPECT_EQ(ran, 1);
+}
+
 TEST(WorkerPool, SharedPoolLeavesTheMainThreadItsCore) {
   struct Case {
     unsigned cores;

@@ -34,9 +34,9 @@ class SoundBank {
   static std::vector<std::string> Names();
   /// Makes every clip now (start-up), so no frame later pays for it.
   static void GenerateAll();
-  /// Has the shared workers make every sound effect, and then the music, and returns at once;
-  /// asking for a clip before it is made makes it then or waits for the worker making it, so
-  /// each clip is made once. Like the rest of the bank, call it from the main thread.
+  /// Has the shared workers make every sound effect, then every music track, and returns at
+  /// once; asking for a clip before it is made makes it then, or waits for the worker making
+  /// it, so each clip is made once. Like the rest of the bank, call it from the main thread.
   static void GenerateAllInBackground();
   /// Returns once every sound effect is made (making those no worker has begun).
   static void WaitForEffects();

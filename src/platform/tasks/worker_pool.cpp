@@ -1,6 +1,7 @@
 #include "platform/tasks/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace sw {
@@ -10,18 +11,27 @@ WorkerPool::WorkerPool(int threads) {
 }
 
 WorkerPool::~WorkerPool() {
+  Stop();
+}
+
+void WorkerPool::Stop() {
+  std::deque<std::function<void()>> dropped;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
-    queue_.clear();
+    dropped.swap(queue_);
   }
+  dropped.clear();  // outside the lock: a task's captures may do anything as they go
   wake_.notify_all();
-  for (std::thread& t : threads_) t.join();
+  idle_.notify_all();
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
 }
 
 void WorkerPool::Post(std::function<void()> task) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return;
     queue_.push_back(std::move(task));
   }
   wake_.notify_one();
@@ -29,7 +39,7 @@ void WorkerPool::Post(std::function<void()> task) {
 
 void WorkerPool::WaitIdle() {
   std::unique_lock<std::mutex> lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+  idle_.wait(lock, [this] { return (queue_.empty() || stopping_) && running_ == 0; });
 }
 
 void WorkerPool::Work() {
@@ -57,9 +67,18 @@ int WorkerPool::SharedSize(unsigned cores) {
   return std::clamp(static_cast<int>(cores) - 1, 1, 8);
 }
 
+namespace {
+std::atomic<WorkerPool*> g_shared{nullptr};
+}
+
 WorkerPool& WorkerPool::Shared() {
   static WorkerPool pool(SharedSize(std::thread::hardware_concurrency()));
+  g_shared.store(&pool, std::memory_order_release);
   return pool;
+}
+
+void WorkerPool::StopShared() {
+  if (WorkerPool* pool = g_shared.load(std::memory_order_acquire)) pool->Stop();
 }
 
 }  // namespace sw

@@ -25,6 +25,9 @@ class WorkerPool {
   void Post(std::function<void()> task);
   /// Waits until every task posted so far has run (tests, tools).
   void WaitIdle();
+  /// Drops the tasks not yet started and waits for those running; tasks posted later are
+  /// dropped too. Work guarded by OnceWork is then done by whoever needs it.
+  void Stop();
   int threads() const { return static_cast<int>(threads_.size()); }
 
   /// The process's pool: a worker for each core but the main thread's, at least one and at
@@ -32,6 +35,9 @@ class WorkerPool {
   static WorkerPool& Shared();
   /// How many workers Shared() has for a processor of `cores` cores.
   static int SharedSize(unsigned cores);
+  /// Stops the shared pool, if it was ever made. A program calls it as main() ends, so no
+  /// task is still running while the program's statics are destroyed.
+  static void StopShared();
 
  private:
   void Work();
