@@ -63,8 +63,10 @@ grep -q "<release version=\"$version\"" "$usr/share/metainfo/$app_id.metainfo.xm
 # its data beside its prefix, or it would say so in its log.
 mkdir -p "$tmp/cwd" "$tmp/home"
 run() { (cd "$tmp/cwd" && env -u SPELLWAVE_DATA HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share" "$@"); }
-for prog in spellwave spellwave-save; do
-  got=$(run "$usr/bin/$prog" --version)
+# Every program of the package, whichever it has, says the package's version.
+for path in "$usr"/bin/*; do
+  prog=$(basename "$path")
+  got=$(run "$path" --version)
   [ "$got" = "$prog $version" ] && ok "$prog --version" || bad "$prog --version says '$got', the package is $version"
 done
 if run "$usr/bin/spellwave" --headless --frames 120 --data-dir "$tmp/data" >"$tmp/game.out" 2>&1; then
