@@ -185,6 +185,9 @@ bool SpriteBank::IsDrawn(int id) const {
 
 void SpriteBank::DrawAll() const {
   if (!state_) return;
+  // Everything no worker has begun first, so this thread never waits while work is left.
+  for (Sprite& s : state_->sprites)
+    for (int b = 0; b < s.bands; ++b) s.band_work[b].TryDo([&] { s.Paint(b); });
   for (Sprite& s : state_->sprites) s.Finish();
 }
 
