@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game played headless by its built-in player, checked through the run report.
-#   game.sh BIN first-waves | wave-30 | bosses | repeat | bad-data DATA_DIR
+#   game.sh BIN first-waves | wave-30 | boss SEED | repeat | bad-data DATA_DIR
 set -u
 bin=$1
 what=$2
@@ -47,13 +47,12 @@ for kind in ("weak_ranged_plus", "medium_ranged", "cannon", "strong_ranged"):
 assert w[30]["killed"] == sum(w[30]["spawned"].values()), w[30]
 print("ok   wave 30")'
   ;;
-bosses)
+boss)
   # Wave 60 brings one boss and nothing else; the splitting boss's copies are counted apart,
-  # and the wave ends only once every body of it is dead. Across seeds both bosses come.
-  seen=""
-  for seed in 1 2 3 4 5 6; do
-    run "$tmp/boss.json" --seed $seed --invulnerable --start-wave 60 --waves 60
-    check "$tmp/boss.json" '
+  # and the wave ends only once every body of it is dead. (That both bosses come, seed by seed,
+  # is the scene tests' to show.)
+  run "$tmp/boss.json" --seed "$3" --invulnerable --start-wave 60 --waves 60
+  check "$tmp/boss.json" '
 assert r["end"] == "waves" and list(w) == [60], r
 s = w[60]["spawned"]
 bosses = {k: v for k, v in s.items() if k in ("boss_1", "boss_2")}
@@ -63,12 +62,6 @@ if "boss_2" in s:
     assert s.get("boss_2_split") == 10, s
 assert w[60]["killed"] == sum(s.values()), w[60]
 print("ok   boss wave:", s)'
-    boss=$(python3 -c 'import json,sys; print(sorted(k for k in json.load(open(sys.argv[1]))["waves"][0]["spawned"] if k in ("boss_1","boss_2"))[0])' "$tmp/boss.json")
-    case " $seen " in *" $boss "*) ;; *) seen="$seen $boss" ;; esac
-    [ "$(echo $seen | wc -w)" -eq 2 ] && break
-  done
-  [ "$(echo $seen | wc -w)" -eq 2 ] || { echo "FAIL only$seen came in six seeds"; exit 1; }
-  echo "ok   both bosses come"
   ;;
 repeat)
   # The same seed and options give the same report, timings aside.

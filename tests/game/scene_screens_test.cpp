@@ -1,6 +1,8 @@
 // The screens and the HUD of the game scene, driven through the devices.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/scene_fixture.h"
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_controller.h"
@@ -192,6 +194,34 @@ TEST_F(SceneParts, TheStickViewsShowOnlyOnATouchScreen) {
   auto* knob = Find("HUD/MoveStickView/Knob")->GetComponent<ui::RectTransform>();
   EXPECT_GT(knob->anchoredPosition.x, 0);
   EXPECT_GT(mage()->GetComponent<Rigidbody2D>()->velocity().x, 0);
+}
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+class BossWave : public SceneTest {};
+
+// The boss of wave 60 is drawn at its first step: over a few seeds both come.
+TEST_F(BossWave, BothBossesComeAcrossSeeds) {
+  std::set<std::string> seen;
+  Load();
+  for (uint64_t seed = 1; seed <= 8 && seen.size() < 2; ++seed) {
+    // A fresh scene for each seed, as a restart makes it.
+    Random::Seed(seed);
+    engine->LoadScene(game::kSampleScene);
+    Frames(1);
+    waves().SetWave(59);
+    StartRun();
+    Frames(2);
+    std::vector<GameObject*> enemies = scene().FindGameObjectsWithTag("Enemy");
+    ASSERT_EQ(enemies.size(), 1u) << seed;
+    EXPECT_EQ(waves().enemies_alive, 1);
+    seen.insert(enemies[0]->name);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"boss_1", "boss_2"}));
 }
 
 }  // namespace
