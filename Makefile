@@ -1,9 +1,12 @@
 # The two set-up commands: `make run` (install, build, play) and `make test` (install, build, test).
+# `make install PREFIX=DIR` installs the game under DIR (DESTDIR is honoured); `make package`
+# builds the Debian package into $(BUILD)/package.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all bootstrap build run test bench asan clean
+.PHONY: all bootstrap build run test bench asan clean install package
 
 all: build
 
@@ -24,6 +27,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cmake --build $(BUILD) --target package
 
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSPELLWAVE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"

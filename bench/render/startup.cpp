@@ -1,8 +1,9 @@
-// Start-up to the first drawn frame with all the art (sprite bank, uploads, fonts, one frame of
-// the showcase arena) and all the sound (every effect and music track, made on this thread: the
-// game makes the music on a worker, so this is the slower case), against a bare SDL window and
-// renderer presenting one cleared frame. The sound bank keeps what it made, so the full start
-// is measured once, cold.
+// Start-up as the game does it, to the first drawn frame of the showcase arena with all the art
+// drawn (the whole sprite bank, not only what the frame shows) and every sound effect made,
+// against a bare SDL window and renderer presenting one cleared frame. The workers draw the art
+// and make the sounds; the music is made after them and is not waited for. The sound bank keeps
+// what it made, so the full start is measured once, cold. Also shown: when the first frame
+// alone was drawn, before the rest of the art was done.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-double g_bare = 0, g_full = 0;
+double g_bare = 0, g_full = 0, g_frame = 0;
 using Clock = std::chrono::steady_clock;
 
 void Record(double& best, Clock::time_point t0) {
@@ -59,11 +60,14 @@ void BM_FirstFrameWithArt(benchmark::State& state) {
         return;
       }
       sw::OpenSdlAudio(true);
-      sw::SoundBank::GenerateAll();
+      sw::SoundBank::GenerateAllInBackground();
       engine.RegisterScene("showcase", sw::content::BuildRenderShowcase);
       engine.LoadScene("showcase");
       video.Install(engine);
       engine.Frame(1.0f / 60);
+      Record(g_frame, t0);
+      video.sprites().DrawAll();
+      sw::SoundBank::WaitForEffects();
       Record(g_full, t0);
       sw::Audio::Close();
     }
@@ -80,11 +84,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_bare > 0 && g_full > 0)
+  constexpr double kTargetRatio = 12, kTargetMs = 250;
+  if (g_bare > 0 && g_full > 0) {
+    double ratio = g_full / g_bare;
     std::printf(
-        "start-up: bare window %.1f ms, first frame with art and sound %.1f ms, ratio %.1f "
-        "(target: under "
-        "1000 ms)\n",
-        g_bare * 1000, g_full * 1000, g_full / g_bare);
+        "start-up: bare window %.1f ms; first frame %.1f ms; with all art and every effect "
+        "%.1f ms (target under %.0f ms), ratio %.1f (target <= %.0f) %s\n",
+        g_bare * 1000, g_frame * 1000, g_full * 1000, kTargetMs, ratio, kTargetRatio,
+        ratio <= kTargetRatio && g_full * 1000 < kTargetMs ? "ok" : "OVER TARGET");
+  }
   return 0;
 }

@@ -38,10 +38,14 @@ void Sky(Raster& r) {
   for (Vec3 c : {Vec3{-22, -10, 14}, Vec3{18, 20, 10}, Vec3{26, -26, 7}, Vec3{-8, 32, 8}})
     r.FillCircle(moon + Vec2{c.x, c.y}, c.z, Paint(Rgb(205, 186, 150, 0.6f)));
   // Far mountains, a castle on them, and the near hills.
+  // A ridge's height depends on x alone: worked out once a column, not once a pixel.
+  std::vector<float> ridge(static_cast<size_t>(r.width()));
   auto fill_ridge = [&](float base, float amp, float seed, Color top, Color bottom) {
+    for (size_t x = 0; x < ridge.size(); ++x)
+      ridge[x] = Ridge(static_cast<float>(x) + 0.5f, base, amp, seed);
     r.FillSdf(
         {0, base - amp - 4, w, h - (base - amp - 4)},
-        [&](Vec2 q) { return Ridge(q.x, base, amp, seed) - q.y; },
+        [&](Vec2 q) { return ridge[static_cast<size_t>(q.x)] - q.y; },
         Paint::Linear({0, base - amp}, top, {0, h}, bottom));
   };
   fill_ridge(h * 0.62f, 110, 1.3f, Rgb(58, 44, 104), Rgb(34, 26, 70));
@@ -100,7 +104,7 @@ void StoneBlock(Raster& r, float w, float h, float top_moss, uint32_t seed) {
 }  // namespace
 
 void DrawWorld(SpriteBank& bank) {
-  bank.Add("background", 1920, 1080, Sky);
+  bank.AddInBands("background", 1920, 1080, Sky);
   bank.Add("floor", 1920, 162, [](Raster& r) {
     Stone(r, 1920, 162, 20, 5);
     r.Outline(2, kInk);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "platform/audio/sfx_synth.h"
 #include "platform/log/log.h"
+#include "platform/tasks/worker_pool.h"
 
 namespace sw::test {
 namespace {
@@ -46,6 +48,22 @@ TEST(SoundBank, MakesWhatWasRegisteredInTheOrderRegistered) {
   const AudioClip* tune = SoundBank::Get("TestTune");
   EXPECT_TRUE(tune->isLoop());
   EXPECT_EQ(tune->samples().size(), Tune().LoopSamples());
+}
+
+TEST(SoundBank, EachEffectIsMadeOnceWhetherAWorkerOrTheGameAsksFirst) {
+  static std::atomic<int> made{0};
+  SoundBank::RegisterEffect("TestCounted", false, [] {
+    ++made;
+    return Beep(440);
+  });
+  SoundBank::GenerateAllInBackground();
+  // Asked for at once: made here, or taken from the worker that was making it.
+  const AudioClip* clip = SoundBank::Get("TestCounted");
+  SoundBank::WaitForEffects();
+  WorkerPool::Shared().WaitIdle();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(SoundBank::Get("TestCounted"), clip);
+  EXPECT_TRUE(clip->samples() == SoundBank::Render("TestCounted"));
 }
 
 TEST(SoundBank, UnknownNameGivesSilenceAndOneWarning) {

@@ -5,6 +5,7 @@
 
 #include "content/sprite_names.h"
 #include "platform/render/sprite_bank.h"
+#include "platform/tasks/worker_pool.h"
 
 namespace sw::content {
 namespace {
@@ -59,6 +60,26 @@ TEST(SpriteBank, EverySpriteIsDrawnWithAClearBorder) {
     if (!fills.count(name)) {
       EXPECT_TRUE(s.border_clear) << "touches its edge, so it would be cut off";
     }
+  }
+}
+
+// The game's bank is drawn by the workers, the sky in bands; each picture must come out as one
+// thread drawing it whole would make it, byte for byte.
+TEST(SpriteBank, PicturesDrawnOnWorkersAreThoseOfOneThread) {
+  WorkerPool pool(4);
+  SpriteBank workers;
+  workers.Generate(&pool);
+  SpriteBank alone;
+  alone.Generate(nullptr);
+  ASSERT_EQ(workers.Names(), alone.Names());
+  ASSERT_GT(alone.count(), 100);
+  for (int i = 0; i < alone.count(); ++i) {
+    const SpriteImage& a = alone.Get(i);
+    const SpriteImage& w = workers.Get(i);
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(w.width, a.width);
+    EXPECT_EQ(w.height, a.height);
+    EXPECT_TRUE(w.rgba == a.rgba);
   }
 }
 

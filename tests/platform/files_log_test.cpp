@@ -80,6 +80,46 @@ TEST_F(FilesTest, RelativeDataFolderIsMadeAbsolute) {
   EXPECT_TRUE(fs::is_directory(dir / "rel"));
 }
 
+// Where the game's data is looked for: the variable, then beside the installed program's prefix,
+// then beside a build's programs; each layout with only its own copy of the data.
+TEST_F(FilesTest, GameDataIsFoundBesideTheProgramAndTheVariableWins) {
+  const char* was = std::getenv("SPELLWAVE_DATA");
+  const std::string saved = was ? was : "";
+  ::unsetenv("SPELLWAVE_DATA");
+  auto with_strings = [](const fs::path& root) {
+    fs::create_directories(root / "strings");
+    return root / "strings";
+  };
+  struct Layout {
+    const char* name;
+    fs::path program;  // SDL names the program's folder with a slash at the end
+    fs::path data;
+  };
+  const Layout layouts[] = {
+      {"installed", dir / "usr/bin/",
+       (dir / "usr/bin" / SPELLWAVE_DATA_FROM_PROGRAM).lexically_normal()},
+      {"build", dir / "build/src/", dir / "build/data"},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    fs::create_directories(l.program);
+    const fs::path want = with_strings(l.data);
+    files::SetSystemFolders(dir / "prefs", l.program);
+    EXPECT_EQ(files::GameDataPath("strings"), want);
+    fs::remove_all(l.data);
+  }
+  const fs::path mine = with_strings(dir / "mine");
+  ::setenv("SPELLWAVE_DATA", (dir / "mine").c_str(), 1);
+  with_strings(dir / "build/data");
+  EXPECT_EQ(files::GameDataPath("strings"), mine);
+
+  files::SetSystemFolders({}, {});
+  if (was)
+    ::setenv("SPELLWAVE_DATA", saved.c_str(), 1);
+  else
+    ::unsetenv("SPELLWAVE_DATA");
+}
+
 TEST_F(FilesTest, LeftoversOfGoneWritersAreRemoved) {
   pid_t gone = ::fork();
   ASSERT_GE(gone, 0);

@@ -34,10 +34,12 @@ class SoundBank {
   static std::vector<std::string> Names();
   /// Makes every clip now (start-up), so no frame later pays for it.
   static void GenerateAll();
-  /// Makes the sound effects now and the music on a worker thread, so start-up waits only for
-  /// the effects; asking for a track before the worker is done waits for the worker.
-  /// Like the rest of the bank, call it from the main thread.
+  /// Has the shared workers make every sound effect, then every music track, and returns at
+  /// once; asking for a clip before it is made makes it then, or waits for the worker making
+  /// it, so each clip is made once. Like the rest of the bank, call it from the main thread.
   static void GenerateAllInBackground();
+  /// Returns once every sound effect is made (making those no worker has begun).
+  static void WaitForEffects();
   /// Renders one clip afresh, bypassing the cache (tests, tools). Empty for an unknown name.
   static std::vector<int16_t> Render(std::string_view name);
   /// The silent stand-in given for unknown names.

@@ -67,15 +67,15 @@ void SetSystemFolders(const fs::path& data, const fs::path& program) {
 fs::path GameDataPath(const fs::path& relative) {
   std::vector<fs::path> roots;
   if (const char* env = std::getenv("SPELLWAVE_DATA"); env && *env) roots.emplace_back(env);
-  roots.emplace_back("data");
   if (const fs::path& b = System().program; !b.empty()) {
-    // The build copies data/ beside the programs' folder (build/data for build/src/spellwave).
-    roots.push_back(b / "data");
-    roots.push_back(b.parent_path().parent_path() / "data");
+    // Installed, the data lies beside the prefix (bin/../share/spellwave); in a build folder,
+    // the build copies it beside the programs' folder (build/data for build/src/spellwave).
+    const fs::path folder = b.has_filename() ? b : b.parent_path();
+    roots.push_back((folder / SPELLWAVE_DATA_FROM_PROGRAM).lexically_normal());
+    roots.push_back(folder.parent_path() / "data");
+    roots.push_back(folder / "data");
   }
-#ifdef SPELLWAVE_SOURCE_DATA_DIR
-  roots.emplace_back(SPELLWAVE_SOURCE_DATA_DIR);
-#endif
+  roots.emplace_back("data");
   std::error_code ec;
   for (const fs::path& r : roots)
     if (fs::exists(r / relative, ec)) return r / relative;

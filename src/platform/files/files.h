@@ -20,8 +20,9 @@ void SetDataFolder(const fs::path& folder);
 void SetSystemFolders(const fs::path& data, const fs::path& program);
 
 /// A file or folder of the game's data (tuning, strings, input actions), found in order in
-/// $SPELLWAVE_DATA, ./data, the data folder beside the program, then the source tree's. When
-/// none has it, the first place is returned so the caller's error names a sensible path.
+/// $SPELLWAVE_DATA, beside the program's install prefix (bin/../share/spellwave), in the data
+/// folder a build puts beside the programs' folder, then in ./data. When none has it, the
+/// first place is returned so the caller's error names a sensible path.
 fs::path GameDataPath(const fs::path& relative);
 
 bool FolderExists(const fs::path& path);

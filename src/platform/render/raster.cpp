@@ -1,5 +1,6 @@
 #include "platform/render/raster.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sw {
@@ -63,10 +64,14 @@ Color Paint::At(Vec2 p) const {
   return c0;
 }
 
-Raster::Raster(int width, int height)
+Raster::Raster(int width, int height) : Raster(width, height, 0, std::max(1, height)) {}
+
+Raster::Raster(int width, int height, int first_row, int rows)
     : w_(std::max(1, width)),
       h_(std::max(1, height)),
-      px_(static_cast<size_t>(w_) * h_ * 4, 0.0f) {}
+      y0_(std::clamp(first_row, 0, h_ - 1)),
+      rows_(std::clamp(rows, 1, h_ - y0_)),
+      px_(static_cast<size_t>(w_) * rows_ * 4, 0.0f) {}
 
 void Raster::Clear(Color c) {
   for (size_t i = 0; i < px_.size(); i += 4) {
@@ -78,7 +83,7 @@ void Raster::Clear(Color c) {
 }
 
 void Raster::Blend(int x, int y, float cov, Color s, RasterBlend mode) {
-  float* d = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+  float* d = Pixel(x, y);
   float a = Clamp01(s.a * cov);
   switch (mode) {
     case RasterBlend::Over:
@@ -125,11 +130,14 @@ void Raster::FillCircle(Vec2 c, float r, const Paint& p) {
 
 void Raster::FillEllipse(Vec2 c, Vec2 rad, float rotation_deg, const Paint& p) {
   float cs = std::cos(rotation_deg * kDeg2Rad), sn = std::sin(rotation_deg * kDeg2Rad);
-  float m = std::max(rad.x, rad.y);
   rad.x = std::max(rad.x, 0.01f);
   rad.y = std::max(rad.y, 0.01f);
+  // The rotated ellipse's own box: a long flat one (a band of nebula) covers little of its
+  // circle's.
+  float ex = std::sqrt(rad.x * rad.x * cs * cs + rad.y * rad.y * sn * sn);
+  float ey = std::sqrt(rad.x * rad.x * sn * sn + rad.y * rad.y * cs * cs);
   FillSdf(
-      Around(c, m),
+      {c.x - ex, c.y - ey, 2 * ex, 2 * ey},
       [&](Vec2 q) {
         Vec2 d = q - c;
         Vec2 l{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
@@ -230,7 +238,8 @@ void Raster::FillTaper(Vec2 a, Vec2 b, float ra, float rb, const Paint& p) {
 
 void Raster::Glow(Vec2 c, float r, Color color, float power, RasterBlend blend) {
   int x0 = std::max(0, static_cast<int>(c.x - r)), x1 = std::min(w_ - 1, static_cast<int>(c.x + r));
-  int y0 = std::max(0, static_cast<int>(c.y - r)), y1 = std::min(h_ - 1, static_cast<int>(c.y + r));
+  int y0 = std::max(y0_, static_cast<int>(c.y - r));
+  int y1 = std::min(y0_ + rows_ - 1, static_cast<int>(c.y + r));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       float t = Len(Vec2{x + 0.5f, y + 0.5f} - c) / r;
@@ -262,49 +271,77 @@ void Raster::Outline(float width, Color color) {
       float f = Clamp01(width + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
       if (f > 0) offs.push_back({dx, dy, f});
     }
-  std::vector<float> dil(static_cast<size_t>(w_) * h_, 0.0f);
-  for (int y = 0; y < h_; ++y)
+  // Nearest first: inside a shape the first neighbour already gives the most, 1.
+  std::stable_sort(offs.begin(), offs.end(), [](const Off& a, const Off& b) { return a.f > b.f; });
+  const int y_end = y0_ + rows_;
+  const size_t n = static_cast<size_t>(w_) * rows_;
+  // The most alpha within k pixels across, then down: where it is 0 no neighbour can reach.
+  std::vector<float> across(n, 0.0f), near(n, 0.0f);
+  for (int y = y0_; y < y_end; ++y)
     for (int x = 0; x < w_; ++x) {
       float m = 0;
-      for (const Off& o : offs) {
-        int sx = x + o.dx, sy = y + o.dy;
-        if (sx < 0 || sy < 0 || sx >= w_ || sy >= h_) continue;
-        m = std::max(m, px_[(static_cast<size_t>(sy) * w_ + sx) * 4 + 3] * o.f);
-        if (m >= 1) break;
-      }
-      dil[static_cast<size_t>(y) * w_ + x] = m;
+      for (int sx = std::max(0, x - k); sx <= std::min(w_ - 1, x + k); ++sx)
+        m = std::max(m, Pixel(sx, y)[3]);
+      across[static_cast<size_t>(y - y0_) * w_ + x] = m;
     }
-  for (int y = 0; y < h_; ++y)
+  for (int y = y0_; y < y_end; ++y)
     for (int x = 0; x < w_; ++x) {
-      float m = dil[static_cast<size_t>(y) * w_ + x];
+      float m = 0;
+      for (int sy = std::max(y0_, y - k); sy <= std::min(y_end - 1, y + k); ++sy)
+        m = std::max(m, across[static_cast<size_t>(sy - y0_) * w_ + x]);
+      near[static_cast<size_t>(y - y0_) * w_ + x] = m;
+    }
+  std::vector<float>& dil = across;  // done with: its buffer takes the result
+  for (int y = y0_; y < y_end; ++y)
+    for (int x = 0; x < w_; ++x) {
+      const size_t i = static_cast<size_t>(y - y0_) * w_ + x;
+      float m = 0;
+      if (near[i] > 0) {
+        for (const Off& o : offs) {
+          int sx = x + o.dx, sy = y + o.dy;
+          if (sx < 0 || sy < y0_ || sx >= w_ || sy >= y_end) continue;
+          m = std::max(m, Pixel(sx, sy)[3] * o.f);
+          if (m >= 1) break;
+        }
+      }
+      dil[i] = m;
+    }
+  for (int y = y0_; y < y_end; ++y)
+    for (int x = 0; x < w_; ++x) {
+      float m = dil[static_cast<size_t>(y - y0_) * w_ + x];
       if (m > 0) Blend(x, y, m, color, RasterBlend::Behind);
     }
 }
 
 void Raster::Draw(const Raster& src, int dx, int dy) {
-  for (int y = 0; y < src.h_; ++y) {
+  for (int y = src.y0_; y < src.y0_ + src.rows_; ++y) {
     int ty = y + dy;
-    if (ty < 0 || ty >= h_) continue;
+    if (ty < y0_ || ty >= y0_ + rows_) continue;
     for (int x = 0; x < src.w_; ++x) {
       int tx = x + dx;
       if (tx < 0 || tx >= w_) continue;
-      const float* s = &src.px_[(static_cast<size_t>(y) * src.w_ + x) * 4];
-      float* d = &px_[(static_cast<size_t>(ty) * w_ + tx) * 4];
+      const float* s = src.Pixel(x, y);
+      float* d = Pixel(tx, ty);
       for (int i = 0; i < 4; ++i) d[i] = s[i] + d[i] * (1 - s[3]);
     }
   }
 }
 
 Color Raster::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= w_ || y >= h_) return Color::Clear();
-  const float* d = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+  if (x < 0 || y < y0_ || x >= w_ || y >= y0_ + rows_) return Color::Clear();
+  const float* d = Pixel(x, y);
   if (d[3] <= 0) return Color::Clear();
   return {d[0] / d[3], d[1] / d[3], d[2] / d[3], d[3]};
 }
 
 std::vector<uint8_t> Raster::ToRGBA8() const {
-  std::vector<uint8_t> out(static_cast<size_t>(w_) * h_ * 4);
-  for (size_t i = 0, n = static_cast<size_t>(w_) * h_; i < n; ++i) {
+  std::vector<uint8_t> out(static_cast<size_t>(w_) * rows_ * 4);
+  ToRGBA8(out.data());
+  return out;
+}
+
+void Raster::ToRGBA8(uint8_t* out) const {
+  for (size_t i = 0, n = static_cast<size_t>(w_) * rows_; i < n; ++i) {
     const float* d = &px_[i * 4];
     float a = Clamp01(d[3]);
     uint8_t* o = &out[i * 4];
@@ -315,7 +352,6 @@ std::vector<uint8_t> Raster::ToRGBA8() const {
     for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(Clamp01(d[c] / a) * 255.0f + 0.5f);
     o[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
   }
-  return out;
 }
 
 }  // namespace sw

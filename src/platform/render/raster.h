@@ -42,8 +42,16 @@ struct Paint {
 class Raster {
  public:
   Raster(int width, int height);
+  /// A band of a width x height picture: only its rows first_row .. first_row + rows - 1 are
+  /// kept and drawn, each pixel exactly as on the whole canvas, so bands of one picture can be
+  /// drawn at once on several threads. Shapes are still placed in the whole picture's pixels.
+  Raster(int width, int height, int first_row, int rows);
+  /// Size of the whole picture.
   int width() const { return w_; }
   int height() const { return h_; }
+  /// The rows kept (all of them but on a band).
+  int firstRow() const { return y0_; }
+  int rows() const { return rows_; }
 
   void Clear(Color c = Color::Clear());
   /// Any signed distance (in pixels, negative inside) over the pixels of `bounds`.
@@ -66,21 +74,29 @@ class Raster {
   void Glow(Vec2 c, float r, Color color, float power = 2.0f, RasterBlend blend = RasterBlend::Add);
   /// A star polygon with n points between radii r_in and r_out.
   void FillStar(Vec2 c, int points, float r_out, float r_in, float rotation_deg, const Paint& p);
-  /// A dark rim around everything drawn so far, `width` pixels wide.
+  /// A dark rim around everything drawn so far, `width` pixels wide. It reads neighbouring
+  /// pixels, so on a band it sees nothing past the band's rows: outlined art is drawn whole.
   void Outline(float width, Color color);
 
   /// Draws another canvas over this one with its top left at (dx, dy).
   void Draw(const Raster& src, int dx = 0, int dy = 0);
 
-  /// The pixel at (x, y), straight alpha.
+  /// The pixel at (x, y), straight alpha (clear outside the rows kept).
   Color At(int x, int y) const;
-  /// 8-bit straight RGBA bytes, row by row (R, G, B, A).
+  /// 8-bit straight RGBA bytes of the rows kept, row by row (R, G, B, A).
   std::vector<uint8_t> ToRGBA8() const;
+  /// The same into `out`, which holds width() * rows() * 4 bytes.
+  void ToRGBA8(uint8_t* out) const;
 
  private:
   void Blend(int x, int y, float coverage, Color straight, RasterBlend mode);
+  float* Pixel(int x, int y) { return &px_[(static_cast<size_t>(y - y0_) * w_ + x) * 4]; }
+  const float* Pixel(int x, int y) const {
+    return &px_[(static_cast<size_t>(y - y0_) * w_ + x) * 4];
+  }
   int w_, h_;
-  std::vector<float> px_;  // premultiplied RGBA
+  int y0_, rows_;          // the rows kept
+  std::vector<float> px_;  // premultiplied RGBA of the rows kept
 };
 
 /// A deterministic hash-based source for art (never the game's random source, so drawing the
@@ -106,9 +122,9 @@ class ArtRandom {
 template <class Sdf>
 void Raster::FillSdf(Rect b, const Sdf& sdf, const Paint& paint) {
   int x0 = std::max(0, static_cast<int>(std::floor(b.x - 1)));
-  int y0 = std::max(0, static_cast<int>(std::floor(b.y - 1)));
+  int y0 = std::max(y0_, static_cast<int>(std::floor(b.y - 1)));
   int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(b.x + b.w + 1)));
-  int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(b.y + b.h + 1)));
+  int y1 = std::min(y0_ + rows_ - 1, static_cast<int>(std::ceil(b.y + b.h + 1)));
   bool solid = paint.kind == Paint::Kind::Solid;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {

@@ -1,7 +1,9 @@
 #pragma once
-// SdlSprites: the bank's pictures uploaded as textures of one renderer.
+// SdlSprites: the bank's pictures as textures of one renderer, each uploaded the first time it
+// is drawn (so a frame waits only for the pictures it shows).
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/sprite_bank.h"
@@ -15,19 +17,22 @@ class SdlSprites {
   SdlSprites(const SdlSprites&) = delete;
   SdlSprites& operator=(const SdlSprites&) = delete;
 
-  /// Uploads every sprite; false when the renderer refuses one (logged, that sprite stays empty).
+  /// Binds the bank and the renderer; textures are made on first use.
+  void Bind(SDL_Renderer* renderer, const SpriteBank& bank);
+  /// Uploads every sprite now; false when the renderer refuses one (logged, that sprite stays
+  /// empty).
   bool Upload(SDL_Renderer* renderer, const SpriteBank& bank);
   void Release();
-  SDL_Texture* Texture(int id) const {
-    return id >= 0 && static_cast<size_t>(id) < textures_.size()
-               ? textures_[static_cast<size_t>(id)]
-               : nullptr;
-  }
+  /// The sprite's texture, uploaded now if it is not yet; null for a bad id or a refused upload.
+  SDL_Texture* Texture(int id);
   const SpriteBank* bank() const { return bank_; }
 
  private:
+  enum class Slot : uint8_t { Pending, Ready, Refused };
+  SDL_Renderer* renderer_ = nullptr;
   const SpriteBank* bank_ = nullptr;
   std::vector<SDL_Texture*> textures_;
+  std::vector<Slot> slots_;
 };
 
 }  // namespace sw

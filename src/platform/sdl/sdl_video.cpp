@@ -249,8 +249,9 @@ bool Video::Open(const VideoSettings& s) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  // The workers draw the art meanwhile; each sprite is uploaded when it is first drawn.
   m.bank.Generate();
-  m.sprites.Upload(m.renderer, m.bank);
+  m.sprites.Bind(m.renderer, m.bank);
   m.text.Open(m.renderer);  // without fonts the game runs, silent of text (logged)
   m.painter = std::make_unique<SdlPainter>(m.renderer, &m.sprites, &m.text);
   m.UpdateOutputSize();

@@ -56,7 +56,8 @@ class Video {
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
 
-  /// Opens the window or the offscreen surface and draws the art; false (logged) on failure.
+  /// Opens the window or the offscreen surface and starts drawing the art on the workers (a
+  /// frame waits only for the sprites it shows); false (logged) on failure.
   bool Open(const VideoSettings& settings);
   void Close();
   bool isOpen() const;

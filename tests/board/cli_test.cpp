@@ -1,0 +1,111 @@
+// The program's commands as an operator runs them.
+#include <regex>
+
+#include "board/api_key.h"
+#include "board_fixture.h"
+
+namespace sw::test {
+namespace {
+
+class BoardCommands : public BackendTest {
+ protected:
+  ToolRun Run(std::vector<std::string> args) {
+    args.push_back("--db");
+    args.push_back(db);
+    return RunTool(args, folder.path());
+  }
+};
+
+TEST_P(BoardCommands, KeyAddShowsTheKeyOnceOnItsLastLineAndKeepsOnlyItsHash) {
+  ToolRun migrate = Run({"migrate"});
+  ASSERT_EQ(migrate.code, 0) << migrate.err;
+  EXPECT_NE(migrate.out.find("version 1"), std::string::npos);
+  EXPECT_NE(Run({"migrate"}).out.find("already at version 1"), std::string::npos);
+
+  ToolRun added = Run({"key", "add", "--board", "7"});
+  ASSERT_EQ(added.code, 0) << added.err;
+  ASSERT_FALSE(added.out.empty());
+  ASSERT_EQ(added.out.back(), '\n');
+  const std::string body = added.out.substr(0, added.out.size() - 1);
+  const std::string key = body.substr(body.rfind('\n') + 1);
+  EXPECT_TRUE(std::regex_match(key, std::regex("swb_[A-Za-z0-9_-]{43}"))) << added.out;
+  EXPECT_EQ(body.find(key), body.size() - key.size());  // shown once, alone on its line
+
+  auto store = board::OpenBoardStore(db);
+  auto found = store->FindKey(board::HashApiKey(key));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->board_id, 7);
+  ToolRun list = Run({"key", "list"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_NE(list.out.find("\t7\t"), std::string::npos);
+  EXPECT_EQ(list.out.find(key.substr(4)), std::string::npos);
+  EXPECT_EQ(Run({"key", "remove", std::to_string(found->id)}).code, 0);
+  EXPECT_FALSE(store->FindKey(board::HashApiKey(key)));
+  EXPECT_EQ(Run({"key", "remove", std::to_string(found->id)}).code, 1);
+}
+
+TEST_P(BoardCommands, ExportAndImportMoveABoard) {
+  ASSERT_EQ(Run({"migrate"}).code, 0);
+  auto store = board::OpenBoardStore(db);
+  store->StoreScore(7, "Ana", 900);
+  store->StoreScore(7, "Bo", 900);
+  store->StoreScore(7, "Cy", 10);
+  const std::string file = (folder.path() / "board7.json").string();
+  ASSERT_EQ(Run({"export", "--board", "7", "--out", file}).code, 0);
+  // Into another board of the same database, and into a fresh SQLite file.
+  ToolRun imported = Run({"import", "--board", "9", file});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_NE(imported.out.find("imported 3 entries"), std::string::npos);
+  EXPECT_EQ(store->Top(9, 10), store->Top(7, 10));
+  const std::string other = "sqlite:" + (folder.path() / "other.sqlite").string();
+  ASSERT_EQ(RunTool({"migrate", "--db", other}, folder.path()).code, 0);
+  ASSERT_EQ(RunTool({"import", file, "--db", other}, folder.path()).code, 0);
+  EXPECT_EQ(board::OpenBoardStore(other)->Top(7, 10), store->Top(7, 10));
+  // A damaged file changes nothing.
+  std::ofstream(folder.path() / "bad.json") << R"({"format": "spellwave-board", "version": 1,
+      "board_id": 7, "entries": [{"name": "Dee", "points": 5, "reached_at": "t"},
+      {"name": "", "points": 1, "reached_at": "t"}]})";
+  ToolRun bad = Run({"import", (folder.path() / "bad.json").string()});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("entry 2: name is empty"), std::string::npos) << bad.err;
+  EXPECT_EQ(store->Count(7), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BoardCommands,
+                         testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+TEST(BoardCommandLine, BadArgumentsExitTwoWithAReason) {
+  TempFolder folder;
+  const std::string db = "sqlite:" + (folder.path() / "b.sqlite").string();
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  for (const Case& c : {Case{{}, "a command is needed"}, Case{{"dance"}, "unknown command"},
+                        Case{{"key", "add", "--db", db}, "--board N is needed"},
+                        Case{{"key", "add", "--board", "x", "--db", db}, "--board"},
+                        Case{{"key", "spin", "--db", db}, "add, list or remove"},
+                        Case{{"export", "--db", db}, "--board N is needed"},
+                        Case{{"migrate", "--top", "5"}, "does not go with migrate"},
+                        Case{{"serve", "--listen", "127.0.0.1"}, "ADDR:PORT"},
+                        Case{{"serve", "--listen", "127.0.0.1:70000"}, "port"},
+                        Case{{"serve", "--threads"}, "needs a value"},
+                        Case{{"serve", "--frobnicate"}, "unknown option"}}) {
+    const ToolRun r = RunTool(c.args, folder.path());
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  const ToolRun missing = RunTool({"migrate", "--db", "mysql://x"}, folder.path());
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("neither sqlite:PATH nor postgresql://"), std::string::npos);
+  // A password in an address is not repeated in a message.
+  const ToolRun refused =
+      RunTool({"migrate", "--db", "postgresql://board:Sekr1t@127.0.0.1:1/x"}, folder.path());
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err.find("Sekr1t"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("board:***@"), std::string::npos) << refused.err;
+  EXPECT_EQ(RunTool({"--version"}, folder.path()).code, 0);
+}
+
+}  // namespace
+}  // namespace sw::test
