@@ -36,6 +36,8 @@ constexpr int kAirJumpPause = 8;
 constexpr uint32_t kGroundMask = 1u << layer::kGround;
 // Frames the mage keeps walking once it has come out from under a platform.
 constexpr int kClearFrames = 20;
+// Half the width of the column a falling bolt sweeps.
+constexpr float kBoltColumn = 0.6f;
 // How many of the nearest enemies are looked at for one in sight.
 constexpr size_t kSightChecks = 8;
 // Frames the shop and the panels are left to settle before a click.
@@ -283,7 +285,7 @@ void Autoplay::Fight(Scene& s, std::vector<DeviceEvent>& out) {
   GameObject* target = nullptr;
   // The platform between the staff and the nearest enemy, when no enemy is in sight.
   GameObject* cover = nullptr;
-  const bool bolts = mage->staff == kLateStaff;  // thunder falls from above: no cover counts
+  const bool bolts = mage->staff == kLateStaff;  // thunder falls from above
   for (size_t i = 0; i < looked_at && !target; ++i) {
     const Vec2 to = enemies[i].second->transform().position().xy() - m;
     const float distance = to.Magnitude();
@@ -343,7 +345,12 @@ void Autoplay::Fight(Scene& s, std::vector<DeviceEvent>& out) {
     // little beyond), turning only at a wall.
     if (clear_dir_ == 0) clear_dir_ = ClearSide(s, m, nearest->transform().position().xy(), cover);
     if (cover) clear_frames_ = kClearFrames;
-    if (--clear_frames_ <= 0) clear_dir_ = 0;
+    if (--clear_frames_ <= 0) {
+      // In sight again: stay and shoot a while rather than stroll back under.
+      clear_dir_ = 0;
+      stroll_dir_ = 0;
+      stroll_ = 1.2f;
+    }
     if ((m.x > kWallTurn && clear_dir_ > 0) || (m.x < -kWallTurn && clear_dir_ < 0))
       clear_dir_ = -clear_dir_;
     move = clear_dir_;

@@ -119,7 +119,6 @@ void ThunderBoltTemplate(SceneContext& ctx) {
   const ThunderBoltTuning& tb = ctx.tuning.effects.thunder_bolt;
   GameObject* t = Template(ctx, "thunder_projectile");
   SetLayer(t, layer::kEffect);
-  AddBody(t, BodyType::Dynamic, 0, 0.1f);
   AddBox(t, tb.collider, true);
   auto* bolt = t->AddComponent<ThunderBolt>();
   bolt->thunder_damage = tb.thunder_damage;

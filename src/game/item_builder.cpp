@@ -3,11 +3,13 @@
 // the staffs name.
 #include <memory>
 
+#include "game/presentation.h"
 #include "game/scene_builders.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
 #include "items/item_catalogue.h"
 #include "items/shop_manager.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/scene/scene.h"
 
 namespace sw::game {
@@ -47,6 +49,19 @@ bool BuildItems(SceneContext& ctx, std::string& error) {
   controller->projectile = items.staffs.Length() > 0 ? items.staffs[0]->projectile : nullptr;
   controller->fragment_projectile = ctx.Template("fragment_projectile");
   controller->friction_projectile = ctx.Template("friction_projectile");
+
+  // Each staff sounds its own: the shot sound follows the shot equipped.
+  auto* voice = ctx.player->AddComponent<StaffVoice>();
+  voice->stats = stats;
+  voice->controller = controller;
+  const AudioClip* normal = SoundBank::Get("ShotNormalSfx");
+  voice->default_sound = normal;
+  voice->random_staff_sound = SoundBank::Get("ShotRandomSfx");
+  for (const char* shot :
+       {"projetctile_normal", "projetctile_homing", "projetctile_triple", "projectile_pierce"})
+    voice->shot_sounds[ctx.Template(shot)] = normal;
+  voice->shot_sounds[ctx.Template("projectile_explosive")] = SoundBank::Get("ShotExplosiveSfx");
+  voice->shot_sounds[ctx.Template("thunder_projectile")] = SoundBank::Get("ShotThunderSfx");
   return true;
 }
 

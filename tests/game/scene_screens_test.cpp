@@ -1,11 +1,14 @@
 // The screens and the HUD of the game scene, driven through the devices.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/scene_fixture.h"
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_controller.h"
 #include "items/item.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -149,6 +152,76 @@ TEST_F(Screens, AnInvulnerableMageTakesNoDamage) {
   StartRun();
   mage()->TakeDamage(50);
   EXPECT_EQ(mage()->hp, mage()->max_hp);
+}
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+class SceneParts : public SceneTest {};
+
+TEST_F(SceneParts, EachStaffSoundsItsOwnShot) {
+  Load();
+  PlayerStats* p = mage();
+  auto* controller = p->GetComponent<PlayerController>();
+  Frames(1);
+  EXPECT_EQ(controller->shoot_audio->name(), "ShotNormalSfx");
+  for (int staff : {3, 4, 6}) {
+    Core::Management::SaveManager::SetValue(UnlockKey((*p->staffs)[staff]->item_id), true);
+    p->SelectStaffWithIndex(staff);
+    Frames(1);
+    const char* expected = staff == 3   ? "ShotExplosiveSfx"
+                           : staff == 4 ? "ShotThunderSfx"
+                                        : "ShotRandomSfx";
+    EXPECT_EQ(controller->shoot_audio->name(), expected) << staff;
+  }
+}
+
+TEST_F(SceneParts, TheStickViewsShowOnlyOnATouchScreen) {
+  Load();
+  StartRun();
+  EXPECT_FALSE(Find("HUD/MoveStickView"));
+  Frame([] { Devices::SetTouchscreen(true); });
+  Frames(1);
+  ASSERT_TRUE(Find("HUD/MoveStickView"));
+  ASSERT_TRUE(Find("HUD/AimStickView"));
+  // A finger dragged in the left half pushes the movement stick's knob the same way.
+  Frame([] { Devices::TouchDown(3, {300, 800}); });
+  Frame([] { Devices::TouchMove(3, {420, 800}); });
+  Frames(1);
+  auto* knob = Find("HUD/MoveStickView/Knob")->GetComponent<ui::RectTransform>();
+  EXPECT_GT(knob->anchoredPosition.x, 0);
+  EXPECT_GT(mage()->GetComponent<Rigidbody2D>()->velocity().x, 0);
+}
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+class BossWave : public SceneTest {};
+
+// The boss of wave 60 is drawn at its first step: over a few seeds both come.
+TEST_F(BossWave, BothBossesComeAcrossSeeds) {
+  std::set<std::string> seen;
+  Load();
+  for (uint64_t seed = 1; seed <= 8 && seen.size() < 2; ++seed) {
+    // A fresh scene for each seed, as a restart makes it.
+    Random::Seed(seed);
+    engine->LoadScene(game::kSampleScene);
+    Frames(1);
+    waves().SetWave(59);
+    StartRun();
+    Frames(2);
+    std::vector<GameObject*> enemies = scene().FindGameObjectsWithTag("Enemy");
+    ASSERT_EQ(enemies.size(), 1u) << seed;
+    EXPECT_EQ(waves().enemies_alive, 1);
+    seen.insert(enemies[0]->name);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"boss_1", "boss_2"}));
 }
 
 }  // namespace
