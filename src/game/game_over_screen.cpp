@@ -52,6 +52,7 @@ void BuildGameOverScreen(SceneContext& ctx) {
   Scene& s = ctx.scene;
   GameObject* screen = ctx.game_over_screen =
       ScreenRoot(s, ctx.main_canvas, "GameOver", {0.03f, 0, 0.02f, 0.72f});
+  HideHudBehind(ctx, screen);
   ui::Text* title = Label(s, screen, "Title", "", 96, {0, 60, 1920, 120});
   Localize(title, "UI", "game_over");
   title->font = "serif-bold";

@@ -1,5 +1,6 @@
 #include "game/screen_parts.h"
 
+#include "game/scene_context.h"
 #include "interface/better_button.h"
 #include "interface/localize_text.h"
 #include "platform/scene/scene.h"
@@ -73,6 +74,22 @@ GameObject* ScreenRoot(Scene& s, GameObject* canvas, const std::string& name, Co
   root->AddComponent<ui::RectTransform>()->Stretch();
   root->AddComponent<ui::Image>()->color = backdrop;
   return root;
+}
+
+void HudBehindScreens::Update() {
+  bool covered = false;
+  for (const Ref<GameObject>& r : screens)
+    if (const GameObject* screen = r.get(); screen && screen->activeSelf()) covered = true;
+  if (ui::CanvasGroup* g = hud.get()) g->alpha = covered ? 0 : 1;
+}
+
+void HideHudBehind(SceneContext& ctx, GameObject* screen) {
+  auto* hide = ctx.hud_canvas->GetComponent<HudBehindScreens>();
+  if (!hide) {
+    hide = ctx.hud_canvas->AddComponent<HudBehindScreens>();
+    hide->hud = ctx.hud_canvas->GetComponent<ui::CanvasGroup>();
+  }
+  hide->screens.push_back(screen);
 }
 
 void SelectOnShow::Start() {

@@ -3,6 +3,7 @@
 // the game's sounds, backdrops, and a component that moves the selection onto a screen when it
 // is shown (so keyboard and gamepad players can act at once).
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -24,6 +25,8 @@ class Selectable;
 }  // namespace sw
 
 namespace sw::game {
+
+struct SceneContext;
 
 /// The colours and sizes of the game's screens.
 ui::WidgetLook ScreenLook();
@@ -53,5 +56,17 @@ class SelectOnShow : public ComponentT<SelectOnShow> {
   /// if another component moved it to something hidden.
   void Start() override;
 };
+
+// The HUD stays hidden while any of `screens` is up (the start screen, the game-over screen):
+// their titles sit where the wave number is.
+class HudBehindScreens : public ComponentT<HudBehindScreens> {
+ public:
+  std::vector<Ref<GameObject>> screens;
+  Ref<ui::CanvasGroup> hud;
+  void Update() override;
+};
+
+/// Adds `screen` to the screens the HUD hides behind.
+void HideHudBehind(SceneContext& ctx, GameObject* screen);
 
 }  // namespace sw::game

@@ -28,17 +28,6 @@ namespace {
 constexpr Color kCard{1, 1, 1, 0.94f};
 constexpr Color kTitle{1, 0.86f, 0.42f, 1};
 
-// The HUD stays hidden while the start screen is up.
-class HudBehindStart : public ComponentT<HudBehindStart> {
- public:
-  Ref<GameObject> start_screen;
-  Ref<ui::CanvasGroup> hud;
-  void Update() override {
-    const GameObject* screen = start_screen.get();
-    if (ui::CanvasGroup* g = hud.get()) g->alpha = screen && screen->activeSelf() ? 0 : 1;
-  }
-};
-
 struct Selection {
   ui::Button* previous = nullptr;
   ui::Button* next = nullptr;
@@ -177,9 +166,7 @@ void BuildStartScreen(SceneContext& ctx) {
     nav->screens.push_back(button);
   }
 
-  auto* hide = ctx.hud_canvas->AddComponent<HudBehindStart>();
-  hide->start_screen = screen;
-  hide->hud = ctx.hud_canvas->GetComponent<ui::CanvasGroup>();
+  HideHudBehind(ctx, screen);
 
   ctx.event_system->firstSelectedGameObject = start;
   screen->AddComponent<SelectOnShow>()->target = start;

@@ -29,7 +29,9 @@ namespace sw {
 namespace {
 
 constexpr Color kPanel{0.06f, 0.05f, 0.13f, 0.94f};
-constexpr Color kStrip{0.02f, 0.02f, 0.06f, 0.55f};
+// Inventory cards sit on the floor stones, below the mage's feet, so they never hide play.
+constexpr Rect kStripBox{110, 978, 1700, 100};
+constexpr Vec2 kInventoryCard{66, 90};
 constexpr Color kTranscendent{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
 
 // The card of the panel: 292 x 355, five to a row.
@@ -160,7 +162,7 @@ GameObject* BuildTranscendenceTemplate(Scene& s) {
 
 GameObject* BuildInventoryCardTemplate(Scene& s) {
   GameObject* card = s.CreateTemplate("InventoryCard");
-  card->AddComponent<ui::RectTransform>()->SetRect(0, 0, 88, 120);
+  card->AddComponent<ui::RectTransform>()->SetRect(0, 0, kInventoryCard.x, kInventoryCard.y);
   AddImage(card, "ui_card_frame", Card::kRestOutline, true);
   auto* widget = card->AddComponent<ui::Button>();  // selectable, with no click action
   widget->transition = ui::Selectable::Transition::None;
@@ -169,7 +171,7 @@ GameObject* BuildInventoryCardTemplate(Scene& s) {
   AddImage(RelativeChild(s, card, "Back", {0.05f, 0.04f}, {0.95f, 0.96f}), "", kPanel, false);
   c->icon = AddImage(RelativeChild(s, card, "Icon", {0.1f, 0.08f}, {0.9f, 0.66f}), "",
                      Color::White(), false);
-  c->quantity = AddLine(RelativeChild(s, card, "Count", {0.05f, 0.64f}, {0.95f, 0.96f}), 28,
+  c->quantity = AddLine(RelativeChild(s, card, "Count", {0.05f, 0.64f}, {0.95f, 0.96f}), 22,
                         ui::TextAnchor::MiddleCenter, true);
   return card;
 }
@@ -207,10 +209,11 @@ ShopInterface BuildShopInterface(Scene& s, GameObject* canvas) {
   panel->SetActive(false);
   out.shop_panel = panel;
 
-  GameObject* strip = Child(s, canvas, "Inventory", {110, 904, 1700, 150});
-  AddImage(strip, "", kStrip, false);
+  GameObject* strip = Child(s, canvas, "Inventory", kStripBox);
   auto* layout = strip->AddComponent<InventoryLayout>();
-  layout->padding = {12, 12, 10, 10};
+  layout->cellSize = kInventoryCard;
+  layout->spacing = 6;
+  layout->padding = {0, 0, 5, 5};
   layout->childAlignment = ui::TextAnchor::MiddleLeft;
   out.card_manager = strip->AddComponent<CardManager>();
   out.card_manager->cardTemplate = out.inventory_card;
