@@ -1,5 +1,7 @@
 #include "game/app.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -43,6 +45,13 @@
 #include "platform/ui/canvas_drawer.h"
 #include "progression/progresison_manager.h"
 #include "progression/scoreboard_manager.h"
+#include "replay/data_hash.h"
+#include "replay/playback_store.h"
+#include "replay/recording_files.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
+#include "replay/replay_viewer.h"
+#include "replay/session.h"
 #include "save/save_manager.h"
 
 namespace sw::game {
@@ -80,6 +89,18 @@ bool IsScene(const std::string& name) {
 
 void RegisterScenes(Engine& engine) {
   for (const auto& [name, build] : SceneTable()) engine.RegisterScene(name, build);
+}
+
+// Starts this program again to play a recording (the game-over screen's "Watch this run").
+int WatchRecording(const std::string& path, const Options& o) {
+  std::vector<std::string> args = {"spellwave", "--replay", path};
+  if (!o.data_dir.empty()) args.insert(args.end(), {"--data-dir", o.data_dir});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  std::cerr << "spellwave: cannot start the replay of " << path << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -123,6 +144,29 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   // moved aside once, here, and play goes on with a fresh store.
   Core::Management::SaveManager::RecoverDamagedStore();
 
+  // A replay runs with the recording's seed, options and starting progress, over a store of
+  // its own: the player's store is never written by it.
+  const std::string data_hash = replay::DataFilesHash(replay::GameDataFolder());
+  std::unique_ptr<replay::ReplayPlayer> player;
+  replay::PlaybackStore playback_store;
+  if (!o.replay.empty()) {
+    replay::Recording recording;
+    std::string error;
+    if (!replay::ReadPlayableRecording(o.replay, data_hash, recording, error) ||
+        !playback_store.Open(recording.store, error)) {
+      std::cerr << "spellwave: " << error << "\n";
+      return 1;
+    }
+    o.seed = recording.seed;
+    if (recording.start_wave > 0) o.start_wave = recording.start_wave;
+    if (recording.last_wave > 0) o.waves = recording.last_wave;
+    o.invulnerable = recording.invulnerable;
+    o.lang = recording.lang;
+    replay::SetSessionDay(recording.utc_day);
+    replay::SetReplaying(true);
+    player = std::make_unique<replay::ReplayPlayer>(std::move(recording));
+  }
+
   if (!o.headless && !HasDisplay()) {
     notices << "spellwave: no display found; running headless\n";
     o.headless = true;
@@ -153,6 +197,12 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   vs.screenshot_dir = o.screenshot_dir;
   vs.screenshot_every = o.screenshot_every;
   vs.draw_only_for_screenshots = true;
+  if (player) {
+    // Played at the size it was recorded at: the menus and the aim are laid out by it.
+    vs.width = player->recording().screen_width;
+    vs.height = player->recording().screen_height;
+    vs.fullscreen = false;
+  }
   if (!video.Open(vs)) {
     if (o.headless) {
       std::cerr << "spellwave: cannot draw even offscreen; see spellwave.log\n";
@@ -171,10 +221,20 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   video.AddOverlay([&engine](Painter& p) {
     if (engine.scene()) DrawCanvases(*engine.scene(), p);
   });
+  std::unique_ptr<replay::ReplayViewer> viewer;
+  if (player) {
+    // A replay is fed from the recording; the window's devices are the viewer's alone.
+    if (!o.headless)
+      viewer = std::make_unique<replay::ReplayViewer>([&engine] { PollSdlDevices(&engine); },
+                                                      [&engine] { engine.Quit(); });
+    video.AddOverlay([&viewer](Painter& p) {
+      replay::DrawReplayBanner(p, viewer && viewer->paused(), viewer ? viewer->speed() : 1);
+    });
+  }
   // A window reads the player's devices through SDL; a headless run has none, and is fed by
   // script (the built-in player). The actions update every frame behind either.
   ScriptedDevices scripted;
-  if (o.headless)
+  if (o.headless || player)
     scripted.Install(engine);
   else
     InstallSdlDevices(engine);
@@ -195,6 +255,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   RunRecorder recorder(o.waves ? std::optional<int>(static_cast<int>(*o.waves)) : std::nullopt);
 
   if (hooks.ready) hooks.ready(engine);
+  if (player) player->RestoreDevices();
   engine.LoadScene(scene);
   if (scene == kSampleScene && !SampleSceneError().empty()) {
     std::cerr << "spellwave: " << SampleSceneError() << "\n";
@@ -210,6 +271,22 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     scripted.SetFeeder([&bot](long frame) { return bot->Feed(frame); });
   }
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
+  // Every run of the game records itself; a replay does not.
+  std::unique_ptr<replay::ReplayRecorder> recording;
+  if (player) {
+    player->Install(scripted);
+  } else if (scene == kSampleScene) {
+    replay::Recording header;
+    header.game_version = SPELLWAVE_VERSION;
+    header.data_hash = data_hash;
+    header.seed = seed;
+    header.utc_day = replay::SessionDay();
+    header.start_wave = o.start_wave ? static_cast<int>(*o.start_wave) : 0;
+    header.last_wave = o.waves ? static_cast<int>(*o.waves) : 0;
+    header.invulnerable = o.invulnerable;
+    header.lang = o.lang;
+    recording = std::make_unique<replay::ReplayRecorder>(engine, std::move(header));
+  }
 
   RunSummary run;
   run.seed = seed;
@@ -217,6 +294,19 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   auto last = std::chrono::steady_clock::now();
   // A signal ends the run at the end of its frame; a window run then closes as if asked to.
   while (!engine.quitRequested() && !InterruptSignal() && (limit < 0 || run.frames < limit)) {
+    if (player) {
+      // The recorded frames, at the viewer's speed in a window; paused, the picture stays.
+      const int n = viewer ? viewer->BeginTick() : 1;
+      if (n == 0) video.Render(engine.scene());
+      for (int i = 0; i < n && run.frames < player->frames() && player->divergence().empty(); ++i) {
+        engine.Frame(player->FrameTime(run.frames));
+        ++run.frames;
+      }
+      if (viewer) viewer->EndTick();
+      if (run.frames >= player->frames() || !player->divergence().empty()) break;
+      if (!o.screenshot.empty() && video.screenshotTaken()) break;
+      continue;
+    }
     float dt = kHeadlessFrame;
     if (!o.headless) {
       auto now = std::chrono::steady_clock::now();
@@ -224,6 +314,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
       last = now;
     }
+    if (recording) recording->FrameTime(dt);
     engine.Frame(dt);
     ++run.frames;
     // A headless run keeps to real time while a web exchange is in flight, so the answer
@@ -241,6 +332,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     // A run that only came for its screenshot ends once it is written.
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
     if (recorder.ended() == "waves") break;
+    if (replay::WatchRequested()) break;
     // A death ends a run given no frame count, once the game-over screen is dealt with.
     if (recorder.ended() == "death" && !o.frames && (!bot || bot->done())) break;
   }
@@ -260,6 +352,30 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   if (scene == kSampleScene) run.game = recorder.Report(soul_orbs);
   int status = 0;
   std::string error;
+  std::string recording_path;
+  if (recording) {
+    const bool named = !o.record.empty();
+    recording_path = named ? o.record : replay::NewRecordingPath(seed).string();
+    if (replay::WriteRecordingFile(recording_path, recording->Finish(run.end, run.game.dump()),
+                                   error)) {
+      if (!named) replay::PruneRecordings(replay::RecordingsFolder());
+    } else if (named) {
+      std::cerr << "spellwave: the recording was not written: " << error << "\n";
+      status = 1;
+    } else {
+      Log::Warning("the run's recording was not written: " + error);
+    }
+    recording_path = status == 0 ? recording_path : "";
+  }
+  if (player) {
+    const bool whole = run.frames >= player->frames();
+    if (whole && player->CheckEnd(recorder.ended(), run.game.dump()))
+      run.end = player->recording().end;
+    if (!player->divergence().empty()) {
+      std::cerr << "spellwave: " << player->divergence() << "\n";
+      status = 1;
+    }
+  }
   if (!o.report.empty() && !WriteRunReport(o.report, run, engine.perf(), error)) {
     std::cerr << "spellwave: the run report was not written: " << error << "\n";
     status = 1;
@@ -277,6 +393,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
             " physics steps; end: " + run.end);
   // Headless runs are scripts' runs: the status says a signal ended it (130, 143).
   if (InterruptSignal() && o.headless) return 128 + InterruptSignal();
+  if (replay::WatchRequested() && !recording_path.empty()) return WatchRecording(recording_path, o);
   return status;
 }
 

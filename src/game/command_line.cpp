@@ -46,6 +46,8 @@ std::string UsageText() {
          "  --report FILE              write the run report (JSON; - for standard output)\n"
          "  --screenshot FILE [--at-frame N]   a .png or .jpg file\n"
          "  --screenshot-dir DIR --screenshot-every N\n"
+         "  --record FILE              write this run's recording to FILE\n"
+         "  --replay FILE              play a recording (with --headless: no window)\n"
          "  --scene NAME               open another registered scene\n"
          "  --version | --help\n";
 }
@@ -54,6 +56,8 @@ long FrameLimit(const Options& o) {
   // A headless run with no stop condition of its own ends after a minute of play.
   constexpr long kDefaultHeadlessFrames = 3600;
   if (o.frames) return *o.frames;
+  // A recording lasts as long as it lasts.
+  if (!o.replay.empty()) return -1;
   // The game's own runs end by themselves: a death, or the last wave asked for.
   if (!o.headless || o.autoplay || o.waves) return -1;
   // A run that came for its screenshot lasts until the screenshot's frame.
@@ -133,6 +137,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
+    } else if (a == "--record") {
+      if (!value(o.record)) return r;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return r;
     } else if (a == "--report") {
       if (!value(o.report)) return r;
     } else if (a == "--screenshot") {
@@ -158,7 +166,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (windowed && fullscreen)
+  // A recording brings its own seed, options and input.
+  const char* replayed = o.seed              ? "--seed"
+                         : o.start_wave      ? "--start-wave"
+                         : o.waves           ? "--waves"
+                         : o.frames          ? "--frames"
+                         : o.invulnerable    ? "--invulnerable"
+                         : o.autoplay        ? "--autoplay"
+                         : !o.lang.empty()   ? "--lang"
+                         : !o.record.empty() ? "--record"
+                         : !o.scene.empty()  ? "--scene"
+                                             : nullptr;
+  if (!o.replay.empty() && replayed)
+    r.error = std::string(replayed) + " does not go with --replay: the recording says how it ran";
+  else if (windowed && fullscreen)
     r.error = "--windowed and --fullscreen exclude each other";
   else if (o.autoplay && !o.headless)
     r.error = "--autoplay goes with --headless";

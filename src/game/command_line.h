@@ -22,6 +22,8 @@ struct Options {
   std::string report;              // run report file
   std::string screenshot;          // --screenshot FILE
   long at_frame = 1;               // frame the single screenshot is taken at
+  std::string record;              // --record FILE: where this run's recording goes
+  std::string replay;              // --replay FILE: play a recording
   std::string screenshot_dir;      // --screenshot-dir DIR
   long screenshot_every = 0;
   bool version = false;

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "progression/highscores_manager.h"
 #include "progression/steam_leaderboard_viewer.h"
+#include "replay/session.h"
 
 namespace sw::game {
 namespace {
@@ -120,6 +121,12 @@ void BuildGameOverScreen(SceneContext& ctx) {
   viewer->restartBtn = restart;
   viewer->wave_manager = ctx.wave_manager;
   board->SetActive(false);
+  // The run just played, from its recording (a replay being watched has none of its own).
+  if (!replay::Replaying()) {
+    auto* watch =
+        MenuButton(s, screen, "WatchRun", {1440, 970, 420, 80}, "UI", "watch_run", ctx.look);
+    watch->onClick.AddCallback([] { replay::RequestWatch(); }, watch);
+  }
 
   auto* restart_game = screen->AddComponent<RestartGame>();
   restart_game->wave_manager = ctx.wave_manager;

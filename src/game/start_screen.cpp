@@ -6,6 +6,7 @@
 // Every control is reachable with arrows or the d-pad from the start control, which holds the
 // selection when the screen opens; Enter or the south button presses it; mouse and touch press
 // it directly.
+#include "game/daily_run.h"
 #include "game/item_buy_button.h"
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
@@ -150,6 +151,7 @@ void BuildStartScreen(SceneContext& ctx) {
   auto* control = start->AddComponent<StartControl>();
   control->start_screen = screen;
   control->wave_manager = ctx.wave_manager;
+  BuildDailyRunChoice(ctx, screen, control);
 
   auto* nav = screen->AddComponent<StartNavigation>();
   nav->arrows = {staff.previous, staff.next, hat.previous, hat.next};

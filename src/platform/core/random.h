@@ -12,6 +12,8 @@ class Random {
  public:
   static void Seed(uint64_t seed);
   static uint64_t seed() { return seed_; }
+  /// Where the sequence stands: equal after the same draws from the same seed.
+  static uint64_t state() { return state_; }
   /// Uniform integer in [a, b); a when b <= a.
   static int Range(int a, int b);
   /// Uniform real in [a, b], both bounds included.

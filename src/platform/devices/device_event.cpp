@@ -44,6 +44,16 @@ void DeviceEvent::Apply() const {
     case Kind::TouchUp:
       Devices::TouchUp(id, position);
       break;
+    case Kind::ReleaseAll:
+      Devices::ReleaseAll();
+      break;
+    case Kind::ScreenSize: {
+      const int w = static_cast<int>(position.x), h = static_cast<int>(position.y);
+      if (w <= 0 || h <= 0) break;
+      Devices::SetScreenSize(w, h);
+      Devices::windowResized.Invoke(w, h);
+      break;
+    }
   }
 }
 

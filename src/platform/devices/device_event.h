@@ -25,7 +25,9 @@ struct DeviceEvent {
     GamepadAxis,
     TouchDown,
     TouchMove,
-    TouchUp
+    TouchUp,
+    ReleaseAll,  // every key and mouse button let go (the window lost focus)
+    ScreenSize   // the drawable area changed; position holds the new size
   };
 
   Kind kind = Kind::Key;
@@ -74,6 +76,11 @@ struct DeviceEvent {
   static DeviceEvent TouchDown(int64_t f, Vec2 at) { return Touch(Kind::TouchDown, f, at); }
   static DeviceEvent TouchMove(int64_t f, Vec2 at) { return Touch(Kind::TouchMove, f, at); }
   static DeviceEvent TouchUp(int64_t f, Vec2 at) { return Touch(Kind::TouchUp, f, at); }
+
+  static DeviceEvent ScreenSize(int width, int height) {
+    return {.kind = Kind::ScreenSize,
+            .position = {static_cast<float>(width), static_cast<float>(height)}};
+  }
 
   /// Changes the device state as the event says.
   void Apply() const;

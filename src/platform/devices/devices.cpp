@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/devices/device_event.h"
+
 namespace sw {
 
 namespace {
@@ -21,6 +23,44 @@ void ClearEdges(ButtonState& s) {
 }
 
 }  // namespace
+
+void Devices::Tell(const DeviceEvent& e) {
+  if (observer_) observer_(e);
+}
+
+Devices::State Devices::Capture() {
+  State s;
+  s.keyboard_present = keyboard_present_;
+  s.mouse_present = mouse_present_;
+  s.touchscreen = touchscreen_;
+  s.keys = keys_;
+  s.any_key_down = any_key_down_;
+  s.text = text_;
+  s.mouse_position = mouse_position_;
+  s.mouse_delta = mouse_delta_;
+  s.mouse_wheel = mouse_wheel_;
+  std::copy(std::begin(mouse_buttons_), std::end(mouse_buttons_), std::begin(s.mouse_buttons));
+  s.pads = pads_;
+  s.fingers = fingers_;
+  s.screen_size = screen_size_;
+  return s;
+}
+
+void Devices::Restore(const State& s) {
+  keyboard_present_ = s.keyboard_present;
+  mouse_present_ = s.mouse_present;
+  touchscreen_ = s.touchscreen;
+  keys_ = s.keys;
+  any_key_down_ = s.any_key_down;
+  text_ = s.text;
+  mouse_position_ = s.mouse_position;
+  mouse_delta_ = s.mouse_delta;
+  mouse_wheel_ = s.mouse_wheel;
+  std::copy(std::begin(s.mouse_buttons), std::end(s.mouse_buttons), std::begin(mouse_buttons_));
+  pads_ = s.pads;
+  fingers_ = s.fingers;
+  screen_size_ = s.screen_size;
+}
 
 void Devices::Press(ButtonState& s, bool down) {
   if (down == s.held) return;  // key repeat, or a release of something never pressed
@@ -76,13 +116,20 @@ bool Devices::anyKeyHeld() {
 
 void Devices::SetKey(std::string_view name, bool down) {
   if (!keyboard_present_ || name.empty()) return;
+  if (observer_) Tell(DeviceEvent::Key(std::string(name), down));
   ButtonState& s = keys_[std::string(name)];
   bool was = s.held;
   Press(s, down);
   if (down && !was) any_key_down_ = true;
 }
 
+void Devices::AddText(std::string_view utf8) {
+  if (observer_) Tell(DeviceEvent::Text(std::string(utf8)));
+  text_ += utf8;
+}
+
 void Devices::ReleaseAll() {
+  if (observer_) Tell({.kind = DeviceEvent::Kind::ReleaseAll});
   for (auto& [name, s] : keys_) Press(s, false);
   for (auto& b : mouse_buttons_) Press(b, false);
 }
@@ -99,12 +146,29 @@ void Devices::SetMousePresent(bool present) {
 
 void Devices::MoveMouse(Vec2 position, std::optional<Vec2> delta) {
   if (!mouse_present_) return;
+  if (observer_) {
+    Tell(DeviceEvent::MouseMove(position));
+    // A source's own delta can differ from the distance moved (relative mode, warps).
+    const Vec2 extra = delta ? *delta - (position - mouse_position_) : Vec2{};
+    if (extra.x != 0 || extra.y != 0) Tell(DeviceEvent::MouseDelta(extra));
+  }
   mouse_delta_ += delta ? *delta : position - mouse_position_;
   mouse_position_ = position;
 }
 
+void Devices::AddMouseDelta(Vec2 delta) {
+  if (observer_) Tell(DeviceEvent::MouseDelta(delta));
+  mouse_delta_ += delta;
+}
+
+void Devices::AddMouseWheel(Vec2 wheel) {
+  if (observer_) Tell(DeviceEvent::Wheel(wheel));
+  mouse_wheel_ += wheel;
+}
+
 void Devices::SetMouseButton(MouseButton b, bool down) {
   if (!mouse_present_ || b == MouseButton::Count) return;
+  if (observer_) Tell(DeviceEvent::Mouse(b, down));
   Press(mouse_buttons_[Index(b)], down);
 }
 
@@ -152,6 +216,7 @@ bool Devices::GamepadAnyActuated(float threshold) {
 
 void Devices::ConnectGamepad(int id, std::string name) {
   if (id < 0 || FindPad(id)) return;
+  if (observer_) Tell(DeviceEvent::PadConnect(id, name));
   Pad p;
   p.id = id;
   p.name = std::move(name);
@@ -159,18 +224,21 @@ void Devices::ConnectGamepad(int id, std::string name) {
 }
 
 void Devices::DisconnectGamepad(int id) {
+  if (observer_) Tell(DeviceEvent::PadDisconnect(id));
   std::erase_if(pads_, [id](const Pad& p) { return p.id == id; });
 }
 
 void Devices::SetGamepadButton(GamepadButton b, bool down, int id) {
   Pad* p = FindPad(id);
   if (!p || b == GamepadButton::Count) return;
+  if (observer_) Tell(DeviceEvent::PadButton(b, down, p->id));
   Press(p->buttons[static_cast<int>(b)], down);
 }
 
 void Devices::SetGamepadAxis(GamepadAxis a, float value, int id) {
   Pad* p = FindPad(id);
   if (!p || a == GamepadAxis::Count || !std::isfinite(value)) return;
+  if (observer_) Tell(DeviceEvent::PadAxis(a, value, p->id));
   bool trigger = a == GamepadAxis::LeftTrigger || a == GamepadAxis::RightTrigger;
   p->axes[static_cast<int>(a)] = Clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
@@ -196,6 +264,7 @@ const Finger* Devices::FindFinger(int64_t id) {
 }
 
 void Devices::TouchDown(int64_t id, Vec2 position) {
+  if (observer_) Tell(DeviceEvent::TouchDown(id, position));
   touchscreen_ = true;
   if (FindFinger(id)) return TouchMove(id, position);
   Finger f;
@@ -206,6 +275,7 @@ void Devices::TouchDown(int64_t id, Vec2 position) {
 }
 
 void Devices::TouchMove(int64_t id, Vec2 position) {
+  if (observer_) Tell(DeviceEvent::TouchMove(id, position));
   for (auto& f : fingers_)
     if (f.id == id && !f.ended) {
       f.delta += position - f.position;
@@ -215,6 +285,7 @@ void Devices::TouchMove(int64_t id, Vec2 position) {
 }
 
 void Devices::TouchUp(int64_t id, Vec2 position) {
+  if (observer_) Tell(DeviceEvent::TouchUp(id, position));
   for (auto& f : fingers_)
     if (f.id == id && !f.ended) {
       f.delta += position - f.position;
@@ -228,6 +299,7 @@ void Devices::TouchUp(int64_t id, Vec2 position) {
 
 void Devices::SetScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
+  if (observer_) Tell(DeviceEvent::ScreenSize(width, height));
   screen_size_ = {static_cast<float>(width), static_cast<float>(height)};
 }
 

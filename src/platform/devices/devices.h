@@ -7,6 +7,7 @@
 // A frame goes: BeginFrame() (clears this frame's edges, deltas and typed text), then events
 // (SetKey, MoveMouse, SetGamepadButton, TouchDown...), then everyone reads.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 #include "platform/core/math.h"
 
 namespace sw {
+
+struct DeviceEvent;
 
 /// Held now, and the edges of this frame. A tap inside one frame reads down and up, not held.
 struct ButtonState {
@@ -89,7 +92,7 @@ class Devices {
   static const std::string& textInput() { return text_; }
   /// A key event (injection or backend). Repeated downs of a held key are ignored.
   static void SetKey(std::string_view name, bool down);
-  static void AddText(std::string_view utf8) { text_ += utf8; }
+  static void AddText(std::string_view utf8);
   /// Releases every key and mouse button (the window lost focus).
   static void ReleaseAll();
 
@@ -109,9 +112,9 @@ class Devices {
   /// distance from the last position) adds to this frame's delta.
   static void MoveMouse(Vec2 position, std::optional<Vec2> delta = std::nullopt);
   /// Adds movement without a new position (relative motion).
-  static void AddMouseDelta(Vec2 delta) { mouse_delta_ += delta; }
+  static void AddMouseDelta(Vec2 delta);
   static void SetMouseButton(MouseButton b, bool down);
-  static void AddMouseWheel(Vec2 wheel) { mouse_wheel_ += wheel; }
+  static void AddMouseWheel(Vec2 wheel);
 
   // ---- Gamepads: any number may be connected and unplugged at any time; the first one
   // connected that is still there is "the gamepad" that every read below refers to. ---------
@@ -162,6 +165,18 @@ class Devices {
   /// Fired when the window's size changes (resize, full screen on or off) with the new size.
   static inline Event<int, int> windowResized;
 
+  // ---- Watching and swapping the state (recordings and their playback) ---------------------
+  /// Sees every change made through the setters above, as the event that makes it again, in
+  /// order; null for none. Reads and BeginFrame are not reported.
+  static void SetObserver(std::function<void(const DeviceEvent&)> observer) {
+    observer_ = std::move(observer);
+  }
+  /// Everything the devices hold, to be put back later: a player watching a recording has
+  /// devices of their own beside the recorded ones.
+  struct State;
+  static State Capture();
+  static void Restore(const State& state);
+
  private:
   struct Pad {
     int id = 0;
@@ -187,6 +202,21 @@ class Devices {
   static inline std::vector<Pad> pads_;
   static inline std::vector<Finger> fingers_;
   static inline Vec2 screen_size_{1920, 1080};
+  static inline std::function<void(const DeviceEvent&)> observer_;
+  static void Tell(const DeviceEvent& e);
+
+ public:
+  struct State {
+    bool keyboard_present = true, mouse_present = true, touchscreen = false;
+    std::unordered_map<std::string, ButtonState> keys;
+    bool any_key_down = false;
+    std::string text;
+    Vec2 mouse_position, mouse_delta, mouse_wheel;
+    ButtonState mouse_buttons[static_cast<int>(MouseButton::Count)];
+    std::vector<Pad> pads;
+    std::vector<Finger> fingers;
+    Vec2 screen_size{1920, 1080};
+  };
 };
 
 }  // namespace sw

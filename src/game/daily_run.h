@@ -1,0 +1,31 @@
+#pragma once
+// The start screen's daily run: a button that seeds the run from the UTC date before starting
+// it, so every player meets the same waves and shops that day, with the day's seed shown
+// under it.
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace sw::ui {
+class Text;
+}
+
+namespace sw::game {
+
+struct SceneContext;
+class StartControl;
+
+/// The button and the seed label, beside the play button.
+void BuildDailyRunChoice(SceneContext& ctx, GameObject* screen, StartControl* start);
+
+/// Keeps the seed label in the selected language.
+class DailySeedLabel : public ComponentT<DailySeedLabel> {
+ public:
+  Ref<ui::Text> label;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Refresh(int language = 0);
+};
+
+}  // namespace sw::game

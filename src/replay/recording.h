@@ -1,0 +1,75 @@
+#pragma once
+// Recording: everything a run needs to be played again exactly: what it was made with (format
+// and game version, a hash of the data files), how it began (seed, options, the store's values,
+// the devices' state), each frame's time and device events, a check value per wave, and how it
+// ended. Written as a compact binary file closed by a SHA-256 of its contents, so a file that
+// is cut off or damaged is told apart from one that plays differently.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/devices/device_event.h"
+
+namespace sw::replay {
+
+/// Bumped whenever the layout of the file changes.
+inline constexpr uint32_t kFormatVersion = 1;
+/// The file name ending of recordings.
+inline constexpr const char* kRecordingExtension = ".swreplay";
+
+/// One frame: the real time it stood for and the device events that reached the game in it.
+struct RecordedFrame {
+  float dt = 0;
+  std::vector<DeviceEvent> events;
+};
+
+/// The check value of the game's state at the end of a wave.
+struct WaveCheck {
+  int wave = 0;
+  long frame = 0;
+  uint64_t value = 0;
+};
+
+struct Recording {
+  uint32_t format = kFormatVersion;
+  std::string game_version;
+  std::string data_hash;
+  uint64_t seed = 0;
+  int64_t utc_day = 0;  // days since 1970-01-01 (UTC) when the run began: the daily run's date
+  int start_wave = 0;   // 0 for the first wave
+  int last_wave = 0;    // the --waves stop, 0 for none
+  bool invulnerable = false;
+  std::string lang;  // "" = the stored language
+  bool keyboard_present = true, mouse_present = true, touchscreen = false;
+  int screen_width = 1920, screen_height = 1080;
+  /// The store's values when the run began, key and text.
+  std::vector<std::pair<std::string, std::string>> store;
+  std::vector<RecordedFrame> frames;
+  std::vector<WaveCheck> checks;
+  std::string end;     // how the run ended ("death", "quit", ...)
+  std::string report;  // the run report's game part as compact JSON
+};
+
+/// Appends one frame's bytes; `previous_dt` is the frame time before it (frames repeat it).
+void EncodeFrame(std::string& out, float dt, float previous_dt,
+                 const std::vector<DeviceEvent>& events);
+
+/// The whole file: the header, `frame_count` frames already encoded by EncodeFrame (their
+/// first frame's previous time is 0), the checks, the end, and the closing hash.
+std::string EncodeRecording(const Recording& recording, std::string_view encoded_frames,
+                            uint64_t frame_count);
+/// The file of a recording whose frames are in `frames`.
+std::string EncodeRecording(const Recording& recording);
+
+/// Reads a file's bytes; false with a one-line reason when they are not a whole recording.
+/// Says nothing about whether it can be played here (see CheckPlayable).
+bool DecodeRecording(std::string_view bytes, Recording& out, std::string& error);
+
+/// Whether this build, with data files hashing to `data_hash`, plays the recording as it was
+/// made; false with a one-line reason when not.
+bool CheckPlayable(const Recording& recording, std::string_view game_version,
+                   std::string_view data_hash, std::string& error);
+
+}  // namespace sw::replay

@@ -1,0 +1,69 @@
+#include "replay/replay_player.h"
+
+#include "platform/devices/devices.h"
+#include "platform/devices/scripted_devices.h"
+
+namespace sw::replay {
+namespace {
+
+// The part of a run's end the game itself decides; the rest (a closed window, a signal, a
+// frame limit) came from outside and is in the recording as its last frame.
+std::string GameEnd(const std::string& end) {
+  return end == "death" || end == "waves" ? end : "";
+}
+
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(Recording recording) : recording_(std::move(recording)) {}
+
+ReplayPlayer::~ReplayPlayer() = default;
+
+void ReplayPlayer::RestoreDevices() const {
+  Devices::Reset();
+  Devices::SetKeyboardPresent(recording_.keyboard_present);
+  Devices::SetMousePresent(recording_.mouse_present);
+  Devices::SetTouchscreen(recording_.touchscreen);
+  Devices::SetScreenSize(recording_.screen_width, recording_.screen_height);
+}
+
+void ReplayPlayer::Install(ScriptedDevices& devices) {
+  // Listening from here: the run's events are cleared when a program sets up its run.
+  digest_ = std::make_unique<RunDigest>([this](int wave, uint64_t check) {
+    if (!divergence_.empty()) return;
+    const std::string at =
+        "wave " + std::to_string(wave) + " (frame " + std::to_string(frame_ - 1) + ")";
+    if (next_check_ >= recording_.checks.size()) {
+      divergence_ = "the replay went past the recorded run at " + at + "; stopped";
+      return;
+    }
+    const WaveCheck& want = recording_.checks[next_check_++];
+    if (want.wave != wave || want.frame != frame_ - 1 || want.value != check)
+      divergence_ = "the replay went differently from the recorded run at " + at + "; stopped";
+  });
+  const long first = devices.frame();
+  devices.SetFeeder([this, first](long poll) {
+    frame_ = poll - first + 1;
+    const long i = poll - first;
+    if (i < 0 || i >= frames()) return std::vector<DeviceEvent>{};
+    return recording_.frames[static_cast<size_t>(i)].events;
+  });
+}
+
+float ReplayPlayer::FrameTime(long frame) const {
+  if (frame < 0 || frame >= frames()) return 0;
+  return recording_.frames[static_cast<size_t>(frame)].dt;
+}
+
+bool ReplayPlayer::CheckEnd(const std::string& game_end, const std::string& report) {
+  if (!divergence_.empty()) return false;
+  if (next_check_ < recording_.checks.size()) {
+    divergence_ = "the replay ended before wave " +
+                  std::to_string(recording_.checks[next_check_].wave) +
+                  " ended as it did in the recorded run";
+  } else if (game_end != GameEnd(recording_.end) || report != recording_.report) {
+    divergence_ = "the replay ended differently from the recorded run";
+  }
+  return divergence_.empty();
+}
+
+}  // namespace sw::replay

@@ -1,0 +1,50 @@
+#pragma once
+// ReplayPlayer: plays a recording into the scripted devices, frame by frame, and compares each
+// wave's check value with the one recorded; the first difference stops the playback, since
+// what would follow is no longer the run recorded.
+#include <memory>
+#include <string>
+
+#include "replay/recording.h"
+#include "replay/run_digest.h"
+
+namespace sw {
+class ScriptedDevices;
+}
+
+namespace sw::replay {
+
+class ReplayPlayer {
+ public:
+  explicit ReplayPlayer(Recording recording);
+  ~ReplayPlayer();
+  ReplayPlayer(const ReplayPlayer&) = delete;
+  ReplayPlayer& operator=(const ReplayPlayer&) = delete;
+
+  const Recording& recording() const { return recording_; }
+  /// Puts the devices as they were when the recording began (before the scene loads).
+  void RestoreDevices() const;
+  /// Feeds the recorded events to `devices` from its next poll on, and compares the run's
+  /// waves with the recorded ones from now on.
+  void Install(ScriptedDevices& devices);
+
+  /// The recorded frames.
+  long frames() const { return static_cast<long>(recording_.frames.size()); }
+  /// The real time frame `frame` stood for.
+  float FrameTime(long frame) const;
+
+  /// Why the playback left the recorded run; empty while it follows it.
+  const std::string& divergence() const { return divergence_; }
+  /// After the last frame: whether the game ended the run as recorded ("death", "waves" or
+  /// not at all: `game_end` empty) with the same report (else sets divergence()).
+  bool CheckEnd(const std::string& game_end, const std::string& report);
+
+ private:
+  Recording recording_;
+  size_t next_check_ = 0;
+  long frame_ = 0;
+  std::string divergence_;
+  std::unique_ptr<RunDigest> digest_;
+};
+
+}  // namespace sw::replay

@@ -1,0 +1,58 @@
+#include "replay/replay_viewer.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/localization/localization.h"
+#include "platform/render/painter.h"
+
+namespace sw::replay {
+
+ReplayViewer::ReplayViewer(std::function<void()> poll_viewer, std::function<void()> close)
+    : poll_viewer_(std::move(poll_viewer)), close_(std::move(close)) {
+  recorded_ = Devices::Capture();
+  viewer_ = recorded_;
+}
+
+void ReplayViewer::Press(std::string_view key) {
+  if (key == "space" || key == "p") paused_ = !paused_;
+  if (key == "1") speed_ = 1;
+  if (key == "2") speed_ = 2;
+  if (key == "4") speed_ = 4;
+  if (key == "rightArrow") speed_ = speed_ >= 4 ? 1 : speed_ * 2;
+  if (key == "1" || key == "2" || key == "4") paused_ = false;
+}
+
+int ReplayViewer::BeginTick() {
+  Devices::Restore(viewer_);
+  if (poll_viewer_) poll_viewer_();
+  for (const char* key : {"space", "p", "1", "2", "4", "rightArrow"})
+    if (Devices::GetKeyDown(key)) Press(key);
+  if (Devices::GetKeyDown("escape") && close_) close_();
+  viewer_ = Devices::Capture();
+  Devices::Restore(recorded_);
+  return paused_ ? 0 : speed_;
+}
+
+void ReplayViewer::EndTick() {
+  recorded_ = Devices::Capture();
+}
+
+void DrawReplayBanner(Painter& p, bool paused, int speed) {
+  const float scale = static_cast<float>(p.height()) / 1080.0f;
+  const Rect box{p.width() / 2.0f - 260 * scale, 14 * scale, 520 * scale, 76 * scale};
+  p.FillRect(box, {0.05f, 0.02f, 0.12f, 0.82f});
+  p.StrokeRect(box, {1, 0.86f, 0.42f, 1}, 3 * scale);
+  std::string text = Localization::GetText("UI", "replay");
+  text +=
+      paused ? "  " + Localization::GetText("UI", "paused") : "  " + std::to_string(speed) + "x";
+  TextStyle style;
+  style.size = 44 * scale;
+  style.color = {1, 0.86f, 0.42f, 1};
+  style.align = TextAlign::Center;
+  style.bold = true;
+  style.outline = true;
+  p.Text(text, box, style);
+}
+
+}  // namespace sw::replay

@@ -1,0 +1,31 @@
+#pragma once
+// RunDigest: folds what happens in a run (waves, spawns, kills, shops, picks) with the random
+// source and the physics step count into a check value at the end of each wave. Two runs with
+// equal check values played alike up to there.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace sw::replay {
+
+class RunDigest {
+ public:
+  /// Called at the end of each wave with its number and check value.
+  using OnWave = std::function<void(int wave, uint64_t check)>;
+
+  explicit RunDigest(OnWave on_wave);
+  ~RunDigest();
+  RunDigest(const RunDigest&) = delete;
+  RunDigest& operator=(const RunDigest&) = delete;
+
+ private:
+  void Fold(uint64_t v);
+  void Fold(std::string_view text);
+
+  OnWave on_wave_;
+  uint64_t state_ = 0xcbf29ce484222325ULL;
+  std::vector<std::function<void()>> removers_;
+};
+
+}  // namespace sw::replay

@@ -1,0 +1,222 @@
+// Recordings made and played by the game program itself, headless, as a player's command line
+// would: the replay reaches the same end, refuses a game with other data, stops where a run
+// plays out differently, and never writes the player's store.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "platform/files/files.h"
+#include "replay/recording.h"
+#include "replay/recording_files.h"
+
+namespace sw::replay {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the game with `args` (and `env` before it), its output and status.
+Ran Game(const std::string& args, const std::string& env = "") {
+  const std::string command = env + " '" SPELLWAVE_PROGRAM "' " + args + " 2>&1";
+  Ran r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Slurp(const fs::path& path) {
+  std::string text;
+  files::ReadFile(path, text);
+  return text;
+}
+
+// The game's part of a report: what a replay must reach again.
+nlohmann::json GamePart(const fs::path& report) {
+  nlohmann::json j = nlohmann::json::parse(Slurp(report));
+  return {{"end", j["end"]},
+          {"final_wave", j["final_wave"]},
+          {"soul_orbs", j["soul_orbs"]},
+          {"waves", j["waves"]},
+          {"transcendences", j["transcendences"]}};
+}
+
+class ReplayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("replay_run_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    data = (dir / "data").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A headless run of the built-in player, recorded to `file`.
+  void Record(const std::string& options, const fs::path& file, const fs::path& report) {
+    Ran r = Game("--headless --autoplay --data-dir '" + data + "' --record '" + file.string() +
+                 "' --report '" + report.string() + "' " + options);
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(fs::exists(file)) << r.output;
+  }
+
+  fs::path dir;
+  std::string data;
+};
+
+TEST_F(ReplayRun, AReplayReachesTheSameWavesShopsAndReport) {
+  const fs::path file = dir / "run.swreplay";
+  Record("--seed 11 --waves 3", file, dir / "recorded.json");
+  Ran r = Game("--headless --replay '" + file.string() + "' --data-dir '" + data + "' --report '" +
+               (dir / "replayed.json").string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const nlohmann::json recorded = GamePart(dir / "recorded.json");
+  EXPECT_EQ(recorded["end"], "waves");
+  ASSERT_EQ(recorded["waves"].size(), 3u);
+  EXPECT_TRUE(recorded["waves"][0].contains("shop"));
+  EXPECT_EQ(GamePart(dir / "replayed.json"), recorded);
+}
+
+// A run to the mage's death writes the score and progress; its replay writes nothing of the
+// player's: the store file is byte for byte what it was, and no new recording appears.
+TEST_F(ReplayRun, AReplayToTheDeathLeavesThePlayersStoreAlone) {
+  const fs::path file = dir / "death.swreplay";
+  Record("--seed 4 --start-wave 20", file, dir / "recorded.json");
+  const nlohmann::json recorded = GamePart(dir / "recorded.json");
+  ASSERT_EQ(recorded["end"], "death");
+  std::map<fs::path, std::string> before;
+  for (const auto& f : fs::recursive_directory_iterator(data))
+    if (f.is_regular_file() && f.path().filename() != "spellwave.log")
+      before[f.path()] = Slurp(f.path());
+  ASSERT_FALSE(before.empty());
+
+  Ran r = Game("--headless --replay '" + file.string() + "' --data-dir '" + data + "' --report '" +
+               (dir / "replayed.json").string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(GamePart(dir / "replayed.json"), recorded);
+  std::map<fs::path, std::string> after;
+  for (const auto& f : fs::recursive_directory_iterator(data))
+    if (f.is_regular_file() && f.path().filename() != "spellwave.log")
+      after[f.path()] = Slurp(f.path());
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(ReplayRun, OtherDataFilesAreRefusedInOneLine) {
+  const fs::path file = dir / "run.swreplay";
+  Record("--seed 3 --waves 1", file, dir / "recorded.json");
+  // The same game with one tuning value changed.
+  const fs::path other = dir / "other-data";
+  fs::copy(files::GameDataPath("tuning.json").parent_path(), other, fs::copy_options::recursive);
+  nlohmann::json tuning = nlohmann::json::parse(Slurp(other / "tuning.json"));
+  ASSERT_FALSE(tuning.empty());
+  bool changed = false;
+  std::function<void(nlohmann::json&)> bump = [&](nlohmann::json& j) {
+    for (auto& v : j) {
+      if (changed) return;
+      if (v.is_number_integer() && v.get<long>() > 1) {
+        v = v.get<long>() + 1;
+        changed = true;
+      } else if (v.is_structured()) {
+        bump(v);
+      }
+    }
+  };
+  bump(tuning);
+  ASSERT_TRUE(changed);
+  std::ofstream(other / "tuning.json") << tuning.dump(2);
+
+  Ran r = Game("--headless --replay '" + file.string() + "' --data-dir '" + data + "'",
+               "SPELLWAVE_DATA='" + other.string() + "'");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("made with other data files"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+}
+
+// A recording whose check value of a wave no longer matches what the game does stops there
+// with one line, instead of showing another run.
+TEST_F(ReplayRun, APlaybackThatGoesDifferentlyStops) {
+  const fs::path file = dir / "run.swreplay";
+  Record("--seed 5 --waves 2", file, dir / "recorded.json");
+  Recording recording;
+  std::string error;
+  ASSERT_TRUE(DecodeRecording(Slurp(file), recording, error)) << error;
+  ASSERT_EQ(recording.checks.size(), 2u);
+  recording.checks[1].value ^= 1;
+  ASSERT_TRUE(WriteRecordingFile(file, EncodeRecording(recording), error)) << error;
+
+  Ran r = Game("--headless --replay '" + file.string() + "' --data-dir '" + data + "'");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("went differently from the recorded run at wave 2"), std::string::npos)
+      << r.output;
+}
+
+TEST_F(ReplayRun, WhatIsNotARecordingIsRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  const fs::path file = dir / "run.swreplay";
+  Record("--seed 2 --waves 1", file, dir / "recorded.json");
+  const std::string good = Slurp(file);
+  const Case cases[] = {
+      {"text", "hello, this is no recording\n", "not a Spellwave recording"},
+      {"cut", good.substr(0, good.size() / 2), "damaged or cut off"},
+      {"empty", "", "not a Spellwave recording"},
+  };
+  for (const Case& c : cases) {
+    const fs::path bad = dir / (std::string(c.name) + ".swreplay");
+    std::ofstream(bad, std::ios::binary) << c.bytes;
+    Ran r = Game("--headless --replay '" + bad.string() + "' --data-dir '" + data + "'");
+    EXPECT_EQ(r.status, 1) << c.name << ": " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << ": " << r.output;
+  }
+  Ran missing = Game("--headless --replay '" + (dir / "none").string() + "'");
+  EXPECT_EQ(missing.status, 1) << missing.output;
+  EXPECT_NE(missing.output.find("cannot read the recording"), std::string::npos);
+}
+
+// Runs without --record land in the data folder's replays/, which keeps the newest 20.
+TEST_F(ReplayRun, EveryRunRecordsItselfAndTheFolderKeepsTwenty) {
+  Ran r = Game("--headless --autoplay --seed 1 --waves 1 --data-dir '" + data + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const fs::path folder = fs::path(data) / "replays";
+  std::vector<fs::path> found;
+  for (const auto& f : fs::directory_iterator(folder)) found.push_back(f.path());
+  ASSERT_EQ(found.size(), 1u);
+  Recording recording;
+  std::string error;
+  EXPECT_TRUE(DecodeRecording(Slurp(found[0]), recording, error)) << error;
+  EXPECT_EQ(recording.seed, 1u);
+
+  // Older ones made by hand, then one more prune.
+  for (int i = 0; i < 23; ++i) {
+    const fs::path old = folder / ("old-" + std::to_string(100 + i) + kRecordingExtension);
+    std::ofstream(old) << i;
+    fs::last_write_time(old, fs::last_write_time(found[0]) - std::chrono::hours(24 - i));
+  }
+  EXPECT_EQ(PruneRecordings(folder), 4);
+  EXPECT_TRUE(fs::exists(found[0]));
+  EXPECT_FALSE(fs::exists(folder / ("old-100" + std::string(kRecordingExtension))));
+  EXPECT_TRUE(fs::exists(folder / ("old-122" + std::string(kRecordingExtension))));
+}
+
+}  // namespace
+}  // namespace sw::replay
