@@ -284,6 +284,7 @@ std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
   }
   PutText(out, r.end);
   PutText(out, r.report);
+  PutU64(out, r.final_check);
   const auto hash = Sha256(out);
   out.append(reinterpret_cast<const char*>(hash.data()), hash.size());
   return out;
@@ -371,6 +372,7 @@ bool DecodeRecording(std::string_view bytes, Recording& r, std::string& error) {
   }
   r.end = in.Text();
   r.report = in.Text();
+  r.final_check = in.U64();
   if (in.failed() || !in.empty()) {
     error = "the recording is damaged";
     return false;

@@ -48,8 +48,9 @@ struct Recording {
   std::vector<std::pair<std::string, std::string>> store;
   std::vector<RecordedFrame> frames;
   std::vector<WaveCheck> checks;
-  std::string end;     // how the run ended ("death", "quit", ...)
-  std::string report;  // the run report's game part as compact JSON
+  std::string end;           // how the run ended ("death", "quit", ...)
+  std::string report;        // the run report's game part as compact JSON
+  uint64_t final_check = 0;  // the check value of the game's state at the end
 };
 
 /// Appends one frame's bytes; `previous_dt` is the frame time before it (frames repeat it).

@@ -60,7 +60,8 @@ bool ReplayPlayer::CheckEnd(const std::string& game_end, const std::string& repo
     divergence_ = "the replay ended before wave " +
                   std::to_string(recording_.checks[next_check_].wave) +
                   " ended as it did in the recorded run";
-  } else if (game_end != GameEnd(recording_.end) || report != recording_.report) {
+  } else if (game_end != GameEnd(recording_.end) || report != recording_.report ||
+             digest_->Now() != recording_.final_check) {
     divergence_ = "the replay ended differently from the recorded run";
   }
   return divergence_.empty();

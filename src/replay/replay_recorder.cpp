@@ -41,6 +41,7 @@ std::string ReplayRecorder::Finish(const std::string& end, const std::string& re
   Recording r = header_;
   r.end = end;
   r.report = report;
+  r.final_check = digest_->Now();
   return EncodeRecording(r, frames_, static_cast<uint64_t>(frame_count_));
 }
 

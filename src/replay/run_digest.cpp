@@ -52,11 +52,18 @@ RunDigest::~RunDigest() {
   for (auto& remove : removers_) remove();
 }
 
-void RunDigest::Fold(uint64_t v) {
+uint64_t RunDigest::Now() const {
+  uint64_t now = state_;
+  Fold(now, static_cast<uint64_t>(Time::stepCount()));
+  Fold(now, Random::state());
+  return now;
+}
+
+void RunDigest::Fold(uint64_t& state, uint64_t v) {
   // FNV-1a over the value's bytes.
   for (int i = 0; i < 8; ++i) {
-    state_ ^= (v >> (8 * i)) & 0xff;
-    state_ *= 0x100000001b3ULL;
+    state ^= (v >> (8 * i)) & 0xff;
+    state *= 0x100000001b3ULL;
   }
 }
 

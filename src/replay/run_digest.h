@@ -16,11 +16,14 @@ class RunDigest {
 
   explicit RunDigest(OnWave on_wave);
   ~RunDigest();
+  /// The check value of the run so far (what happened, the random source, the steps).
+  uint64_t Now() const;
   RunDigest(const RunDigest&) = delete;
   RunDigest& operator=(const RunDigest&) = delete;
 
  private:
-  void Fold(uint64_t v);
+  static void Fold(uint64_t& state, uint64_t v);
+  void Fold(uint64_t v) { Fold(state_, v); }
   void Fold(std::string_view text);
 
   OnWave on_wave_;

@@ -44,6 +44,7 @@ Recording Sample() {
   r.checks = {{1, 400, 0x0123456789abcdefULL}, {2, 1900, ~0ULL}};
   r.end = "death";
   r.report = R"({"final_wave":2})";
+  r.final_check = 0xabcdef0123ULL;
   return r;
 }
 
@@ -84,6 +85,7 @@ TEST(Recording, ReadsBackEverythingWritten) {
   EXPECT_EQ(out.checks[1].value, ~0ULL);
   EXPECT_EQ(out.end, "death");
   EXPECT_EQ(out.report, in.report);
+  EXPECT_EQ(out.final_check, in.final_check);
 }
 
 TEST(Recording, AQuietFrameTakesOneByte) {

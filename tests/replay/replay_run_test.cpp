@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -149,22 +151,33 @@ TEST_F(ReplayRun, OtherDataFilesAreRefusedInOneLine) {
   EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
 }
 
-// A recording whose check value of a wave no longer matches what the game does stops there
-// with one line, instead of showing another run.
+// A recording whose check values no longer match what the game does (a wave's, or the state's
+// at the end) stops with one line, instead of showing another run as this one.
 TEST_F(ReplayRun, APlaybackThatGoesDifferentlyStops) {
   const fs::path file = dir / "run.swreplay";
   Record("--seed 5 --waves 2", file, dir / "recorded.json");
-  Recording recording;
+  Recording recorded;
   std::string error;
-  ASSERT_TRUE(DecodeRecording(Slurp(file), recording, error)) << error;
-  ASSERT_EQ(recording.checks.size(), 2u);
-  recording.checks[1].value ^= 1;
-  ASSERT_TRUE(WriteRecordingFile(file, EncodeRecording(recording), error)) << error;
-
-  Ran r = Game("--headless --replay '" + file.string() + "' --data-dir '" + data + "'");
-  EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("went differently from the recorded run at wave 2"), std::string::npos)
-      << r.output;
+  ASSERT_TRUE(DecodeRecording(Slurp(file), recorded, error)) << error;
+  ASSERT_EQ(recorded.checks.size(), 2u);
+  struct Case {
+    std::function<void(Recording&)> change;
+    const char* says;
+  };
+  const Case cases[] = {
+      {[](Recording& r) { r.checks[1].value ^= 1; },
+       "went differently from the recorded run at wave 2"},
+      {[](Recording& r) { r.final_check ^= 1; }, "ended differently from the recorded run"},
+      {[](Recording& r) { r.checks.pop_back(); }, "went past the recorded run at wave 2"},
+  };
+  for (const Case& c : cases) {
+    Recording changed = recorded;
+    c.change(changed);
+    ASSERT_TRUE(WriteRecordingFile(file, EncodeRecording(changed), error)) << error;
+    Ran r = Game("--headless --replay '" + file.string() + "' --data-dir '" + data + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(ReplayRun, WhatIsNotARecordingIsRefused) {
