@@ -228,7 +228,8 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       viewer = std::make_unique<replay::ReplayViewer>([&engine] { PollSdlDevices(&engine); },
                                                       [&engine] { engine.Quit(); });
     video.AddOverlay([&viewer](Painter& p) {
-      replay::DrawReplayBanner(p, viewer && viewer->paused(), viewer ? viewer->speed() : 1);
+      replay::DrawReplayBanner(p, viewer && viewer->paused(), viewer ? viewer->speed() : 1,
+                               viewer != nullptr);
     });
   }
   // A window reads the player's devices through SDL; a headless run has none, and is fed by

@@ -1,7 +1,6 @@
 #pragma once
 // The start screen's daily run: a button that seeds the run from the UTC date before starting
-// it, so every player meets the same waves and shops that day, with the day's seed shown
-// under it.
+// it, so every player starts that day's run from the same seed, shown under it.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 

@@ -121,12 +121,15 @@ void BuildGameOverScreen(SceneContext& ctx) {
   viewer->restartBtn = restart;
   viewer->wave_manager = ctx.wave_manager;
   board->SetActive(false);
-  // The run just played, from its recording (a replay being watched has none of its own).
-  if (!replay::Replaying()) {
-    auto* watch =
-        MenuButton(s, screen, "WatchRun", {1440, 970, 420, 80}, "UI", "watch_run", ctx.look);
-    watch->onClick.AddCallback([] { replay::RequestWatch(); }, watch);
-  }
+  // The run just played, from its recording. A replay keeps the button, so its screens are the
+  // ones recorded, but has no recording of its own to watch.
+  auto* watch =
+      MenuButton(s, screen, "WatchRun", {1440, 970, 420, 80}, "UI", "watch_run", ctx.look);
+  watch->onClick.AddCallback(
+      [] {
+        if (!replay::Replaying()) replay::RequestWatch();
+      },
+      watch);
 
   auto* restart_game = screen->AddComponent<RestartGame>();
   restart_game->wave_manager = ctx.wave_manager;

@@ -39,7 +39,8 @@ class ReplayViewer {
   int speed_ = 1;
 };
 
-/// Draws the "Replay" banner (with the speed, or that it is paused) at the top of the screen.
-void DrawReplayBanner(Painter& painter, bool paused, int speed);
+/// Draws the "Replay" banner (with the speed, or that it is paused) at the top of the screen,
+/// and under it the viewer's keys when there are any.
+void DrawReplayBanner(Painter& painter, bool paused, int speed, bool keys);
 
 }  // namespace sw::replay

@@ -50,4 +50,25 @@ for k in keys:
         print('     differs:', k, a[k], b[k])
         sys.exit(1)
 sys.exit(b['frames'] != a['frames'])"
+
+# Watched in a window: paused a moment, then at double speed, to the same end.
+"$game_bin" --replay "$tmp/run.swreplay" --data-dir "$tmp/data" --report "$tmp/watched.json" \
+  >"$tmp/watch_out" 2>&1 &
+game=$!
+win=$(wait_window "$tmp/watch_out")
+check "the replay opens a window" test -n "$win"
+press space
+sleep 1
+press 2
+for _ in $(seq 600); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+wait $game
+status=$?
+game=""
+check "the watched replay ends by itself (status $status)" test $status -eq 0
+[ $status -eq 0 ] || cat "$tmp/watch_out"
+check "watched, it reaches the same end" python3 -c "
+import json, sys
+a = json.load(open('$tmp/window.json'))
+b = json.load(open('$tmp/watched.json'))
+sys.exit(any(a[k] != b[k] for k in ('end', 'final_wave', 'soul_orbs', 'waves', 'transcendences', 'frames')))"
 exit $fail

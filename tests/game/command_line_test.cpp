@@ -41,6 +41,9 @@ TEST(CommandLine, FrameLimit) {
       {{"--headless", "--autoplay"}, -1},
       {{"--headless", "--waves", "5"}, -1},
       {{"--headless", "--autoplay", "--frames", "50"}, 50},
+      // A replay lasts as long as its recording.
+      {{"--headless", "--replay", "r.swreplay"}, -1},
+      {{"--replay", "r.swreplay"}, -1},
   };
   for (const Case& c : cases) {
     auto r = ParseCommandLine(c.args);
@@ -59,6 +62,26 @@ TEST(CommandLine, RunOptionsOfTheGame) {
   EXPECT_EQ(r.options.waves, 30);
   EXPECT_EQ(r.options.report, "r.json");
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.start_wave.has_value());
+}
+
+TEST(CommandLine, RecordAndReplay) {
+  auto r = ParseCommandLine({"--headless", "--autoplay", "--record", "run.swreplay"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.record, "run.swreplay");
+  r = ParseCommandLine({"--replay", "run.swreplay", "--headless", "--data-dir", "d", "--report",
+                        "r.json", "--screenshot", "s.png", "--at-frame", "60"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.replay, "run.swreplay");
+  // What the recording itself says how to run is refused beside it, naming the option.
+  for (const char* option : {"--seed", "--start-wave", "--waves", "--frames", "--lang"}) {
+    const std::string value = std::string(option) == "--lang" ? "es" : "3";
+    auto bad = ParseCommandLine({"--replay", "f", "--headless", option, value});
+    EXPECT_NE(bad.error.find(std::string(option) + " does not go with --replay"), std::string::npos)
+        << option << ": " << bad.error;
+  }
+  for (const char* option : {"--autoplay", "--invulnerable"})
+    EXPECT_FALSE(ParseCommandLine({"--replay", "f", "--headless", option}).ok()) << option;
+  EXPECT_FALSE(ParseCommandLine({"--replay", "f", "--record", "g"}).ok());
 }
 
 TEST(CommandLine, BadLinesGiveAOneLineReason) {
@@ -96,6 +119,8 @@ TEST(CommandLine, BadLinesGiveAOneLineReason) {
       {"--headless", "--start-wave", "0"},
       {"--headless", "--waves", "-1"},
       {"--headless", "--start-wave", "30", "--waves", "29"},
+      {"--replay", ""},
+      {"--record"},
   };
   for (const auto& args : bad) {
     auto r = ParseCommandLine(args);
