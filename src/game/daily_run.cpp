@@ -15,7 +15,7 @@
 
 namespace sw::game {
 
-void BuildDailyRunChoice(SceneContext& ctx, GameObject* screen, StartControl* start) {
+ui::Selectable* BuildDailyRunChoice(SceneContext& ctx, GameObject* screen, StartControl* start) {
   Scene& s = ctx.scene;
   auto* daily =
       MenuButton(s, screen, "DailyRun", {1200, 828, 330, 84}, "UI", "daily_run", ctx.look);
@@ -32,6 +32,7 @@ void BuildDailyRunChoice(SceneContext& ctx, GameObject* screen, StartControl* st
         c->Press();
       },
       daily);
+  return daily;
 }
 
 void DailySeedLabel::OnEnable() {

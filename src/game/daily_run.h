@@ -5,16 +5,17 @@
 #include "platform/core/game_object.h"
 
 namespace sw::ui {
+class Selectable;
 class Text;
-}
+}  // namespace sw::ui
 
 namespace sw::game {
 
 struct SceneContext;
 class StartControl;
 
-/// The button and the seed label, beside the play button.
-void BuildDailyRunChoice(SceneContext& ctx, GameObject* screen, StartControl* start);
+/// The button and the seed label, beside the play button; returns the button.
+ui::Selectable* BuildDailyRunChoice(SceneContext& ctx, GameObject* screen, StartControl* start);
 
 /// Keeps the seed label in the selected language.
 class DailySeedLabel : public ComponentT<DailySeedLabel> {

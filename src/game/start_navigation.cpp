@@ -55,7 +55,13 @@ void StartNavigation::Relink() {
     play->navigation.mode = ui::Navigation::Mode::Explicit;
     ui::Selectable* above = staff_buy ? staff_buy : hat_buy ? hat_buy : At(arrows, 1);
     ui::Selectable* below = bottom.size() > 1 ? bottom[1] : bottom.empty() ? nullptr : bottom[0];
-    Core::GameExtensions::SetNavigation(play, above, below, nullptr, nullptr);
+    ui::Selectable* beside = Shown(beside_start);
+    Core::GameExtensions::SetNavigation(play, above, below, nullptr, beside);
+    if (beside) {
+      beside->navigation.mode = ui::Navigation::Mode::Explicit;
+      ui::Selectable* under = bottom.size() > 2 ? bottom[2] : below;
+      Core::GameExtensions::SetNavigation(beside, hat_buy ? hat_buy : above, under, play, nullptr);
+    }
   }
   Row(bottom, play, nullptr);
 }

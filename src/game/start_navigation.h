@@ -1,8 +1,8 @@
 #pragma once
 // StartNavigation: the directional links of the start screen, kept right as the buy buttons come
 // and go. Rows from the top: the four selection arrows, the buy buttons (when shown), the start
-// control, then the buttons of the other screens. Up and down go between rows, left and right
-// along one.
+// control (and the one beside it), then the buttons of the other screens. Up and down go between
+// rows, left and right along one.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -20,6 +20,8 @@ class StartNavigation : public ComponentT<StartNavigation> {
   Ref<ui::Selectable> buy_staff;
   Ref<ui::Selectable> buy_hat;
   Ref<ui::Selectable> start;
+  /// The control right of the start control (the daily run), if any.
+  Ref<ui::Selectable> beside_start;
   /// The other screens' buttons, left to right.
   std::vector<Ref<ui::Selectable>> screens;
 

@@ -151,13 +151,14 @@ void BuildStartScreen(SceneContext& ctx) {
   auto* control = start->AddComponent<StartControl>();
   control->start_screen = screen;
   control->wave_manager = ctx.wave_manager;
-  BuildDailyRunChoice(ctx, screen, control);
+  ui::Selectable* daily = BuildDailyRunChoice(ctx, screen, control);
 
   auto* nav = screen->AddComponent<StartNavigation>();
   nav->arrows = {staff.previous, staff.next, hat.previous, hat.next};
   nav->buy_staff = staff.buy_button->GetComponent<ui::Selectable>();
   nav->buy_hat = hat.buy_button->GetComponent<ui::Selectable>();
   nav->start = play;
+  nav->beside_start = daily;
   const char* entries[] = {"upgrades", "options", "encyclopedia", "leaderboard"};
   GameObject** buttons[] = {&ctx.upgrades_button, &ctx.options_button, &ctx.encyclopedia_button,
                             &ctx.leaderboard_button};
