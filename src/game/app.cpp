@@ -360,13 +360,14 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (replay::WriteRecordingFile(recording_path, recording->Finish(run.end, run.game.dump()),
                                    error)) {
       if (!named) replay::PruneRecordings(replay::RecordingsFolder());
-    } else if (named) {
-      std::cerr << "spellwave: the recording was not written: " << error << "\n";
-      status = 1;
     } else {
+      // Asked for, a recording that could not be written fails the run; made by habit, it is
+      // only logged.
+      if (named) std::cerr << "spellwave: the recording was not written: " << error << "\n";
       Log::Warning("the run's recording was not written: " + error);
+      status = named ? 1 : status;
+      recording_path.clear();
     }
-    recording_path = status == 0 ? recording_path : "";
   }
   if (player) {
     const bool whole = run.frames >= player->frames();

@@ -301,7 +301,8 @@ std::string EncodeRecording(const Recording& r) {
 }
 
 bool DecodeRecording(std::string_view bytes, Recording& r, std::string& error) {
-  if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size()) || bytes.empty()) {
+  // A file shorter than the magic that begins like it is a recording cut off.
+  if (bytes.empty() || bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {
     error = "not a Spellwave recording";
     return false;
   }

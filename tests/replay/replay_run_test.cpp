@@ -206,6 +206,15 @@ TEST_F(ReplayRun, WhatIsNotARecordingIsRefused) {
   EXPECT_NE(missing.output.find("cannot read the recording"), std::string::npos);
 }
 
+TEST_F(ReplayRun, ARecordingAskedForThatCannotBeWrittenFailsTheRun) {
+  std::ofstream(dir / "blocker") << "a file, not a folder";
+  Ran r = Game("--headless --autoplay --seed 1 --waves 1 --data-dir '" + data + "' --record '" +
+               (dir / "blocker" / "run.swreplay").string() + "'");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("spellwave: the recording was not written: "), std::string::npos)
+      << r.output;
+}
+
 // Runs without --record land in the data folder's replays/, which keeps the newest 20.
 TEST_F(ReplayRun, EveryRunRecordsItselfAndTheFolderKeepsTwenty) {
   Ran r = Game("--headless --autoplay --seed 1 --waves 1 --data-dir '" + data + "'");
