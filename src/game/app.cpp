@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <ostream>
@@ -98,6 +99,8 @@ int WatchRecording(const std::string& path, const Options& o) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::cout.flush();
+  std::fflush(nullptr);
   execv("/proc/self/exe", argv.data());
   std::cerr << "spellwave: cannot start the replay of " << path << "\n";
   return 1;
@@ -334,8 +337,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
     if (recorder.ended() == "waves") break;
     if (replay::WatchRequested()) break;
-    // A death ends a run given no frame count, once the game-over screen is dealt with.
-    if (recorder.ended() == "death" && !o.frames && (!bot || bot->done())) break;
+    // A death ends a headless run given no frame count, once the game-over screen is dealt
+    // with; in a window the player is at the game-over screen, which goes on.
+    if (o.headless && recorder.ended() == "death" && !o.frames && (!bot || bot->done())) break;
   }
   int soul_orbs = 0;
   if (Scene* s = engine.scene())

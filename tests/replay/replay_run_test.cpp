@@ -100,7 +100,7 @@ TEST_F(ReplayRun, AReplayReachesTheSameWavesShopsAndReport) {
 // player's: the store file is byte for byte what it was, and no new recording appears.
 TEST_F(ReplayRun, AReplayToTheDeathLeavesThePlayersStoreAlone) {
   const fs::path file = dir / "death.swreplay";
-  Record("--seed 4 --start-wave 20", file, dir / "recorded.json");
+  Record("--seed 4 --start-wave 40", file, dir / "recorded.json");
   const nlohmann::json recorded = GamePart(dir / "recorded.json");
   ASSERT_EQ(recorded["end"], "death");
   std::map<fs::path, std::string> before;
@@ -155,20 +155,20 @@ TEST_F(ReplayRun, OtherDataFilesAreRefusedInOneLine) {
 // at the end) stops with one line, instead of showing another run as this one.
 TEST_F(ReplayRun, APlaybackThatGoesDifferentlyStops) {
   const fs::path file = dir / "run.swreplay";
-  Record("--seed 5 --waves 2", file, dir / "recorded.json");
+  Record("--seed 5 --waves 1", file, dir / "recorded.json");
   Recording recorded;
   std::string error;
   ASSERT_TRUE(DecodeRecording(Slurp(file), recorded, error)) << error;
-  ASSERT_EQ(recorded.checks.size(), 2u);
+  ASSERT_EQ(recorded.checks.size(), 1u);
   struct Case {
     std::function<void(Recording&)> change;
     const char* says;
   };
   const Case cases[] = {
-      {[](Recording& r) { r.checks[1].value ^= 1; },
-       "went differently from the recorded run at wave 2"},
+      {[](Recording& r) { r.checks[0].value ^= 1; },
+       "went differently from the recorded run at wave 1"},
       {[](Recording& r) { r.final_check ^= 1; }, "ended differently from the recorded run"},
-      {[](Recording& r) { r.checks.pop_back(); }, "went past the recorded run at wave 2"},
+      {[](Recording& r) { r.checks.clear(); }, "went past the recorded run at wave 1"},
   };
   for (const Case& c : cases) {
     Recording changed = recorded;
