@@ -40,8 +40,8 @@ constexpr float kPressPoint = 0.5f;
 // The panel and its columns, in canvas units.
 constexpr float kPanelW = 1800, kPanelH = 1000;
 constexpr float kLabelX = 40, kLabelW = 340;
-constexpr float kSlotW = 330, kSlotH = 56;
-constexpr float kSlotX[] = {400, 745, 1105, 1450};
+constexpr float kSlotW = 310, kSlotH = 56;
+constexpr float kSlotX[] = {390, 715, 1065, 1390};
 constexpr float kFirstRowY = 190, kRowStep = 63;
 
 // Gamepad buttons by control name, in the order of GamepadButton.
@@ -103,13 +103,23 @@ class ControlsPanel : public ComponentT<ControlsPanel> {
   Ref<GameObject> window;
 
   void OnEnable() override {
-    Localization::selectedLanguageChanged.Add(this, &ControlsPanel::Relabel);
+    Localization::selectedLanguageChanged.Add(this, &ControlsPanel::OnLanguage);
     if (capturing_) EndCapture();
     SetMessage(Text("hint"));
     Relabel(0);
+    // The focus starts on the first slot of the devices in use.
+    const DeviceFamily family =
+        InputManager::IsGamepad() ? DeviceFamily::Gamepad : DeviceFamily::KeyboardMouse;
+    ui::EventSystem* events = ui::EventSystem::current();
+    for (const SlotButton& sb : slots)
+      if (ui::Button* b = sb.button.get(); b && events && sb.slot.family == family) {
+        events->SetSelectedGameObject(nullptr);
+        events->SetSelectedGameObject(b->gameObject());
+        break;
+      }
   }
   void OnDisable() override {
-    Localization::selectedLanguageChanged.Remove(this, &ControlsPanel::Relabel);
+    Localization::selectedLanguageChanged.Remove(this, &ControlsPanel::OnLanguage);
     if (capturing_) EndCapture();
   }
 
@@ -287,6 +297,15 @@ class ControlsPanel : public ComponentT<ControlsPanel> {
     Relabel(0);
   }
 
+  // A message in the old language is stale: the hint replaces it.
+  void OnLanguage(int) {
+    if (capturing_)
+      ShowPrompt();
+    else
+      SetMessage(Text("hint"));
+    Relabel(0);
+  }
+
   void Relabel(int) {
     const BindingTable* table = Input() ? Input()->bindings() : nullptr;
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -407,12 +426,6 @@ void BuildControlsScreen(SceneContext& ctx, ui::Button* opener, GameObject* from
   for (ui::Selectable* b :
        {static_cast<ui::Selectable*>(reset), static_cast<ui::Selectable*>(close)})
     b->navigation.mode = ui::Navigation::Mode::Automatic;
-  auto* select = screen->AddComponent<SelectOnShow>();
-  for (const SlotButton& sb : controls->slots)
-    if (ui::Button* b = sb.button.get()) {
-      select->target = b->gameObject();
-      break;
-    }
   screen->SetActive(false);
   Ref<GameObject> screen_ref(screen), from_ref(from), opener_ref(opener->gameObject());
   opener->onClick.AddCallback(
