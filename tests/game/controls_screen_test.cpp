@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "game/sample_scene.h"
 #include "game/screen_fixture.h"
 #include "gameplay/player_controller.h"
 #include "input/binding_store.h"
@@ -157,6 +158,10 @@ TEST_F(ControlsScreen, WithAGamepadASlotTakesAStickAndEastGoesBack) {
 TEST_F(ControlsScreen, FitsInEveryLanguage) {
   Load();
   Open();
+  // Directions alone reach every slot, the reset and the way back.
+  const auto all = WidgetsOn(Window());
+  EXPECT_EQ(all.size(), 34u);  // 32 slots, the reset and the way back
+  EXPECT_EQ(Reachable(Part("Movement_up_key0")->GetComponent<ui::Selectable>()), all);
   for (const char* lang : {"en", "pt-BR", "es"}) {
     ASSERT_TRUE(Localization::SelectLanguage(lang));
     Frames(1);
@@ -170,6 +175,20 @@ TEST_F(ControlsScreen, FitsInEveryLanguage) {
     ExpectTextsFit(std::string(lang) + " key prompt");
     Key("escape");
   }
+}
+
+TEST_F(ControlsScreen, TheBuiltInPlayerPlaysWithTheShippedControls) {
+  ASSERT_TRUE(SaveManager::SetValue(kBindingsKey,
+                                    R"({"Jump":{"keyboard":["<Keyboard>/k","<Keyboard>/l"]}})"));
+  game::SetSampleSceneSettings({.shipped_controls = true});
+  Load();
+  EXPECT_TRUE(scene().FindObjectOfType<InputManager>()->bindings()->IsDefault());
+  // A player's run reads them.
+  game::SetSampleSceneSettings({});
+  Load();
+  EXPECT_EQ(scene().FindObjectOfType<InputManager>()->bindings()->Get(
+                {"Jump", "", DeviceFamily::KeyboardMouse, 1}),
+            "<Keyboard>/l");
 }
 
 // The pause by itself, with the devices driven through the scripted backend.

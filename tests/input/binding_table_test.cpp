@@ -198,6 +198,43 @@ TEST_F(StoredBindings, ARebindingAppliesAtOnceAndComesBackFromTheStore) {
   EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(StoredBindings, EveryKindOfSlotDrivesItsAction) {
+  struct Case {
+    BindingSlot slot;
+    std::string path;
+    std::vector<DeviceEvent> press;
+    std::string action;
+  };
+  const std::vector<Case> cases = {
+      {{"Movement", "left", kKeys, 1}, "<Keyboard>/j", {DeviceEvent::Key("j", true)}, "Movement"},
+      {{"Movement", "", kPad, 1},
+       "<Gamepad>/dpad",
+       {DeviceEvent::PadConnect(1), DeviceEvent::PadButton(GamepadButton::DpadLeft, true)},
+       "Movement"},
+      {{"Shoot", "", kKeys, 1},
+       "<Mouse>/rightButton",
+       {DeviceEvent::Mouse(MouseButton::Right, true)},
+       "Shoot"},
+      {{"Jump", "", kPad, 0},
+       "<Gamepad>/rightShoulder",
+       {DeviceEvent::PadConnect(1), DeviceEvent::PadButton(GamepadButton::RightShoulder, true)},
+       "Jump"},
+  };
+  for (const Case& c : cases) {
+    Devices::Reset();
+    InputManager* input = Load();
+    ASSERT_NE(input->bindings()->Rebind(c.slot, c.path).outcome, Outcome::Refused) << c.path;
+    ASSERT_TRUE(input->ApplyBindings());
+    Frame(c.press);
+    Frame();
+    MainActions main = input->input()->Main();
+    if (c.action == "Movement")
+      EXPECT_NEAR(main.Movement()->ReadValue<Vec2>().x, -1, 1e-4) << c.path;
+    else
+      EXPECT_TRUE(input->input()->FindAction(c.action)->IsPressed()) << c.path;
+  }
+}
+
 TEST_F(StoredBindings, ADamagedOrUnknownValueIsIgnoredWithOneWarning) {
   const std::vector<std::string> damaged = {
       "{\"Jump\":",                                                               // cut off
