@@ -150,6 +150,15 @@ TEST_F(ControlsScreen, WithAGamepadASlotTakesAStickAndEastGoesBack) {
   EXPECT_EQ(Label("Movement_pad0"), Says("pad_rightStick"));
   EXPECT_EQ(Label("WandDirection_pad0"), Says("pad_leftStick"));
   Frames(3);
+  // A trigger counts once it is pulled past half way: Shoot's moves to Jump.
+  Press(Part("Jump_pad0"));
+  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0.3f); });
+  EXPECT_EQ(Label("Jump_pad0"), "...");
+  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0.9f); });
+  Frame([] { Devices::SetGamepadAxis(GamepadAxis::RightTrigger, 0); });
+  EXPECT_EQ(Label("Jump_pad0"), Says("pad_rightTrigger"));
+  EXPECT_EQ(Label("Shoot_pad0"), Says("pad_leftTrigger"));
+  Frames(3);
   Pad(GamepadButton::East);
   EXPECT_FALSE(Window()->activeSelf());
   EXPECT_TRUE(Ui("OptionsScreen")->activeSelf());
@@ -175,6 +184,35 @@ TEST_F(ControlsScreen, FitsInEveryLanguage) {
     ExpectTextsFit(std::string(lang) + " key prompt");
     Key("escape");
   }
+}
+
+TEST_F(ControlsScreen, DuringARunEastGoesBackToTheOptionsAndEscapeResumesPlay) {
+  Load();
+  StartRun();
+  Frames(10);
+  Key("escape");
+  ASSERT_TRUE(waves().paused);
+  Press(Ui("OptionsScreen/Panel/Controls"));
+  ASSERT_TRUE(Window()->activeSelf());
+  Frames(10);
+  // A rebinding while paused waits for nothing but the key: time is stopped, the clock is not.
+  Press(Part("Shoot_key1"));
+  Frame([] { Devices::SetMouseButton(MouseButton::Right, true); });
+  Frame([] { Devices::SetMouseButton(MouseButton::Right, false); });
+  EXPECT_EQ(Label("Shoot_key1"), Says("mouse_rightButton"));
+  EXPECT_TRUE(waves().paused) << "the capture neither pauses nor resumes";
+
+  Frame([] { Devices::ConnectGamepad(1); });
+  Pad(GamepadButton::East);
+  EXPECT_FALSE(Window()->activeSelf());
+  EXPECT_TRUE(Ui("OptionsScreen")->activeSelf());
+  EXPECT_TRUE(waves().paused);
+  Press(Ui("OptionsScreen/Panel/Controls"));
+  Frames(10);
+  Key("escape");
+  EXPECT_FALSE(waves().paused);
+  EXPECT_FALSE(Window()->activeSelf());
+  EXPECT_FALSE(Ui("OptionsScreen")->activeSelf()) << "nothing of the menus stays over the run";
 }
 
 TEST_F(ControlsScreen, TheBuiltInPlayerPlaysWithTheShippedControls) {
