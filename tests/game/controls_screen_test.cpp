@@ -124,6 +124,8 @@ TEST_F(ControlsScreen, ASwapIsShownARefusalIsExplainedAndResetRestores) {
                                    Says("mouse_rightButton")));
   EXPECT_EQ(Label("Back_key0"), Says("key_escape"));
   EXPECT_EQ(Stored(), before);
+  ExpectTextsFit("refusal");
+  Picture("controls_refused");
 
   Click(Part("Reset"));
   EXPECT_EQ(Message(), Says("reset_done"));
