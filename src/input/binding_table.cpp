@@ -160,6 +160,13 @@ const BindingTable::Row* BindingTable::FindRow(std::string_view action,
   return nullptr;
 }
 
+const BindingTable::Row* BindingTable::FindDefault(std::string_view action,
+                                                   std::string_view part) const {
+  for (const Row& r : defaults_)
+    if (r.action == action && r.part == part) return &r;
+  return nullptr;
+}
+
 std::vector<std::string>& BindingTable::SlotsOf(Row& row, DeviceFamily family) {
   return family == DeviceFamily::Gamepad ? row.gamepad : row.keyboard_mouse;
 }
@@ -324,8 +331,11 @@ bool BindingTable::LoadOverrides(std::string_view text, std::string* error) {
       if (paths == slots) continue;
       BindingSlot probe{action, part, family, 0};
       if (!Rebindable(probe)) return restore("\"" + target + "/" + name + "\" cannot be changed");
+      // What the built-in row holds stays allowed there (Escape, which no capture takes).
+      const std::vector<std::string>& built_in = SlotsOf(*FindDefault(action, part), family);
       for (const std::string& p : paths)
-        if (!p.empty() && !FitsRow(*row, family, p))
+        if (!p.empty() && !FitsRow(*row, family, p) &&
+            std::find(built_in.begin(), built_in.end(), p) == built_in.end())
           return restore("\"" + p + "\" does not fit \"" + target + "/" + name + "\"");
       slots = paths;
     }

@@ -100,6 +100,7 @@ class BindingTable {
   friend bool operator==(const Row& a, const Row& b);
   Row* FindRow(std::string_view action, std::string_view part);
   const Row* FindRow(std::string_view action, std::string_view part) const;
+  const Row* FindDefault(std::string_view action, std::string_view part) const;
   static std::vector<std::string>& SlotsOf(Row& row, DeviceFamily family);
   static const std::vector<std::string>& SlotsOf(const Row& row, DeviceFamily family);
 

@@ -173,16 +173,21 @@ TEST_F(StoredBindings, ARebindingAppliesAtOnceAndComesBackFromTheStore) {
   ASSERT_NE(input->bindings(), nullptr);
   EXPECT_EQ(input->bindings()->Rebind({"Jump", "", kKeys, 0}, "<Keyboard>/k").outcome,
             Outcome::Bound);
+  // Pause's second key: its first one, Escape, is stored beside it.
+  EXPECT_EQ(input->bindings()->Rebind({"Pause", "", kKeys, 1}, "<Keyboard>/o").outcome,
+            Outcome::Bound);
   ASSERT_TRUE(input->ApplyBindings());
   ASSERT_TRUE(StoreBindings(*input->bindings()));
   EXPECT_EQ(JumpsFor("k"), 1);
   EXPECT_EQ(JumpsFor("space"), 0);
   EXPECT_EQ(SaveManager::GetValue(kBindingsKey, std::string()),
-            R"({"Jump":{"keyboard":["<Keyboard>/k","<Keyboard>/w"]}})");
+            R"({"Jump":{"keyboard":["<Keyboard>/k","<Keyboard>/w"]},)"
+            R"("Pause":{"keyboard":["<Keyboard>/escape","<Keyboard>/o"]}})");
 
   // The next scene's input manager reads it back.
   input = Load();
   EXPECT_EQ(input->bindings()->Get({"Jump", "", kKeys, 0}), "<Keyboard>/k");
+  EXPECT_EQ(input->bindings()->Get({"Pause", "", kKeys, 1}), "<Keyboard>/o");
   EXPECT_EQ(JumpsFor("k"), 1);
   EXPECT_EQ(JumpsFor("space"), 0);
   EXPECT_EQ(JumpsFor("w"), 1);
