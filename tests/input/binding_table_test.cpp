@@ -249,8 +249,9 @@ TEST_F(StoredBindings, ADamagedOrUnknownValueIsIgnoredWithOneWarning) {
       R"({"Jump":{"keyboard":["<Keyboard>/k","<Keyboard>/l","<Keyboard>/m"]}})",  // too many
       R"({"Jump":{"keyboard":["<Gamepad>/start"]}})",                             // wrong device
       R"({"Jump":{"keyboard":["<Toaster>/lever"]}})",                             // not a control
-      R"({"Pause":{"keyboard":["<Keyboard>/enter"]}})",                           // a menu control
-      R"({"Back":{"gamepad":["",""]}})",  // Back unreachable by pad
+      R"({"Jump":{"keyboard":["<Keyboard>/escape"]}})",  // Escape is only Pause's and Back's
+      R"({"Pause":{"keyboard":["<Keyboard>/enter"]}})",  // a menu control
+      R"({"Back":{"gamepad":["",""]}})",                 // Back unreachable by pad
   };
   for (const std::string& value : damaged) {
     warnings.clear();
