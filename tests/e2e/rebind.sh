@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebinding with the keyboard alone, in a real window: from the start screen to the options and
 # the controls window, Jump moved from Space to K; then the game is started again on the same
-# data folder and the mage jumps with K, and no longer with Space.
+# data folder and the mage jumps with K, and no longer with Space. A wave then pauses by itself
+# when the window loses the focus.
 probe=$1
 . "$(dirname "$0")/xvfb.sh"
 
@@ -63,5 +64,14 @@ sleep 1.5  # the mage lands
 stays() { ! rises "$1"; }
 check "space no longer jumps" stays space
 check "k jumps" rises k
+# Another window takes the focus (here the screen's root: no window manager runs).
+root=$(xdotool search --maxdepth 0 --name '' | head -1)
+xdotool windowfocus "$root"
+check "losing the focus pauses the wave" wait_state paused=1 scale=0 options=1
+xdotool windowfocus --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win"
+sleep 0.5
+check "the focus coming back does not resume" wait_state paused=1 scale=0
+press Escape
+check "escape resumes" wait_state paused=0 scale=1 options=0
 stop_game
 exit $fail
