@@ -104,7 +104,6 @@ class ControlsPanel : public ComponentT<ControlsPanel> {
 
   void OnEnable() override {
     Localization::selectedLanguageChanged.Add(this, &ControlsPanel::OnLanguage);
-    if (capturing_) EndCapture();
     SetMessage(Text("hint"));
     Relabel(0);
     // The focus starts on the first slot of the devices in use.
@@ -121,6 +120,9 @@ class ControlsPanel : public ComponentT<ControlsPanel> {
   void OnDisable() override {
     Localization::selectedLanguageChanged.Remove(this, &ControlsPanel::OnLanguage);
     if (capturing_) EndCapture();
+    // Hidden: nothing is waiting to get the focus back.
+    reselect_frame_ = -1;
+    if (GameObject* b = blocker.get()) b->SetActive(false);
   }
 
   void Begin(size_t index) {
