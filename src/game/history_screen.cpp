@@ -10,6 +10,7 @@
 #include "game/screen_parts.h"
 #include "game/stats_panel.h"
 #include "interface/better_button.h"
+#include "items/item_catalogue.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -25,7 +26,10 @@ namespace sw::game {
 namespace {
 
 constexpr Rect kList{90, 160, 640, 760};
-constexpr float kRowHeight = 118;
+constexpr float kRowHeight = 152;
+// The cards bought, as icons along a row's foot; past what fits, a count of the rest.
+constexpr float kCardIcon = 30;
+constexpr float kCardStep = 33;
 constexpr float kRowSpacing = 8;
 constexpr float kRowMargin = 10;
 constexpr Color kGold{1, 0.86f, 0.42f, 1};
@@ -84,6 +88,7 @@ class HistoryScreen : public ComponentT<HistoryScreen> {
   Ref<StatsView> view;
   Ref<ui::Button> back;
   ui::WidgetLook look;
+  const ItemCatalogue* items = nullptr;
 
   /// Reads the history again each time the screen shows: the list is the store's as it is.
   void OnEnable() override {
@@ -166,6 +171,7 @@ class HistoryScreen : public ComponentT<HistoryScreen> {
     cause->font = "sans-condensed";
     cause->color = {1, 0.62f, 0.62f, 1};
     row->cause = cause;
+    Cards(s, g, run, width);
     Ref<HistoryRow> picked = row;
     button->onClick.AddCallback(
         [picked] {
@@ -174,6 +180,29 @@ class HistoryScreen : public ComponentT<HistoryScreen> {
         },
         button);
     return g;
+  }
+
+  void Cards(Scene& s, GameObject* row, const RunRecord& run, float width) const {
+    if (!items || run.cards.empty()) return;
+    const float y = kRowHeight - kCardIcon - 10;
+    const float room = width - 36;
+    const auto fit = static_cast<size_t>(room / kCardStep);
+    // When they do not all fit, the last place tells how many more there are.
+    const size_t shown = run.cards.size() <= fit ? run.cards.size() : fit - 1;
+    for (size_t i = 0; i < shown; ++i) {
+      const Item* item = items->Find(run.cards[i]);
+      if (!item) continue;
+      ui::Image* icon =
+          ui::CreatePanel(s, row, "Card " + std::to_string(i + 1),
+                          {18 + kCardStep * static_cast<float>(i), y, kCardIcon, kCardIcon},
+                          Color::White(), item->item_icon);
+      icon->raycastTarget = false;
+    }
+    if (shown < run.cards.size()) {
+      ui::Text* more = Label(s, row, "MoreCards", "+" + std::to_string(run.cards.size() - shown),
+                             20, {18 + kCardStep * static_cast<float>(shown), y, 44, kCardIcon});
+      more->alignment = ui::TextAnchor::MiddleLeft;
+    }
   }
 
   std::vector<Ref<GameObject>> rows_;
@@ -212,6 +241,7 @@ void BuildHistoryScreen(SceneContext& ctx, ui::Button* opener) {
   history->view = view;
   history->back = back;
   history->look = ctx.look;
+  history->items = ctx.items;
   HideHudBehind(ctx, screen);
   screen->SetActive(false);
   OpenFrom(opener, ctx.start_screen, screen, back);

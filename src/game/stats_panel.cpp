@@ -223,7 +223,7 @@ void StatsView::Fill() {
   if (RunChart* h = health.get()) {
     h->values = r.health;
     h->ceiling = r.max_health;
-    SetText(health_top, Whole(h->Top()));
+    SetText(health_top, r.health.empty() ? "" : Whole(h->Top()));
   }
   SetText(health_end, PlayTime(r.seconds));
   if (RunChart* d = damage.get()) {
