@@ -150,5 +150,25 @@ TEST_F(RunStatisticsTest, CardsTranscendencesSoulOrbsAndGivingUp) {
   EXPECT_EQ(r.damage_taken, 0);
 }
 
+TEST_F(RunStatisticsTest, TheHealthCurveOfALongFightStaysBoundedAndWhole) {
+  game::SetSampleSceneSettings({.invulnerable = true});
+  Load();
+  StartRun();
+  mage()->atk_damage = 0;  // the wave goes on: the shop would stop the clock
+  // Past twice the samples kept, a second each: the curve halves twice and still spans the run.
+  const int frames = static_cast<int>(RunStatistics::kHealthSamples) * 2 * 60 + 600;
+  for (int i = 0; i < frames; ++i) {
+    if (i % 60 == 0) mage()->hp = mage()->max_hp * static_cast<float>(i % 120 == 0 ? 1 : 0.5);
+    Frames(1);
+  }
+  const RunRecord& r = stats().record();
+  EXPECT_LE(r.health.size(), RunStatistics::kHealthSamples);
+  EXPECT_GE(r.health.size(), RunStatistics::kHealthSamples / 2);
+  EXPECT_EQ(r.max_health.size(), r.health.size());
+  EXPECT_DOUBLE_EQ(r.health_step, 4);
+  EXPECT_NEAR(r.health_step * static_cast<double>(r.health.size() - 1), r.seconds,
+              2 * r.health_step);
+}
+
 }  // namespace
 }  // namespace sw::test
