@@ -231,7 +231,8 @@ void BuildHistoryScreen(SceneContext& ctx, ui::Button* opener) {
   notice->outline = true;
   Localize(notice, "Stats", "no_runs");
 
-  StatsView* view = BuildStatsView(ctx, screen, {760, 160, 500, 740}, {1290, 160, 500, 740});
+  StatsView* view =
+      BuildStatsView(ctx, screen, {760, 160, 500, 740}, {1290, 160, 500, 740}, "run_stats");
   auto* back = MenuButton(s, screen, "Back", {760, 950, 400, 86}, "UI", "back", ctx.look);
 
   auto* history = screen->AddComponent<HistoryScreen>();

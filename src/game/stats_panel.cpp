@@ -248,15 +248,15 @@ void StatsView::Fill() {
   }
 }
 
-StatsView* BuildStatsView(SceneContext& ctx, GameObject* parent, Rect figures_box,
-                          Rect charts_box) {
+StatsView* BuildStatsView(SceneContext& ctx, GameObject* parent, Rect figures_box, Rect charts_box,
+                          const char* heading) {
   Scene& s = ctx.scene;
   const float w = figures_box.w;
   GameObject* left =
       ui::CreatePanel(s, parent, "RunFigures", figures_box, ctx.look.panel, "ui_panel")
           ->gameObject();
   auto* view = left->AddComponent<StatsView>();
-  Heading(s, left, "Heading", "this_run", {24, 22, w - 48, 48}, 34, kGold);
+  Heading(s, left, "Heading", heading, {24, 22, w - 48, 48}, 34, kGold);
   const char* labels[kFigureRows] = {"time_played", "kills", "damage_dealt", "damage_taken",
                                      "biggest_hit", "cards", "soul_orbs"};
   for (int i = 0; i < kFigureRows; ++i) {
@@ -343,7 +343,7 @@ void BuildRunStatistics(SceneContext& ctx, GameObject* game_over_screen) {
   collector->player_stats = ctx.player_stats;
   collector->progression_manager = ctx.progression_manager;
   StatsView* view =
-      BuildStatsView(ctx, game_over_screen, {40, 270, 500, 740}, {1380, 270, 500, 740});
+      BuildStatsView(ctx, game_over_screen, {40, 270, 500, 740}, {1380, 270, 500, 740}, "this_run");
   view->source = collector;
 }
 

@@ -71,9 +71,11 @@ class StatsView : public ComponentT<StatsView> {
   int language_ = -1;
 };
 
-/// The two panels under `parent` at `figures_box` and `charts_box`, and the view that fills
-/// them (on the figures panel).
-StatsView* BuildStatsView(SceneContext& ctx, GameObject* parent, Rect figures_box, Rect charts_box);
+/// The two panels under `parent` at `figures_box` and `charts_box`, the figures under the
+/// heading `heading` (an entry of the statistics' strings), and the view that fills them (on
+/// the figures panel).
+StatsView* BuildStatsView(SceneContext& ctx, GameObject* parent, Rect figures_box, Rect charts_box,
+                          const char* heading);
 
 /// The run's collector, and its statistics beside the game-over screen's name entry and board.
 void BuildRunStatistics(SceneContext& ctx, GameObject* game_over_screen);

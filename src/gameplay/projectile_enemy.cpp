@@ -20,7 +20,7 @@ void ProjectileEnemy::RememberShooter() {
   if (EnemyStats* shooter = enemy_stats.get()) {
     last_damage_ = shooter->atk_damage;
     last_speed_ = shooter->projectile_speed;
-    shooter_name_ = shooter->gameObject()->name;
+    if (shooter_name_.empty()) shooter_name_ = shooter->gameObject()->name;
   }
 }
 
