@@ -120,7 +120,9 @@ TEST_F(RunStatisticsTest, AScriptedFightGivesKnownKillsDamageAndCause) {
   EXPECT_EQ(Figure("causeValue"), game::EnemyKindName(killer));
 }
 
-TEST_F(RunStatisticsTest, CardsTranscendencesSoulOrbsAndGivingUp) {
+TEST_F(RunStatisticsTest, CardsTranscendencesSoulOrbsAndGivingUpOverADamagedHistory) {
+  // A history the store holds but nobody can read stops nothing: the run ends and is kept.
+  ASSERT_TRUE(Core::Management::SaveManager::SetValue(RunHistory::kKey, std::string("[{\"wa")));
   Load();
   StartRun();
   ASSERT_TRUE(stats().started());
@@ -148,6 +150,10 @@ TEST_F(RunStatisticsTest, CardsTranscendencesSoulOrbsAndGivingUp) {
   // Giving up ends the run without counting the health left as damage.
   EXPECT_EQ(r.cause, "gave_up");
   EXPECT_EQ(r.damage_taken, 0);
+  EXPECT_TRUE(Find("Canvas/GameOver"));
+  const std::vector<RunRecord> history = RunHistory::Load();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].cards, r.cards);
 }
 
 TEST_F(RunStatisticsTest, TheHealthCurveOfALongFightStaysBoundedAndWhole) {
