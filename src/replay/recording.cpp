@@ -72,6 +72,9 @@ void PutEvent(std::string& out, const DeviceEvent& e) {
       PutByte(out, static_cast<uint8_t>(e.mouse_button));
       PutByte(out, e.down);
       break;
+    case K::WindowFocus:
+      PutByte(out, e.down);
+      break;
     case K::GamepadConnect:
       PutSigned(out, e.id);
       PutText(out, e.name);
@@ -206,6 +209,9 @@ bool ReadEvent(Reader& in, DeviceEvent& e) {
       e.down = in.Bool();
       break;
     }
+    case K::WindowFocus:
+      e.down = in.Bool();
+      break;
     case K::GamepadConnect:
       e.id = in.Signed();
       e.name = in.Text();

@@ -26,7 +26,8 @@ struct DeviceEvent {
     TouchDown,
     TouchMove,
     TouchUp,
-    ReleaseAll,  // every key and mouse button let go (the window lost focus)
+    WindowFocus,
+    ReleaseAll,  // every key and mouse button let go
     ScreenSize   // the drawable area changed; position holds the new size
   };
 
@@ -76,6 +77,9 @@ struct DeviceEvent {
   static DeviceEvent TouchDown(int64_t f, Vec2 at) { return Touch(Kind::TouchDown, f, at); }
   static DeviceEvent TouchMove(int64_t f, Vec2 at) { return Touch(Kind::TouchMove, f, at); }
   static DeviceEvent TouchUp(int64_t f, Vec2 at) { return Touch(Kind::TouchUp, f, at); }
+
+  /// The window gained (true) or lost the input focus.
+  static DeviceEvent Focus(bool focused) { return {.kind = Kind::WindowFocus, .down = focused}; }
 
   static DeviceEvent ScreenSize(int width, int height) {
     return {.kind = Kind::ScreenSize,

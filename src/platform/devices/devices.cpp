@@ -43,6 +43,7 @@ Devices::State Devices::Capture() {
   s.pads = pads_;
   s.fingers = fingers_;
   s.screen_size = screen_size_;
+  s.window_focused = window_focused_;
   return s;
 }
 
@@ -60,6 +61,7 @@ void Devices::Restore(const State& s) {
   pads_ = s.pads;
   fingers_ = s.fingers;
   screen_size_ = s.screen_size;
+  window_focused_ = s.window_focused;
 }
 
 void Devices::Press(ButtonState& s, bool down) {
@@ -95,6 +97,21 @@ void Devices::Reset() {
   pads_.clear();
   fingers_.clear();
   screen_size_ = {1920, 1080};
+  window_focused_ = true;
+}
+
+void Devices::SetWindowFocused(bool focused) {
+  if (observer_) Tell(DeviceEvent::Focus(focused));
+  window_focused_ = focused;
+  if (!focused) ReleaseAll();
+}
+
+std::vector<std::string> Devices::KeysDown() {
+  std::vector<std::string> out;
+  if (!keyboard_present_) return out;
+  for (const auto& [name, state] : keys_)
+    if (state.down) out.push_back(name);
+  return out;
 }
 
 // ---- Keyboard ----------------------------------------------------------------------------
