@@ -125,7 +125,7 @@ void BuildGameOverScreen(SceneContext& ctx) {
   // The run just played, from its recording. A replay keeps the button, so its screens are the
   // ones recorded, but has no recording of its own to watch.
   auto* watch =
-      MenuButton(s, screen, "WatchRun", {1440, 970, 420, 80}, "UI", "watch_run", ctx.look);
+      MenuButton(s, screen, "WatchRun", {760, 1008, 400, 66}, "UI", "watch_run", ctx.look);
   watch->onClick.AddCallback(
       [] {
         if (!replay::Replaying()) replay::RequestWatch();
