@@ -46,6 +46,15 @@ TEST_F(ReplayScreens, WatchThisRunAsksForTheRecordingExceptInAReplay) {
   }
   replay::SetReplaying(false);
   replay::ClearWatchRequest();
+  // The keyboard reaches it too: down from the board's restart.
+  Click(Ui("GameOver/NameScreen/Confirm"));
+  ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+  Key("downArrow");
+  ASSERT_TRUE(Selected());
+  EXPECT_EQ(Selected()->name, "WatchRun");
+  Key("enter");
+  EXPECT_TRUE(replay::WatchRequested());
+  replay::ClearWatchRequest();
 }
 
 }  // namespace
