@@ -154,21 +154,34 @@ void InterfaceScaler::LateUpdate() {
   }
 
   float zoom = want;
+  const Vec2 middle{all.x + all.w / 2, all.y + all.h / 2};
   if (zoom > 1) {
     Rect shown{};
     bool any = false;
     for (Transform* child : gameObject()->transform().children()) {
       const GameObject* g = child->gameObject();
-      // Layers of their own (an open drop-down's list) follow the widget that opened them.
-      if (!g->activeSelf() || g->GetComponent<ui::Canvas>() || IsFixed(fixed, g)) continue;
+      if (!g->activeSelf() || !Zoomed(g)) continue;
       Content(g, screen, all, shown, any, 0);
     }
-    const Vec2 middle{all.x + all.w / 2, all.y + all.h / 2};
     if (any) zoom = std::min(zoom, FitAbout(middle, shown, room));
   }
-  rt->zoom = std::max(1.0f, zoom);
-  rt->zoomPivot = {0.5f, 0.5f};
-  applied_ = rt->zoom;
+  zoom = std::max(1.0f, zoom);
+  // Every screen about the same point, so screens shown together keep their places.
+  for (Transform* child : gameObject()->transform().children()) {
+    GameObject* g = child->gameObject();
+    auto* e = g->GetComponent<ui::RectTransform>();
+    if (!e || !Zoomed(g)) continue;
+    const Rect b = e->CanvasRect(screen);
+    if (b.w <= 0 || b.h <= 0) continue;
+    e->zoom = zoom;
+    e->zoomPivot = {(middle.x - b.x) / b.w, (middle.y - b.y) / b.h};
+  }
+  applied_ = zoom;
+}
+
+bool InterfaceScaler::Zoomed(const GameObject* g) const {
+  // Layers of their own (an open drop-down's list) follow the widget that opened them.
+  return !g->GetComponent<ui::Canvas>() && !IsFixed(fixed, g);
 }
 
 void BuildComfort(SceneContext& ctx) {
@@ -176,7 +189,12 @@ void BuildComfort(SceneContext& ctx) {
     auto* shake = camera->gameObject()->AddComponent<CameraShake>();
     shake->player_stats = ctx.player_stats;
   }
-  if (GameObject* menus = ctx.main_canvas) menus->AddComponent<InterfaceScaler>();
+  if (GameObject* menus = ctx.main_canvas) {
+    auto* scaler = menus->AddComponent<InterfaceScaler>();
+    // The inventory strip sits on the arena's floor stones, part of the scene, not a menu.
+    if (Transform* t = menus->transform().Find("Inventory"))
+      scaler->fixed.emplace_back(t->gameObject());
+  }
   if (GameObject* hud = ctx.hud_canvas) {
     auto* scaler = hud->AddComponent<InterfaceScaler>();
     scaler->per_element = true;
