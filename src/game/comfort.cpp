@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_bank.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -55,6 +56,12 @@ void Content(const GameObject* g, Vec2 screen, Rect all, Rect& out, bool& any, i
     const GameObject* c = child->gameObject();
     if (c->activeSelf()) Content(c, screen, all, out, any, depth + 1);
   }
+}
+
+// Whether two boxes come nearer than `gap` to each other.
+bool Overlap(Rect a, Rect b, float gap) {
+  return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap &&
+         b.y < a.y + a.h + gap;
 }
 
 bool IsFixed(const std::vector<Ref<GameObject>>& fixed, const GameObject* g) {
@@ -123,6 +130,9 @@ void ShotPicture::Show(bool safe_look) {
   shown_safe_ = safe_look;
   SpriteRenderer* p = picture_.get();
   if (!p) return;
+  // A shot drawn without a safe picture keeps its usual one rather than vanishing.
+  if (const SpriteBank* bank = SpriteBank::Active(); safe_look && bank && bank->Find(safe) < 0)
+    safe_look = false;
   p->sprite = safe_look ? safe : usual;
   // The safe pictures carry their own colours; a tint would dim them.
   p->color = safe_look ? Color::White() : usual_tint_;
@@ -138,18 +148,40 @@ void InterfaceScaler::LateUpdate() {
   const float want = Options::InterfaceScale();
 
   if (per_element) {
+    // One zoom for every element, each growing from its own edge: the largest up to the chosen
+    // one at which all stay on the screen and none runs into another it was clear of.
+    struct Element {
+      ui::RectTransform* rt;
+      Rect box;
+      Vec2 at;
+      bool shown;
+    };
+    std::vector<Element> elements;
     for (Transform* child : gameObject()->transform().children()) {
       GameObject* g = child->gameObject();
       auto* e = g->GetComponent<ui::RectTransform>();
       if (!e || IsFixed(fixed, g)) continue;
       const Rect b = e->CanvasRect(screen);
-      const Vec2 pivot{GrowFrom(b.x + b.w / 2, all.x, all.w),
-                       GrowFrom(b.y + b.h / 2, all.y, all.h)};
-      const Vec2 at{b.x + b.w * pivot.x, b.y + b.h * pivot.y};
-      e->zoomPivot = pivot;
-      e->zoom = std::max(1.0f, std::min(want, FitAbout(at, b, room)));
+      e->zoomPivot = {GrowFrom(b.x + b.w / 2, all.x, all.w), GrowFrom(b.y + b.h / 2, all.y, all.h)};
+      elements.push_back(
+          {e, b, {b.x + b.w * e->zoomPivot.x, b.y + b.h * e->zoomPivot.y}, g->activeSelf()});
     }
-    applied_ = 1;
+    const auto grown = [](const Element& e, float z) { return ui::Zoom{}.Then(z, e.at).Apply(e.box); };
+    const auto fits = [&](float z) {
+      for (size_t i = 0; i < elements.size(); ++i) {
+        if (!elements[i].shown) continue;
+        if (FitAbout(elements[i].at, elements[i].box, room) < z) return false;
+        for (size_t j = i + 1; j < elements.size(); ++j)
+          if (elements[j].shown && !Overlap(elements[i].box, elements[j].box, 0) &&
+              Overlap(grown(elements[i], z), grown(elements[j], z), margin))
+            return false;
+      }
+      return true;
+    };
+    float zoom = want;
+    while (zoom > 1 && !fits(zoom)) zoom = std::max(1.0f, zoom - 0.05f);
+    for (Element& e : elements) e.rt->zoom = zoom;
+    applied_ = zoom;
     return;
   }
 

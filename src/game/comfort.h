@@ -64,8 +64,9 @@ class ShotPicture : public ComponentT<ShotPicture> {
 
 /// Draws a canvas's screens (its children) larger by the chosen interface scale, about the
 /// middle of the screen, as far as what is shown still fits the screen: screens shown together
-/// (the pause panel over the options) keep their places to each other. With `per_element` (the HUD)
-/// each element grows from the nearest edge or corner of the screen instead, kept inside it.
+/// (the pause panel over the options) keep their places to each other. With `per_element` (the
+/// HUD) each element grows from the nearest edge or corner of the screen instead, all by one
+/// zoom that keeps them inside the screen and clear of each other.
 class InterfaceScaler : public ComponentT<InterfaceScaler> {
  public:
   bool per_element = false;
@@ -73,7 +74,7 @@ class InterfaceScaler : public ComponentT<InterfaceScaler> {
   std::vector<Ref<GameObject>> fixed;
   /// Room kept free at the screen's edges, canvas units.
   float margin = 8;
-  /// The zoom applied at the last frame (the screens' common one; 1 for per-element canvases).
+  /// The zoom applied at the last frame.
   float applied() const { return applied_; }
 
   void LateUpdate() override;

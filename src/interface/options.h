@@ -42,7 +42,10 @@ class Options : public sw::ComponentT<Options, Window> {
   static constexpr int kInterfaceScaleCount = 3;
   static constexpr float kInterfaceScales[kInterfaceScaleCount] = {1.0f, 1.25f, 1.5f};
   /// The chosen interface scale as a factor.
-  static float InterfaceScale() { return kInterfaceScales[InterfaceScaleIndex]; }
+  static float InterfaceScale() {
+    const bool known = InterfaceScaleIndex >= 0 && InterfaceScaleIndex < kInterfaceScaleCount;
+    return known ? kInterfaceScales[InterfaceScaleIndex] : 1.0f;
+  }
   /// Sets the accessibility settings to their first-start values (test fixtures).
   static void ResetAccessibility();
 
