@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "content/sprite_names.h"
 #include "game/scene_context.h"
 #include "gameplay/player_stats.h"
 #include "interface/options.h"
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
 #include "platform/render/camera.h"
-#include "platform/render/sprite_bank.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -116,26 +116,35 @@ void CameraShake::LateUpdate() {
   transform().SetPosition(at);
 }
 
-void ShotPicture::Start() {
-  picture_ = GetComponentInChildren<SpriteRenderer>();
-  if (SpriteRenderer* p = picture_.get()) usual_tint_ = p->color;
-  Show(Options::ColorBlindActivated);
+void ShotPictures::Add(GameObject* shot_template, SpriteRenderer* picture) {
+  looks_.push_back({shot_template->name, picture, picture->sprite,
+                    content::SafeShotSprite(picture->sprite), picture->color});
 }
 
-void ShotPicture::LateUpdate() {
-  if (Options::ColorBlindActivated != shown_safe_) Show(Options::ColorBlindActivated);
+void ShotPictures::Start() {
+  Apply(Options::ColorBlindActivated);
 }
 
-void ShotPicture::Show(bool safe_look) {
+void ShotPictures::LateUpdate() {
+  if (Options::ColorBlindActivated != shown_safe_) Apply(Options::ColorBlindActivated);
+}
+
+void ShotPictures::Apply(bool safe_look) {
   shown_safe_ = safe_look;
-  SpriteRenderer* p = picture_.get();
-  if (!p) return;
-  // A shot drawn without a safe picture keeps its usual one rather than vanishing.
-  if (const SpriteBank* bank = SpriteBank::Active(); safe_look && bank && bank->Find(safe) < 0)
-    safe_look = false;
-  p->sprite = safe_look ? safe : usual;
-  // The safe pictures carry their own colours; a tint would dim them.
-  p->color = safe_look ? Color::White() : usual_tint_;
+  const auto show = [safe_look](SpriteRenderer* r, const Look& look) {
+    r->sprite = safe_look ? look.safe : look.usual;
+    // The safe pictures carry their own colours; a tint would dim them.
+    r->color = safe_look ? Color::White() : look.tint;
+  };
+  for (const Look& look : looks_)
+    if (SpriteRenderer* r = look.picture.get()) show(r, look);
+  for (const char* tag : {"Projectile", "ProjectileEnemy"})
+    for (GameObject* shot : scene()->FindGameObjectsWithTag(tag))
+      for (const Look& look : looks_)
+        if (look.shot == shot->name) {
+          if (auto* r = shot->GetComponentInChildren<SpriteRenderer>()) show(r, look);
+          break;
+        }
 }
 
 void InterfaceScaler::LateUpdate() {
@@ -166,7 +175,9 @@ void InterfaceScaler::LateUpdate() {
       elements.push_back(
           {e, b, {b.x + b.w * e->zoomPivot.x, b.y + b.h * e->zoomPivot.y}, g->activeSelf()});
     }
-    const auto grown = [](const Element& e, float z) { return ui::Zoom{}.Then(z, e.at).Apply(e.box); };
+    const auto grown = [](const Element& e, float z) {
+      return ui::Zoom{}.Then(z, e.at).Apply(e.box);
+    };
     const auto fits = [&](float z) {
       for (size_t i = 0; i < elements.size(); ++i) {
         if (!elements[i].shown) continue;
@@ -217,6 +228,15 @@ bool InterfaceScaler::Zoomed(const GameObject* g) const {
 }
 
 void BuildComfort(SceneContext& ctx) {
+  auto* pictures = ctx.scene.CreateObject("ShotPictures")->AddComponent<ShotPictures>();
+  std::vector<std::string> drawn = content::MageShotNames();
+  for (const std::string& n : content::EnemyShotNames()) drawn.push_back(n);
+  for (const auto& [name, shot] : ctx.templates) {
+    if (!shot || (shot->tag != "Projectile" && shot->tag != "ProjectileEnemy")) continue;
+    auto* picture = shot->GetComponentInChildren<SpriteRenderer>(true);
+    if (picture && std::find(drawn.begin(), drawn.end(), picture->sprite) != drawn.end())
+      pictures->Add(shot, picture);
+  }
   if (Camera* camera = ctx.scene.FindObjectOfType<Camera>()) {
     auto* shake = camera->gameObject()->AddComponent<CameraShake>();
     shake->player_stats = ctx.player_stats;

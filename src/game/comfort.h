@@ -46,19 +46,26 @@ class CameraShake : public ComponentT<CameraShake> {
   bool started_ = false;
 };
 
-/// Shows the colour-blind-safe picture of a shot (mage's or enemy's) while that setting is on,
-/// its usual one otherwise. Sits on the shot template, so every copy carries it.
-class ShotPicture : public ComponentT<ShotPicture> {
+/// Shows the colour-blind-safe pictures of the shots (mage's and enemies') while that setting
+/// is on, their usual ones otherwise: on the shot templates, so every copy made afterwards
+/// carries it, and on the shots already in flight when the setting changes. Costs nothing on
+/// frames the setting stays as it was.
+class ShotPictures : public ComponentT<ShotPictures> {
  public:
-  std::string usual;
-  std::string safe;
+  /// Puts a shot template's picture under the setting (one that has a safe variant).
+  void Add(GameObject* shot_template, SpriteRenderer* picture);
   void Start() override;
   void LateUpdate() override;
 
  private:
-  void Show(bool safe_look);
-  Ref<SpriteRenderer> picture_;
-  Color usual_tint_ = Color::White();
+  struct Look {
+    std::string shot;  // the template's name, which its copies keep
+    Ref<SpriteRenderer> picture;
+    std::string usual, safe;
+    Color tint;
+  };
+  void Apply(bool safe_look);
+  std::vector<Look> looks_;
   bool shown_safe_ = false;
 };
 

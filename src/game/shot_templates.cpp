@@ -1,5 +1,4 @@
 // The mage's shot kinds (the staffs' shots, friction shots, fragments) and the enemies' shots.
-#include "game/comfort.h"
 #include "game/physics_setup.h"
 #include "game/presentation.h"
 #include "game/scene_builders.h"
@@ -58,10 +57,6 @@ void Picture(Scene& s, GameObject* shot, const char* sprite, float height, int o
   auto* r = g->AddComponent<SpriteRenderer>(sprite, order);
   r->size = FitHeight(sprite, height);
   r->color = tint;
-  // The colour-blind-safe picture of every shot is drawn on a canvas of the usual one's size.
-  auto* look = shot->AddComponent<ShotPicture>();
-  look->usual = sprite;
-  look->safe = std::string(sprite) + "_cb";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/sprite_names.h"
 #include "platform/render/sprite_bank.h"
 
 namespace sw::content {
@@ -54,10 +55,13 @@ const Vision kVisions[] = {
 constexpr double kMinLightnessGap = 30;
 constexpr double kMinSolidityGap = 0.2;
 
-const char* const kMageShots[] = {"shot_normal_cb",    "shot_homing_cb", "shot_triple_cb",
-                                  "shot_explosive_cb", "shot_pierce_cb", "shot_fragment_cb",
-                                  "shot_friction_cb"};
-const char* const kEnemyShots[] = {"enemy_shot_cb", "enemy_shot_large_cb", "enemy_cannonball_cb"};
+std::vector<std::string> Safe(const std::vector<std::string>& usual) {
+  std::vector<std::string> out;
+  for (const std::string& u : usual) out.push_back(SafeShotSprite(u));
+  return out;
+}
+const std::vector<std::string> kMageShots = Safe(MageShotNames());
+const std::vector<std::string> kEnemyShots = Safe(EnemyShotNames());
 
 double Linear(uint8_t c) {
   const double v = c / 255.0;
@@ -133,7 +137,7 @@ double Solidity(const SpriteImage& img) {
   return area / (std::abs(twice) / 2);
 }
 
-const SpriteImage& Sprite(const char* name) {
+const SpriteImage& Sprite(const std::string& name) {
   const SpriteImage* img = Bank().Get(name);
   EXPECT_NE(img, nullptr) << name;
   static const SpriteImage none;
@@ -144,10 +148,10 @@ TEST(ColorBlindShots, MageAndEnemyShotsDifferInLightnessUnderEveryVision) {
   for (const Vision& v : kVisions) {
     double dimmest_mage = 100, brightest_enemy = 0;
     std::string which_mage, which_enemy;
-    for (const char* m : kMageShots)
+    for (const std::string& m : kMageShots)
       if (const double l = MeanLightness(Sprite(m), v); l < dimmest_mage)
         dimmest_mage = l, which_mage = m;
-    for (const char* e : kEnemyShots)
+    for (const std::string& e : kEnemyShots)
       if (const double l = MeanLightness(Sprite(e), v); l > brightest_enemy)
         brightest_enemy = l, which_enemy = e;
     EXPECT_GE(dimmest_mage - brightest_enemy, kMinLightnessGap)
@@ -160,15 +164,15 @@ TEST(ColorBlindShots, MageAndEnemyShotsDifferInLightnessUnderEveryVision) {
 
 TEST(ColorBlindShots, MageShotsAreRoundAndEnemyShotsSpiked) {
   double least_mage = 1, most_enemy = 0;
-  for (const char* m : kMageShots) least_mage = std::min(least_mage, Solidity(Sprite(m)));
-  for (const char* e : kEnemyShots) most_enemy = std::max(most_enemy, Solidity(Sprite(e)));
+  for (const std::string& m : kMageShots) least_mage = std::min(least_mage, Solidity(Sprite(m)));
+  for (const std::string& e : kEnemyShots) most_enemy = std::max(most_enemy, Solidity(Sprite(e)));
   EXPECT_GE(least_mage - most_enemy, kMinSolidityGap)
       << "mage at least " << least_mage << ", enemy at most " << most_enemy;
 }
 
 TEST(ColorBlindShots, EverySafePictureHasTheCanvasOfItsUsualOne) {
-  std::vector<std::string> all(std::begin(kMageShots), std::end(kMageShots));
-  all.insert(all.end(), std::begin(kEnemyShots), std::end(kEnemyShots));
+  std::vector<std::string> all = kMageShots;
+  all.insert(all.end(), kEnemyShots.begin(), kEnemyShots.end());
   for (const std::string& safe : all) {
     const std::string usual = safe.substr(0, safe.size() - 3);
     const SpriteImage* a = Bank().Get(usual);
