@@ -135,6 +135,26 @@ TEST_F(Comfort, KeyboardAndGamepadReachTheAccessPageAndBackOpensOnTheFirstPage) 
   EXPECT_EQ(Selected(), Part("sfx_volume"));
 }
 
+TEST_F(Comfort, AFingerAloneTurnsTheAccessPageAndItsSettings) {
+  Load();
+  const auto tap = [this](GameObject* g) {
+    const Vec2 at = ScreenCentre(g);
+    Frame([at] { Devices::TouchDown(9, at); });
+    Frame([at] { Devices::TouchUp(9, at); });
+    Frames(1);
+  };
+  Frame([] { Devices::SetTouchscreen(true); });
+  tap(Ui("StartScreen/options"));
+  ASSERT_TRUE(Ui("OptionsScreen")->activeSelf());
+  tap(Part("TabAccess"));
+  ASSERT_TRUE(Part("damage_numbers")->activeInHierarchy());
+  tap(Part("damage_numbers"));
+  EXPECT_FALSE(Options::DamageNumbersActivated);
+  tap(Part("TabGeneral"));
+  EXPECT_FALSE(Part("damage_numbers")->activeInHierarchy());
+  EXPECT_TRUE(Part("particles")->activeInHierarchy());
+}
+
 TEST_F(Comfort, ScreenShakeMovesTheCameraOnlyWhileOn) {
   for (const bool shake : {true, false}) {
     SCOPED_TRACE(shake);
