@@ -10,6 +10,7 @@
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/ranged_behavior.h"
+#include "items/shop_manager.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_text.h"
 #include "platform/ui/dropdown.h"
@@ -382,6 +383,23 @@ TEST_F(ComfortSmallScreen, EveryScreenFitsAtEveryScale) {
     ASSERT_GT(waves().wave_number, 0);
     ExpectFits("hud " + at);
     if (scale == 2) Picture("hud_150_1280x720");
+    // The shop between waves, then one card bought to go on.
+    waves().wave_points = 0;
+    for (int i = 0; i < 120 && !ShopManager::OnScreen; ++i) {
+      for (GameObject* enemy : scene().FindGameObjectsWithTag("Enemy"))
+        if (auto* e = enemy->GetComponent<EnemyStats>()) e->RemoveHP(e->hp + 1);
+      Frames(1);
+    }
+    ASSERT_TRUE(ShopManager::OnScreen);
+    ExpectFits("shop " + at);
+    if (scale == 2) Picture("shop_150_1280x720");
+    GameObject* card = nullptr;
+    for (Transform* t : Ui("ShopPanel")->transform().children())
+      if (t->gameObject()->CompareTag("ShopCard") && !card) card = t->gameObject();
+    ASSERT_NE(card, nullptr);
+    Press(card);
+    Frames(2);
+    ASSERT_FALSE(ShopManager::OnScreen);
     Key("escape");
     ExpectFits("pause " + at);
     if (scale == 2) Picture("pause_150_1280x720");
