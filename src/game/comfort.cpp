@@ -243,9 +243,10 @@ void BuildComfort(SceneContext& ctx) {
   }
   if (GameObject* menus = ctx.main_canvas) {
     auto* scaler = menus->AddComponent<InterfaceScaler>();
-    // The inventory strip sits on the arena's floor stones, part of the scene, not a menu.
-    if (Transform* t = menus->transform().Find("Inventory"))
-      scaler->fixed.emplace_back(t->gameObject());
+    // The inventory strip sits on the arena's floor stones, part of the scene, not a menu; the
+    // popup that tells of its items is placed beside them, so it stays as they are.
+    for (const char* part : {"Inventory", "ItemPopup"})
+      if (Transform* t = menus->transform().Find(part)) scaler->fixed.emplace_back(t->gameObject());
   }
   if (GameObject* hud = ctx.hud_canvas) {
     auto* scaler = hud->AddComponent<InterfaceScaler>();
