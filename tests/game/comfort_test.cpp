@@ -377,6 +377,11 @@ TEST_F(ComfortSmallScreen, EveryScreenFitsAtEveryScale) {
     ExpectFits("leaderboard " + at);
     ASSERT_FALSE(Ui("StartScreen")->activeSelf());
     Key("escape");
+    Press(Ui("StartScreen/history"));
+    Frames(10);
+    ExpectFits("history " + at);
+    ASSERT_FALSE(Ui("StartScreen")->activeSelf());
+    Key("escape");
     ASSERT_TRUE(Ui("StartScreen")->activeSelf());
     Press(Ui("StartScreen/Play"));
     Frames(10);
@@ -410,6 +415,10 @@ TEST_F(ComfortSmallScreen, EveryScreenFitsAtEveryScale) {
     Frames(3);
     ExpectFits("game over " + at);
     if (scale == 2) Picture("game_over_150_1280x720");
+    Key("enter");  // the name as it is, then the board beside the run's figures
+    Key("enter");
+    ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+    ExpectFits("game over board " + at);
   }
 }
 
