@@ -251,6 +251,9 @@ void BuildOptionsScreen(SceneContext& ctx) {
   auto* close_tab = MenuButton(s, panel, "Close", header, "UI", "close", ctx.look);
   auto* give_up = MenuButton(s, panel, "GiveUp", header, "UI", "give_up", ctx.look);
   give_up->gameObject()->SetActive(false);
+  // The controls window opens from the header too, left of the close tab.
+  auto* controls =
+      MenuButton(s, panel, "Controls", {370, 26, 240, 68}, "Controls", "open", ctx.look);
 
   auto* sfx = Volume(ctx, panel, 0, "sfx_volume");
   auto* music = Volume(ctx, panel, 1, "music_volume");
@@ -272,7 +275,8 @@ void BuildOptionsScreen(SceneContext& ctx) {
         child->gameObject()->GetComponent<ui::Selectable>())
       general_rows.emplace_back(child->gameObject());
   std::erase_if(general_rows, [&](const Ref<GameObject>& g) {
-    return g.get() == close_tab->gameObject() || g.get() == give_up->gameObject();
+    return g.get() == close_tab->gameObject() || g.get() == give_up->gameObject() ||
+           g.get() == controls->gameObject();
   });
 
   // The accessibility page, in the same rows.
@@ -337,6 +341,10 @@ void BuildOptionsScreen(SceneContext& ctx) {
   Core::GameExtensions::SetNavigationUp(sfx, tab_general);
   Core::GameExtensions::SetNavigationDown(close_tab, tab_general);
   Core::GameExtensions::SetNavigationDown(give_up, tab_general);
+  controls->navigation.mode = ui::Navigation::Mode::Explicit;
+  Core::GameExtensions::SetNavigation(controls, nullptr, tab_general, nullptr, close_tab);
+  Core::GameExtensions::SetNavigationLeft(close_tab, controls);
+  Core::GameExtensions::SetNavigationLeft(give_up, controls);
 
   // The options themselves, on the window's root: they load and apply the stored settings and
   // hide the window once the scene is built.
@@ -379,6 +387,8 @@ void BuildOptionsScreen(SceneContext& ctx) {
   colorblind->onValueChanged.Add(options, &Core::Options::SetColorBlind);
   hold->onValueChanged.Add(options, &Core::Options::SetHoldToFire);
   scale->onValueChanged.AddCallback([options](int) { options->GetInterfaceScale(); }, options);
+
+  BuildControlsScreen(ctx, controls, screen);
 
   // Giving up ends the run as a death would, once the player says so.
   Ref<GameObject> screen_ref(screen);
