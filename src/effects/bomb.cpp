@@ -65,7 +65,7 @@ void Bomb::Blast() {
       mage->BreakShield(mage->i_window);
     } else if (boss) {
       const float d = boss->atk_damage + boss->atk_damage * -0.01f * mage->armor;
-      mage->TakeDamage(std::max(d, 0.0f));
+      mage->TakeDamage(std::max(d, 0.0f), "bomb");
     }
     if (mage->sadistic && boss) boss->RemoveHP(mage->armor);
   }

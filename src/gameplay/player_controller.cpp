@@ -393,7 +393,7 @@ void PlayerController::OnCollisionEnter2D(const Collision2D& collision) {
     float d = m + m * -0.01f * stats->armor;
     if (d < 0) d = 0;
     if (enemy && stats->sadistic) enemy->RemoveHP(stats->armor);
-    stats->TakeDamage(d);
+    stats->TakeDamage(d, other->name);
     if (enemy && stats->body_damage > 0)
       enemy->RemoveHP(stats->rage_body_damage + stats->body_damage);
   }

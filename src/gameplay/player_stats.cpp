@@ -52,9 +52,10 @@ void PlayerStats::Start() {
   StaffAndHatStartUp();
 }
 
-void PlayerStats::TakeDamage(float dmg) {
+void PlayerStats::TakeDamage(float dmg, const std::string& cause) {
   if (invulnerable || i_window_timer < i_window) return;
   if (gnome && Random::Range(0, 100) < 33) dmg = 0;
+  if (dmg > 0) RunEvents::MageHurt.Invoke(cause);
   if (AudioSource* source = audio_source.get()) source->PlayOneShot(hurt_audio, 0.2f);
   i_window_timer = 0;
   hp = std::clamp(hp - dmg, 0.0f, std::max(max_hp, 0.0f));

@@ -19,6 +19,7 @@ void ProjectileEnemy::RememberShooter() {
   if (EnemyStats* shooter = enemy_stats.get()) {
     last_damage_ = shooter->atk_damage;
     last_speed_ = shooter->projectile_speed;
+    shooter_name_ = shooter->gameObject()->name;
   }
 }
 
@@ -56,7 +57,7 @@ void ProjectileEnemy::OnTriggerEnter2D(Collider2D* other) {
       } else {
         const float a = last_damage_;
         const float d = a + a * -0.01f * mage->armor;
-        mage->TakeDamage(d < 0 ? 0 : d);
+        mage->TakeDamage(d < 0 ? 0 : d, shooter_name_);
       }
       if (mage->sadistic)
         if (EnemyStats* shooter = gameplay::Live(enemy_stats)) shooter->RemoveHP(mage->armor);

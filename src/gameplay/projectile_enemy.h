@@ -1,6 +1,8 @@
 #pragma once
 // ProjectileEnemy: one enemy shot. Flies straight, survives a number of the mage's shots, and on
 // reaching the mage breaks the shield or deals the shooter's damage reduced by armour.
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
@@ -29,6 +31,7 @@ class ProjectileEnemy : public ComponentT<ProjectileEnemy> {
 
   // The shooter's values, kept so the shot flies and hurts the same after the shooter died.
   float last_damage_ = 0;
+  std::string shooter_name_;  // its template name, for what hurt the mage
   float last_speed_ = 1;
 };
 

@@ -25,6 +25,8 @@ struct RunEvents {
   static inline Event<int> CardPicked;
   /// A transcendence was granted: its flag name ("thundergod").
   static inline Event<const std::string&> Transcended;
+  /// The mage lost health: what hurt it (the enemy's template name, or "bomb").
+  static inline Event<const std::string&> MageHurt;
   /// The run ended in the game-over sequence, with the wave the mage died in.
   static inline Event<int> GameOver;
   /// The wave counter's guard found it changed behind the game's back.
@@ -39,6 +41,7 @@ struct RunEvents {
     ShopFilled.Clear();
     CardPicked.Clear();
     Transcended.Clear();
+    MageHurt.Clear();
     GameOver.Clear();
     Tampered.Clear();
   }
