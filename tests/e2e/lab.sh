@@ -58,9 +58,12 @@ print("FAIL " + "; ".join(bad) if bad else "ok   runs.jsonl, summary.json and re
 sys.exit(1 if bad else 0)
 PY
 
-# Ctrl+C: many runs one at a time, interrupted once two have finished.
+# Ctrl+C: many runs one at a time, interrupted once two have finished. Job control gives the lab
+# a SIGINT that is not ignored, as a terminal's foreground job has.
+set -m
 "$lab" --runs 40 --jobs 1 --waves 2 --out "$tmp/cut" 2>"$tmp/cut.err" &
 lab_pid=$!
+set +m
 for _ in $(seq 600); do
   [ "$(cat "$tmp/cut/runs.jsonl" 2>/dev/null | wc -l)" -ge 2 ] && break
   sleep 0.1
