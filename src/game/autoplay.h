@@ -16,7 +16,7 @@
 //   platforms now and then.
 // - In the shop it picks the card highest in a list of ids of its policy (ShopPriority; past wave
 //   60 the summons and area effects first) and never rerolls; it continues every transcendence
-//   panel. The skilled policy takes the storm staff from the start and its own list of cards.
+//   panel. The skilled policy takes the cage staff from the start and its own list of cards.
 // - At the game over it types "BOT" and confirms.
 #include <cstdint>
 #include <string>

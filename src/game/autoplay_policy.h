@@ -9,8 +9,8 @@ namespace sw::game {
 enum class AutoplayPolicy {
   /// A fixed order of damage, rate of fire and staying alive; never rerolls.
   Simple,
-  /// The storm staff from the start, and the cards the balance lab found strongest first: in
-  /// the order of the mean wave reached by the runs that took them.
+  /// The cage staff (exploding shots) from the start, and a card order that suits it: shot
+  /// damage and rate of fire first, then the summons, then staying alive; never rerolls.
   Skilled,
 };
 
