@@ -5,6 +5,7 @@
 
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_stats.h"
+#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider2d.h"
@@ -65,7 +66,8 @@ void Bomb::Blast() {
       mage->BreakShield(mage->i_window);
     } else if (boss) {
       const float d = boss->atk_damage + boss->atk_damage * -0.01f * mage->armor;
-      mage->TakeDamage(std::max(d, 0.0f), "bomb");
+      RunEvents::MageHitBy.Invoke("bomb");
+      mage->TakeDamage(std::max(d, 0.0f));
     }
     if (mage->sadistic && boss) boss->RemoveHP(mage->armor);
   }

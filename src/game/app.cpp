@@ -185,7 +185,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   SoundBank::GenerateAllInBackground();
   Http::Install(engine);
 
-  SetSampleSceneSettings({.invulnerable = o.invulnerable});
+  SetSampleSceneSettings({.invulnerable = o.invulnerable, .shipped_controls = o.autoplay});
   // Each load of the game scene begins its run at the wave asked for.
   if (o.start_wave)
     engine.sceneLoaded.AddCallback([first = static_cast<int>(*o.start_wave)](Scene*) {

@@ -7,6 +7,7 @@
 // player confirms with the south button; mouse and touch press the controls.
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
+#include "game/stats_panel.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/restart_game.h"
 #include "gameplay/wave_manager.h"
@@ -146,6 +147,7 @@ void BuildGameOverScreen(SceneContext& ctx) {
   stats->CouldNotLoad = not_loaded;
   stats->Scoreboard = board_group;
   stats->highscore_text = wave;
+  BuildRunStatistics(ctx, screen);
   screen->SetActive(false);
 }
 

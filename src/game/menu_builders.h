@@ -4,6 +4,10 @@
 // they wire those screens' buttons.
 #include "game/scene_context.h"
 
+namespace sw::ui {
+class Button;
+}
+
 namespace sw::game {
 
 /// The permanent upgrades: eight upgrade buttons with their level marks, the selected upgrade's
@@ -12,6 +16,9 @@ void BuildUpgradesScreen(SceneContext& ctx);
 /// The options window: language, both volumes, resolution, full screen, cursor colour,
 /// particles; its close tab before a run, the give-up button during one.
 void BuildOptionsScreen(SceneContext& ctx);
+/// The controls window, opened by `opener` in place of `from` (the options): every action's
+/// keyboard, mouse and gamepad controls, rebound by pressing the new one.
+void BuildControlsScreen(SceneContext& ctx, ui::Button* opener, GameObject* from);
 /// Every item under rarity titles, transcendent ones masked until unlocked.
 void BuildEncyclopediaScreen(SceneContext& ctx);
 /// The web leaderboard's list panel with the player's rank, opened from the start screen.

@@ -202,6 +202,9 @@ void BuildOptionsScreen(SceneContext& ctx) {
   auto* close_tab = MenuButton(s, panel, "Close", header, "UI", "close", ctx.look);
   auto* give_up = MenuButton(s, panel, "GiveUp", header, "UI", "give_up", ctx.look);
   give_up->gameObject()->SetActive(false);
+  // The controls window opens from the header too, left of the close tab.
+  auto* controls =
+      MenuButton(s, panel, "Controls", {370, 26, 240, 68}, "Controls", "open", ctx.look);
 
   auto* sfx = Volume(ctx, panel, 0, "sfx_volume");
   auto* music = Volume(ctx, panel, 1, "music_volume");
@@ -232,6 +235,10 @@ void BuildOptionsScreen(SceneContext& ctx) {
   Core::GameExtensions::SetNavigationUp(sfx, close_tab);
   Core::GameExtensions::SetNavigationDown(close_tab, sfx);
   Core::GameExtensions::SetNavigationDown(give_up, sfx);
+  controls->navigation.mode = ui::Navigation::Mode::Explicit;
+  Core::GameExtensions::SetNavigation(controls, nullptr, sfx, nullptr, close_tab);
+  Core::GameExtensions::SetNavigationLeft(close_tab, controls);
+  Core::GameExtensions::SetNavigationLeft(give_up, controls);
 
   // The options themselves, on the window's root: they load and apply the stored settings and
   // hide the window once the scene is built.
@@ -262,6 +269,8 @@ void BuildOptionsScreen(SceneContext& ctx) {
   full->onValueChanged.AddCallback([options](bool) { options->ToggleFullScreen(); }, options);
   cursor->onValueChanged.AddCallback([options](int) { options->ChangeCursorColor(); }, options);
   particles->onValueChanged.Add(options, &Core::Options::SetParticles);
+
+  BuildControlsScreen(ctx, controls, screen);
 
   // Giving up ends the run as a death would, once the player says so.
   Ref<GameObject> screen_ref(screen);

@@ -1,6 +1,7 @@
 // The pause screen: shown by the wave cycle whenever it pauses play. Before the run it only
 // dims the arena behind the start screen; during a run it says so and offers to resume (the
 // wave cycle's OnBack) or to open the options (wired by the options screen's builder).
+#include "game/auto_pause.h"
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "gameplay/player_stats.h"
@@ -49,6 +50,9 @@ void BuildPauseScreen(SceneContext& ctx) {
   auto* content = screen->AddComponent<PauseContent>();
   content->panel = panel;
   content->wave_manager = ctx.wave_manager;
+  // On the wave cycle's object, which stays shown while the pause screen comes and goes.
+  if (ctx.wave_manager)
+    ctx.wave_manager->gameObject()->AddComponent<AutoPause>()->wave_manager = ctx.wave_manager;
 }
 
 }  // namespace sw::game

@@ -42,8 +42,12 @@ RunRecorder::RunRecorder(std::optional<int> last_wave) : last_wave_(last_wave) {
     transcendences_.push_back(flag);
     if (Wave* w = Current()) w->transcended.push_back(flag);
   }));
+  // Who is about to hurt the mage counts once the hit takes health.
   removers_.push_back(
-      Listen(RunEvents::MageHurt, [this](const std::string& cause) { last_hurt_ = cause; }));
+      Listen(RunEvents::MageHitBy, [this](const std::string& source) { hitting_ = source; }));
+  removers_.push_back(Listen(RunEvents::MageDamaged, [this](float lost, float) {
+    if (lost > 0 && !hitting_.empty()) last_hurt_ = hitting_;
+  }));
   removers_.push_back(Listen(RunEvents::GameOver, [this](int) {
     if (ended_.empty()) ended_ = "death";
     // A death with no hurt recorded (a self-inflicted end) still names a cause.

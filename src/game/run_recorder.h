@@ -59,6 +59,7 @@ class RunRecorder {
   std::vector<Wave> waves_;
   std::vector<std::string> transcendences_;
   std::string ended_;
+  std::string hitting_;      // what is about to hurt the mage
   std::string last_hurt_;    // what hurt the mage last
   std::string death_cause_;  // last_hurt_ at the game over
   // How to let go of each event listened to.

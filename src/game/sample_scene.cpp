@@ -121,7 +121,8 @@ bool BuildSampleScene(Scene& s, const Tuning& tuning, std::string& error) {
   SetUpPhysicsLayers();
   SceneContext ctx{s, tuning};
   // The input manager comes first: creating it clears the input events others subscribe to.
-  s.CreateObject("InputManager")->AddComponent<InputManager>();
+  s.CreateObject("InputManager")->AddComponent<InputManager>()->use_stored_bindings =
+      !GetSampleSceneSettings().shipped_controls;
   ctx.event_system = s.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
   auto* camera = s.CreateObject("Main Camera")->AddComponent<Camera>();
   camera->orthographicSize = tuning.arena.orthographic_size;

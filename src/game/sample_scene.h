@@ -17,6 +17,8 @@ inline constexpr const char* kSampleScene = "SampleScene";
 struct SampleSceneSettings {
   /// The mage takes no damage (test and balance runs).
   bool invulnerable = false;
+  /// The shipped controls, not the player's rebinding: the built-in player presses those keys.
+  bool shipped_controls = false;
 };
 void SetSampleSceneSettings(const SampleSceneSettings& settings);
 const SampleSceneSettings& GetSampleSceneSettings();

@@ -11,6 +11,7 @@
 #include "game/screen_parts.h"
 #include "game/start_control.h"
 #include "game/start_navigation.h"
+#include "game/stats_panel.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/wave_manager.h"
 #include "interface/better_button.h"
@@ -160,11 +161,15 @@ void BuildStartScreen(SceneContext& ctx) {
   GameObject** buttons[] = {&ctx.upgrades_button, &ctx.options_button, &ctx.encyclopedia_button,
                             &ctx.leaderboard_button};
   for (int i = 0; i < 4; ++i) {
-    Rect box{330 + 322.5f * static_cast<float>(i), 952, 292.5f, 76};
+    Rect box{168.75f + 322.5f * static_cast<float>(i), 952, 292.5f, 76};
     auto* button = MenuButton(s, screen, entries[i], box, "UI", entries[i], look);
     *buttons[i] = button->gameObject();
     nav->screens.push_back(button);
   }
+  auto* history = MenuButton(s, screen, "history", {168.75f + 322.5f * 4, 952, 292.5f, 76}, "Stats",
+                             "history_button", look);
+  nav->screens.push_back(history);
+  BuildHistoryScreen(ctx, history);
 
   HideHudBehind(ctx, screen);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -109,7 +110,10 @@ void EnemyStats::RemoveHP(float damage) {
     }
   }
 
+  const float before = hp;
   hp -= dealt;
+  RunEvents::EnemyDamaged.Invoke(gameObject(), dealt,
+                                 std::clamp(before - hp, 0.0f, std::max(before, 0.0f)));
 
   if (player && player->hp < player->max_hp && player->life_steal > 0)
     player->hp += player->life_steal * damage;

@@ -9,6 +9,7 @@
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/projectile.h"
+#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
@@ -393,7 +394,8 @@ void PlayerController::OnCollisionEnter2D(const Collision2D& collision) {
     float d = m + m * -0.01f * stats->armor;
     if (d < 0) d = 0;
     if (enemy && stats->sadistic) enemy->RemoveHP(stats->armor);
-    stats->TakeDamage(d, other->name);
+    RunEvents::MageHitBy.Invoke(other->name);
+    stats->TakeDamage(d);
     if (enemy && stats->body_damage > 0)
       enemy->RemoveHP(stats->rage_body_damage + stats->body_damage);
   }

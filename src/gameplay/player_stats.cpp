@@ -52,18 +52,21 @@ void PlayerStats::Start() {
   StaffAndHatStartUp();
 }
 
-void PlayerStats::TakeDamage(float dmg, const std::string& cause) {
+void PlayerStats::TakeDamage(float dmg) {
   if (invulnerable || i_window_timer < i_window) return;
   if (gnome && Random::Range(0, 100) < 33) dmg = 0;
-  if (dmg > 0) RunEvents::MageHurt.Invoke(cause);
   if (AudioSource* source = audio_source.get()) source->PlayOneShot(hurt_audio, 0.2f);
   i_window_timer = 0;
+  const float before = hp;
   hp = std::clamp(hp - dmg, 0.0f, std::max(max_hp, 0.0f));
+  if (hp < before) RunEvents::MageDamaged.Invoke(before - hp, hp);
   Tint(player_graph, {1, 1, 1, 0.5f});
 }
 
 void PlayerStats::KillSelf() {
   revive_count = 0;
+  RunEvents::MageHitBy.Invoke("gave_up");
+  if (hp > 0) RunEvents::MageDamaged.Invoke(hp, 0);
   hp = 0;
 }
 

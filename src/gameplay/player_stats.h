@@ -185,8 +185,7 @@ class PlayerStats : public ComponentT<PlayerStats> {
 
   // ---- Operations ---------------------------------------------------------------------------
   /// A hit that passed the shield and armour: invulnerability window, gnome dodge, sound.
-  /// `cause` names what hit (an enemy's template name, "bomb") for the run's statistics.
-  void TakeDamage(float dmg, const std::string& cause = {});
+  void TakeDamage(float dmg);
   /// Ends the run at the next health check, revives or not.
   void KillSelf();
   void SetMaxHP(int val);

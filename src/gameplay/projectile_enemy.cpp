@@ -2,6 +2,7 @@
 
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_stats.h"
+#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider2d.h"
@@ -19,7 +20,7 @@ void ProjectileEnemy::RememberShooter() {
   if (EnemyStats* shooter = enemy_stats.get()) {
     last_damage_ = shooter->atk_damage;
     last_speed_ = shooter->projectile_speed;
-    shooter_name_ = shooter->gameObject()->name;
+    if (shooter_name_.empty()) shooter_name_ = shooter->gameObject()->name;
   }
 }
 
@@ -57,7 +58,8 @@ void ProjectileEnemy::OnTriggerEnter2D(Collider2D* other) {
       } else {
         const float a = last_damage_;
         const float d = a + a * -0.01f * mage->armor;
-        mage->TakeDamage(d < 0 ? 0 : d, shooter_name_);
+        RunEvents::MageHitBy.Invoke(shooter_name_);
+        mage->TakeDamage(d < 0 ? 0 : d);
       }
       if (mage->sadistic)
         if (EnemyStats* shooter = gameplay::Live(enemy_stats)) shooter->RemoveHP(mage->armor);

@@ -31,8 +31,9 @@ class ProjectileEnemy : public ComponentT<ProjectileEnemy> {
 
   // The shooter's values, kept so the shot flies and hurts the same after the shooter died.
   float last_damage_ = 0;
-  std::string shooter_name_;  // its template name, for what hurt the mage
   float last_speed_ = 1;
+  // Its template name, what the run's statistics name as the cause of a death.
+  std::string shooter_name_;
 };
 
 }  // namespace sw

@@ -25,12 +25,19 @@ struct RunEvents {
   static inline Event<int> CardPicked;
   /// A transcendence was granted: its flag name ("thundergod").
   static inline Event<const std::string&> Transcended;
-  /// The mage lost health: what hurt it (the enemy's template name, or "bomb").
-  static inline Event<const std::string&> MageHurt;
   /// The run ended in the game-over sequence, with the wave the mage died in.
   static inline Event<int> GameOver;
   /// The wave counter's guard found it changed behind the game's back.
   static inline Event<> Tampered;
+  /// A hit on an enemy landed (RemoveHP): the enemy, the hit's damage after criticals and the
+  /// health it took (no more than the enemy had left).
+  static inline Event<GameObject*, float, float> EnemyDamaged;
+  /// Something is about to hurt the mage: the template name of the enemy behind it
+  /// ("cannon", "boss_1"), "bomb" for the bomber's bombs, or "gave_up" when the run is ended
+  /// on purpose.
+  static inline Event<const std::string&> MageHitBy;
+  /// The mage lost health (TakeDamage, KillSelf): the health lost and the health left.
+  static inline Event<float, float> MageDamaged;
 
   /// Drops every listener (test fixtures, a new run report).
   static void ClearAll() {
@@ -41,9 +48,11 @@ struct RunEvents {
     ShopFilled.Clear();
     CardPicked.Clear();
     Transcended.Clear();
-    MageHurt.Clear();
     GameOver.Clear();
     Tampered.Clear();
+    EnemyDamaged.Clear();
+    MageHitBy.Clear();
+    MageDamaged.Clear();
   }
 };
 

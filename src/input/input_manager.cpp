@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "input/binding_store.h"
 #include "input/input_system.h"
 #include "platform/devices/devices.h"
 #include "platform/files/files.h"
@@ -19,7 +20,8 @@ constexpr float kMouseTakeover = 3.0f;
 InputManager::InputManager(const InputManager& other)
     : ComponentT<InputManager>(other),
       _mainCanvas(other._mainCanvas),
-      asset_path(other.asset_path) {}
+      asset_path(other.asset_path),
+      use_stored_bindings(other.use_stored_bindings) {}
 
 InputManager::~InputManager() = default;
 
@@ -70,7 +72,39 @@ void InputManager::Awake() {
     }
   }
   for (const auto& w : _input->asset()->warnings()) Log::Warning("InputManager: " + w);
+  try {
+    bindings_ = std::make_unique<BindingTable>(text.empty() ? Inputs::DefaultJson() : text);
+  } catch (const std::exception&) {
+    bindings_ = std::make_unique<BindingTable>(Inputs::DefaultJson());
+  }
+  if (use_stored_bindings && LoadStoredBindings(*bindings_)) {
+    try {
+      _input = std::make_unique<Inputs>(bindings_->ActionText());
+    } catch (const std::exception& e) {
+      Log::Warning(std::string("InputManager: the stored controls do not build (") + e.what() +
+                   "); the built-in controls apply");
+      bindings_->ResetToDefaults();
+    }
+  }
   _input->Enable();
+}
+
+bool InputManager::ApplyBindings() {
+  if (!bindings_) return false;
+  std::unique_ptr<Inputs> next;
+  try {
+    next = std::make_unique<Inputs>(bindings_->ActionText());
+  } catch (const std::exception& e) {
+    Log::Error(std::string("InputManager: the controls do not build: ") + e.what());
+    return false;
+  }
+  const bool listening = handlers_added_;
+  if (listening) OnDisable();
+  _input = std::move(next);
+  // Controls held while the set changes count from their next press, as at start.
+  _input->Enable();
+  if (listening) OnEnable();
+  return true;
 }
 
 void InputManager::OnEnable() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "input/binding_table.h"
 #include "input/inputs.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -55,8 +56,17 @@ class InputManager : public ComponentT<InputManager> {
   /// The action text's file; empty means input/inputs.json in the game's data folder.
   std::string asset_path;
 
+  /// Whether the player's controls from the save store apply on top of the action text (the
+  /// game scene's input manager; tests and demonstrations use the text alone).
+  bool use_stored_bindings = false;
+
   /// The action set (null only if even the shipped text could not be built).
   Inputs* input() const { return _input.get(); }
+  /// The controls as rows of slots over the action text (null when it could not be read).
+  BindingTable* bindings() const { return bindings_.get(); }
+  /// Rebuilds the action set from bindings() so a change applies at once; false (and the
+  /// previous set kept) when the result does not build.
+  bool ApplyBindings();
 
   void Awake() override;
   void OnEnable() override;
@@ -76,6 +86,7 @@ class InputManager : public ComponentT<InputManager> {
   void SetGamepad(bool is_gamepad);
 
   std::unique_ptr<Inputs> _input;
+  std::unique_ptr<BindingTable> bindings_;
   bool handlers_added_ = false;
 
   static inline bool is_gamepad_ = false;

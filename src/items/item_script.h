@@ -5,6 +5,7 @@
 // transcendence thresholds (opening an announcement panel for each one passed) and closes the
 // shop, which starts the next wave.
 #include <string>
+#include <string_view>
 
 #include "items/item.h"
 #include "platform/core/component.h"
@@ -112,5 +113,8 @@ class ItemScript : public ComponentT<ItemScript>,
   /// The row of the effect table for `value`.
   void ApplyEffect(int value);
 };
+
+/// The card of a transcendence by its flag name ("thundergod" gives 60); -1 for none.
+int TranscendentCard(std::string_view flag);
 
 }  // namespace sw

@@ -128,6 +128,12 @@ const std::array<Row, 31> kRows = {{
 
 }  // namespace
 
+int TranscendentCard(std::string_view flag) {
+  for (const Row& row : kRows)
+    if (flag == row.name) return row.card;
+  return -1;
+}
+
 void ItemScript::GetTranscendents() {
   PlayerStats* ps = player_stats.get();
   if (!ps) return;

@@ -69,7 +69,12 @@ for sig in INT TERM; do
       --data-dir "$tmp/data" >/dev/null 2>"$tmp/sig.err" &
   fi
   pid=$!
-  for _ in $(seq 600); do grep -q 'started scene' "$tmp/sig.err" && break; sleep 0.1; done
+  # The TERM run is stopped once its screenshot of frame 2 is there, so a busy machine cannot
+  # make the signal come first.
+  for _ in $(seq 600); do
+    grep -q 'started scene' "$tmp/sig.err" && { [ $sig = INT ] || [ -e "$tmp/shot.jpg" ]; } && break
+    sleep 0.1
+  done
   kill -"$sig" $pid
   wait $pid
   st=$?

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game played headless by its built-in player, checked through the run report.
-#   game.sh BIN first-waves | wave-30 | boss SEED | repeat | bad-data DATA_DIR
+#   game.sh BIN first-waves | shops | wave-30 | boss SEED | repeat | bad-data DATA_DIR
 set -u
 bin=$1
 what=$2
@@ -36,6 +36,24 @@ assert w[1]["shop"]["picked"] is not None and len(w[1]["shop"]["offered"][0]) >=
 if r["end"] == "waves":
     assert r["final_wave"] == 5 and all(e["killed"] == sum(e["spawned"].values()) for e in r["waves"]), r
 print("ok   first waves")'
+  ;;
+shops)
+  # Every shop of a run: waves 1, 5 and 10 force epic cards; no filling repeats a card; every
+  # card comes from a card band; the card picked was on offer.
+  run "$tmp/r.json" --seed 11 --waves 10
+  check "$tmp/r.json" '
+bands = set(range(0, 10)) | set(range(20, 37)) | set(range(40, 53))
+assert r["end"] == "waves" and sorted(w) == list(range(1, 11)), (r["end"], list(w))
+for n, e in w.items():
+    shop = e["shop"]
+    for filling in shop["offered"]:
+        assert len(set(filling)) == len(filling), (n, filling)
+        assert set(filling) <= bands, (n, filling)
+        if n in (1, 5, 10):
+            assert all(40 <= i <= 52 for i in filling), (n, filling)
+    if n < 10:
+        assert any(shop["picked"] in f for f in shop["offered"]), (n, shop)
+print("ok   shops")'
   ;;
 wave-30)
   run "$tmp/r.json" --seed 7 --invulnerable --start-wave 30 --waves 30

@@ -6,7 +6,8 @@
 //
 // --state: rewritten whenever what it shows changes: one line of name=value pairs (frame, the
 //   start screen shown, the wave, paused, the time scale, the mage's x, the selected widget,
-//   the gamepad active, the options shown, the pause panel shown).
+//   the gamepad active, the options shown, the pause panel shown, the mage's y, the controls
+//   window shown).
 // --commands: read as it grows, one command a line:
 //   attach                    plug in a virtual pad with the standard layout
 //   button NAME 1|0           press or release a pad button by SDL's name (a, b, start, dpdown)
@@ -50,8 +51,9 @@ struct Probe {
     auto* mage = s ? sw::gameplay::FindByName<sw::PlayerStats>(s, "Player") : nullptr;
     sw::ui::EventSystem* events = sw::ui::EventSystem::current();
     sw::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
-    char x[32];
+    char x[32], y[32];
     std::snprintf(x, sizeof x, "%.2f", mage ? mage->gameObject()->transform().position().x : 0.0f);
+    std::snprintf(y, sizeof y, "%.2f", mage ? mage->gameObject()->transform().position().y : 0.0f);
     std::ostringstream line;
     line << "start=" << Shown(canvas, "StartScreen")
          << " wave=" << (waves ? waves->wave_number : -1) << " paused=" << (waves && waves->paused)
@@ -59,7 +61,8 @@ struct Probe {
          << " sel=" << (selected ? selected->name : std::string("-"))
          << " pad=" << sw::InputManager::IsGamepad()
          << " options=" << Shown(canvas, "OptionsScreen")
-         << " pause=" << Shown(canvas, "PauseScreen/Panel");
+         << " pause=" << Shown(canvas, "PauseScreen/Panel") << " y=" << y
+         << " controls=" << Shown(canvas, "ControlsScreen");
     if (line.str() == last_state) return;
     last_state = line.str();
     const std::string tmp = state_file + ".tmp";

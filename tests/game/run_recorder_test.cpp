@@ -79,10 +79,17 @@ TEST_F(RunRecorderTest, TheDeathCauseIsTheLastHurtBeforeTheGameOver) {
                         Case{{"bomb", "strong_ranged"}, "strong_ranged"}, Case{{}, "unknown"}}) {
     RunRecorder r;
     RunEvents::WaveStarted.Invoke(1, 11);
-    for (const std::string& h : c.hurts) RunEvents::MageHurt.Invoke(h);
+    for (const std::string& h : c.hurts) {
+      RunEvents::MageHitBy.Invoke(h);
+      RunEvents::MageDamaged.Invoke(5, 50);
+    }
+    // A hit that takes no health (a dodge, the window) names no one.
+    RunEvents::MageHitBy.Invoke("medium_ranged");
+    RunEvents::MageDamaged.Invoke(0, 50);
     RunEvents::GameOver.Invoke(1);
     // Hurts after the game over do not change it.
-    RunEvents::MageHurt.Invoke("cannon");
+    RunEvents::MageHitBy.Invoke("cannon");
+    RunEvents::MageDamaged.Invoke(5, 0);
     EXPECT_EQ(r.Report(0)["death_cause"], c.cause);
   }
 }

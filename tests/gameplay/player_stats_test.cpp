@@ -102,18 +102,6 @@ TEST_F(PlayerTest, HitsWithinTheWindowChangeNothingAndTheMageShowsHalfSeen) {
   EXPECT_FLOAT_EQ(a.stats->hp, 0) << "health stops at 0";
 }
 
-TEST_F(PlayerTest, AHurtNamesItsShooterAndAnIgnoredHitNamesNothing) {
-  Build();
-  std::vector<std::string> hurts;
-  RunEvents::MageHurt.AddCallback([&](const std::string& cause) { hurts.push_back(cause); });
-  ShotHits(10);
-  EXPECT_EQ(hurts, std::vector<std::string>{"Shooter"});
-  ShotHits(10);  // inside the invulnerability window
-  a.stats->i_window_timer = 1;
-  a.stats->TakeDamage(5, "bomb");
-  EXPECT_EQ(hurts, (std::vector<std::string>{"Shooter", "bomb"}));
-}
-
 TEST_F(PlayerTest, AGnomesDodgedHitStillOpensTheWindow) {
   Build();
   a.stats->gnome = true;

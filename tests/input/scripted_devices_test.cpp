@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,23 @@ TEST_F(ScriptedDevicesTest, EveryKindOfEventChangesItsDevice) {
          const Finger* f = Devices::FindFinger(9);
          return f && f->began && f->position == Vec2(8, 9) && f->start_position == Vec2(5, 5);
        }},
+      {"keys down this frame",
+       {DeviceEvent::Key("k", true), DeviceEvent::Key("j", true), DeviceEvent::Key("j", false)},
+       [] {
+         auto down = Devices::KeysDown();
+         std::sort(down.begin(), down.end());
+         return down == std::vector<std::string>{"j", "k"};
+       }},
+      {"focus lost lets go of what was held",
+       {DeviceEvent::Key("space", true), DeviceEvent::Mouse(MouseButton::Left, true),
+        DeviceEvent::Focus(false)},
+       [] {
+         return !Devices::windowFocused() && !Devices::GetKey("space") &&
+                !Devices::GetMouseButton(MouseButton::Left);
+       }},
+      {"focus back",
+       {DeviceEvent::Focus(false), DeviceEvent::Focus(true)},
+       [] { return Devices::windowFocused(); }},
       {"touch lifted",
        {DeviceEvent::TouchDown(9, {5, 5}), DeviceEvent::TouchUp(9, {6, 5})},
        [] {

@@ -471,6 +471,26 @@ TEST_F(Physics, LayerChangesAndMatrixChangesRefilterAtOnce) {
   EXPECT_LT(ball->transform().position().y, -1.0f);  // the ground no longer holds it
 }
 
+TEST_F(Physics, TriggersMeetTriggersOfTheLayersTheyMoveTo) {
+  Layers::SetName(9, "Projectile");
+  Layers::IgnoreLayerCollision(9, 9);
+  Scene& s = Load();
+  GameObject* a = Loose(s, "a", {10, 0});
+  GameObject* b = Loose(s, "b", {10.1f, 0});
+  a->SetLayer(9);
+  b->SetLayer(9);
+  Frames(2);
+  EXPECT_EQ(LogOf(a)->Count("enter:b"), 0);
+  b->SetLayer(0);  // out of the shots' kind: now they meet
+  Frames(1);
+  EXPECT_EQ(LogOf(a)->Count("enter:b"), 1);
+  EXPECT_EQ(s.physics().OverlapCircleAll({10, 0}, 0.5f).size(), 2u);
+  b->SetLayer(9);
+  Frames(1);
+  EXPECT_EQ(LogOf(a)->Count("exit:b"), 1);
+  EXPECT_EQ(s.physics().OverlapCircleAll({10, 0}, 0.5f).size(), 2u);
+}
+
 TEST_F(Physics, TriggersNeedNoBody) {
   // Moved by its own FixedUpdate, like the game's shots.
   struct Mover : ComponentT<Mover> {

@@ -44,6 +44,9 @@ void DeviceEvent::Apply() const {
     case Kind::TouchUp:
       Devices::TouchUp(id, position);
       break;
+    case Kind::WindowFocus:
+      Devices::SetWindowFocused(down);
+      break;
   }
 }
 

@@ -25,7 +25,8 @@ struct DeviceEvent {
     GamepadAxis,
     TouchDown,
     TouchMove,
-    TouchUp
+    TouchUp,
+    WindowFocus
   };
 
   Kind kind = Kind::Key;
@@ -74,6 +75,9 @@ struct DeviceEvent {
   static DeviceEvent TouchDown(int64_t f, Vec2 at) { return Touch(Kind::TouchDown, f, at); }
   static DeviceEvent TouchMove(int64_t f, Vec2 at) { return Touch(Kind::TouchMove, f, at); }
   static DeviceEvent TouchUp(int64_t f, Vec2 at) { return Touch(Kind::TouchUp, f, at); }
+
+  /// The window gained (true) or lost the input focus.
+  static DeviceEvent Focus(bool focused) { return {.kind = Kind::WindowFocus, .down = focused}; }
 
   /// Changes the device state as the event says.
   void Apply() const;

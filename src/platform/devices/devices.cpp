@@ -55,6 +55,20 @@ void Devices::Reset() {
   pads_.clear();
   fingers_.clear();
   screen_size_ = {1920, 1080};
+  window_focused_ = true;
+}
+
+void Devices::SetWindowFocused(bool focused) {
+  window_focused_ = focused;
+  if (!focused) ReleaseAll();
+}
+
+std::vector<std::string> Devices::KeysDown() {
+  std::vector<std::string> out;
+  if (!keyboard_present_) return out;
+  for (const auto& [name, state] : keys_)
+    if (state.down) out.push_back(name);
+  return out;
 }
 
 // ---- Keyboard ----------------------------------------------------------------------------

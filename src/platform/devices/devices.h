@@ -83,6 +83,8 @@ class Devices {
   static bool GetKeyUp(std::string_view name) { return Key(name).up; }
   /// Some key went down this frame.
   static bool anyKeyDown() { return any_key_down_; }
+  /// The names of the keys that went down this frame.
+  static std::vector<std::string> KeysDown();
   /// Some key is held now.
   static bool anyKeyHeld();
   /// UTF-8 text typed this frame, for text fields.
@@ -161,6 +163,10 @@ class Devices {
   static void SetScreenSize(int width, int height);
   /// Fired when the window's size changes (resize, full screen on or off) with the new size.
   static inline Event<int, int> windowResized;
+  /// Whether the game's window has the input focus (always, without a window).
+  static bool windowFocused() { return window_focused_; }
+  /// The window gained or lost the focus; losing it lets go of every key and button.
+  static void SetWindowFocused(bool focused);
 
  private:
   struct Pad {
@@ -187,6 +193,7 @@ class Devices {
   static inline std::vector<Pad> pads_;
   static inline std::vector<Finger> fingers_;
   static inline Vec2 screen_size_{1920, 1080};
+  static inline bool window_focused_ = true;
 };
 
 }  // namespace sw

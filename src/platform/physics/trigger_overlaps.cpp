@@ -1,6 +1,7 @@
 #include "platform/physics/trigger_overlaps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -51,7 +52,10 @@ TriggerSensor* TriggerOverlaps::Add(Collider2D* collider, uint32_t serial) {
 }
 
 void TriggerOverlaps::Remove(TriggerSensor* sensor) {
-  if (sensor->proxy != b2_nullNode) tree_.DestroyProxy(sensor->proxy);
+  if (sensor->proxy != b2_nullNode) {
+    trees_[sensor->tree].DestroyProxy(sensor->proxy);
+    --tree_count_[sensor->tree];
+  }
   size_t i = sensor->index;
   sensors_[i] = std::move(sensors_.back());
   sensors_[i]->index = i;
@@ -75,19 +79,35 @@ void TriggerOverlaps::RefreshTree() {
     s->moved = false;
     b2Vec2 center = s->aabb.GetCenter();
     if (s->proxy == b2_nullNode) {
-      s->proxy = tree_.CreateProxy(s->aabb, s);
+      s->proxy = trees_[s->tree].CreateProxy(s->aabb, s);
+      ++tree_count_[s->tree];
     } else {
       // The box is stretched along the motion (Box2D stretches four times what it is given):
       // twice the last move ahead is where the search costs and the re-insertions balance.
-      tree_.MoveProxy(s->proxy, s->aabb, 0.5f * (center - s->tree_center));
+      trees_[s->tree].MoveProxy(s->proxy, s->aabb, 0.5f * (center - s->tree_center));
     }
     s->tree_center = center;
   }
 }
 
+int TriggerOverlaps::TreeOf(const b2Filter& filter) {
+  return filter.categoryBits == 0 ? 0 : std::countr_zero(filter.categoryBits);
+}
+
 void TriggerOverlaps::SetFilter(TriggerSensor* s, const b2Filter& filter) {
   s->filter = filter;
   bits_stale_ = true;
+  const int tree = TreeOf(filter);
+  if (tree == s->tree) return;
+  // Into the tree of its new category, at the next refresh.
+  if (s->proxy != b2_nullNode) {
+    trees_[s->tree].DestroyProxy(s->proxy);
+    --tree_count_[s->tree];
+    s->proxy = b2_nullNode;
+  }
+  s->tree = tree;
+  s->moved = true;
+  tree_stale_ = true;
 }
 
 void TriggerOverlaps::Follow(TriggerSensor* s) {
@@ -134,7 +154,7 @@ void TriggerOverlaps::FindOverlaps(b2World& world) {
     for (auto& sp : sensors_) {
       TriggerSensor* s = sp.get();
       if (s->off() || !(s->filter.maskBits & categories_)) continue;
-      Query(s->aabb, [&](TriggerSensor* t) {
+      QueryTrees(s->aabb, s->filter.maskBits, [&](TriggerSensor* t) {
         if (t->serial <= s->serial || t->owner == s->owner || t->off() ||
             !Accepts(s->filter, t->filter) || !b2TestOverlap(s->aabb, t->aabb))
           return true;

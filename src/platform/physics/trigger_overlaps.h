@@ -3,14 +3,16 @@
 // world, so thousands of them cost no Box2D contacts. After each step the solid fixtures that a
 // trigger may meet are laid into a grid (rebuilt each step, in time proportional to their
 // number) and each trigger looks in the cells its box covers; triggers meet each other through
-// a tree of their own. The overlaps found are compared with the last step's, which gives the
-// enter, stay and exit calls in the order of the colliders' creation. The triggers' tree is
-// brought up to date only when something asks it (a query, or layers that let triggers meet
-// triggers), so moving shots cost no tree work otherwise.
+// trees of their own, one per collision category, so a shot looks only among the triggers its
+// layer can meet (a crowd of the mage's shots never walks its own kind). The overlaps found are
+// compared with the last step's, which gives the enter, stay and exit calls in the order of the
+// colliders' creation. The triggers' tree is brought up to date only when something asks it (a
+// query, or layers that let triggers meet triggers), so moving shots cost no tree work otherwise.
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/shape_store.h"
@@ -30,6 +32,7 @@ struct TriggerSensor {
   b2AABB aabb;
   b2Filter filter;
   int32_t proxy = b2_nullNode;
+  int tree = 0;              // the category tree its proxy lives in
   b2Vec2 tree_center{0, 0};  // where its tree box was last put
   bool moved = true;         // its tree box is out of date
   size_t index = 0;          // in the list of sensors
@@ -90,6 +93,9 @@ class TriggerOverlaps {
   /// fn(sensor) for each sensor whose tree box meets the box, while fn returns true.
   template <class F>
   void Query(const b2AABB& box, F&& fn);
+  /// Query among the sensors of the given category bits only.
+  template <class F>
+  void QueryTrees(const b2AABB& box, uint16_t categories, F&& fn);
   /// fn(input, sensor) for each sensor whose tree box the ray meets; it returns the fraction to
   /// clip the ray to, input.maxFraction to go on, or 0 to stop.
   template <class F>
@@ -118,9 +124,13 @@ class TriggerOverlaps {
   void Span(const b2AABB& box, int& x0, int& y0, int& x1, int& y1) const;
   void Compare(std::vector<Event>& events);
   void RefreshTree();
+  /// The tree of a category: its lowest bit (a filter of no bits joins the first tree).
+  static int TreeOf(const b2Filter& filter);
   void Count(const Pair& p, int delta);
 
-  b2DynamicTree tree_;
+  static constexpr int kTrees = 16;  // the bits of a Box2D category
+  b2DynamicTree trees_[kTrees];
+  int tree_count_[kTrees] = {};
   std::vector<std::unique_ptr<TriggerSensor>> sensors_;
   std::vector<Pair> pairs_;  // sorted by key
   std::vector<Pair> next_;
@@ -157,28 +167,55 @@ void TriggerOverlaps::EndPairsWhere(F&& gone, std::vector<Event>& events) {
 
 template <class F>
 void TriggerOverlaps::Query(const b2AABB& box, F&& fn) {
+  QueryTrees(box, 0xFFFF, std::forward<F>(fn));
+}
+
+template <class F>
+void TriggerOverlaps::QueryTrees(const b2AABB& box, uint16_t categories, F&& fn) {
   RefreshTree();
   struct Callback {
     const b2DynamicTree* tree;
     F* fn;
+    bool go = true;
     bool QueryCallback(int32 proxy) {
-      return (*fn)(static_cast<TriggerSensor*>(tree->GetUserData(proxy)));
+      go = (*fn)(static_cast<TriggerSensor*>(tree->GetUserData(proxy)));
+      return go;
     }
-  } cb{&tree_, &fn};
-  tree_.Query(&cb, box);
+  };
+  for (int k = 0; k < kTrees; ++k) {
+    if (tree_count_[k] == 0 || !(categories & (1u << k))) continue;
+    Callback cb{&trees_[k], &fn};
+    trees_[k].Query(&cb, box);
+    if (!cb.go) return;
+  }
 }
 
 template <class F>
 void TriggerOverlaps::RayCast(const b2RayCastInput& input, F&& fn) {
   RefreshTree();
+  // The ray's clip carries from one tree to the next, so the nearest hit wins across them.
   struct Callback {
     const b2DynamicTree* tree;
     F* fn;
+    float clip;
+    bool stopped = false;
     float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
-      return (*fn)(in, static_cast<TriggerSensor*>(tree->GetUserData(proxy)));
+      float v = (*fn)(in, static_cast<TriggerSensor*>(tree->GetUserData(proxy)));
+      if (v == 0)
+        stopped = true;
+      else if (v > 0 && v < clip)
+        clip = v;
+      return v;
     }
-  } cb{&tree_, &fn};
-  tree_.RayCast(&cb, input);
+  };
+  b2RayCastInput in = input;
+  for (int k = 0; k < kTrees; ++k) {
+    if (tree_count_[k] == 0) continue;
+    Callback cb{&trees_[k], &fn, in.maxFraction};
+    trees_[k].RayCast(&cb, in);
+    if (cb.stopped) return;
+    in.maxFraction = cb.clip;
+  }
 }
 
 }  // namespace sw

@@ -276,7 +276,9 @@ void Handle(const SDL_Event& e, Engine* engine) {
         Devices::windowResized.Invoke(e.window.data1, e.window.data2);
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys let go while another window has the focus never send their release to us.
-        Devices::ReleaseAll();
+        Devices::SetWindowFocused(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        Devices::SetWindowFocused(true);
       }
       break;
     default:
