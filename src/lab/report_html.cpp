@@ -29,6 +29,11 @@ std::string Short(double v) {
   return fmt::format("{:.2f}", v);
 }
 
+// "1 run", "12 runs".
+std::string RunCount(double n) {
+  return Short(n) + (std::fabs(n - 1) < 1e-9 ? " run" : " runs");
+}
+
 // A share as a percentage to one place: "7.3 %".
 std::string Percent(double share) {
   return fmt::format("{:.1f} %", share * 100);
@@ -256,7 +261,7 @@ std::string ReportHtml(const json& summary, const std::map<int, std::string>& ca
                           Short(Num(wave, "mean")) + ", from " + Short(Num(wave, "min")) + " to " +
                           Short(Num(wave, "max")));
   row("reached wave 60",
-      Short(Num(wave, "reached_60")) + " runs (" + Percent(Num(wave, "reached_60_share")) + ")");
+      RunCount(Num(wave, "reached_60")) + " (" + Percent(Num(wave, "reached_60_share")) + ")");
   html += "</table>\n";
 
   // One bar a wave from the lowest reached to the highest, none left out, so the axis is even.
@@ -304,7 +309,7 @@ std::string ReportHtml(const json& summary, const std::map<int, std::string>& ca
   const double runs = std::max(1.0, Num(summary, "runs"));
   for (const json& d : summary.value("deaths", json::array()))
     deaths.emplace_back(d.value("cause", std::string("?")), Num(d, "runs"),
-                        Short(Num(d, "runs")) + " runs (" + Percent(Num(d, "runs") / runs) + ")");
+                        RunCount(Num(d, "runs")) + " (" + Percent(Num(d, "runs") / runs) + ")");
   html += Section("Causes of death",
                   "What dealt the last hurt before each death: an enemy kind or a bomb.",
                   Rows("causes of death", deaths));
