@@ -43,8 +43,11 @@ int TerminalWidth() {
 // A private folder under the system's temporary folder for the runs' data folders.
 bool MakeTempRoot(fs::path& out, std::string& error) {
   std::error_code ec;
-  fs::path base = fs::temp_directory_path(ec);
-  if (ec) base = "/tmp";
+  const fs::path base = fs::temp_directory_path(ec);
+  if (ec) {
+    error = "no temporary folder to run in (" + ec.message() + ")";
+    return false;
+  }
   std::string pattern = (base / "spellwave-lab-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     error = "cannot make a temporary folder in " + base.string();
