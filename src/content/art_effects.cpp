@@ -39,6 +39,20 @@ void Bolt(Raster& r, int w, int h, uint32_t seed, Color col) {
   for (size_t i = 1; i < pts.size(); ++i) r.FillCapsule(pts[i - 1], pts[i], 1.6f, Paint(kWhite));
 }
 
+// Colour-blind-safe shots: the mage's are bright, smooth, round (or, for the needle, an
+// oval) shapes; the enemies' are dim four-pointed spikes with a dark hole. Shape and brightness
+// tell them apart without their colours.
+void SafeLight(Raster& r, Vec2 c, float radius, Color rim) {
+  r.Glow(c, radius * 1.5f, rim.WithAlpha(0.35f), 2.0f);
+  r.FillCircle(c, radius, Paint::Radial(c, radius, kWhite, rim).With(RasterBlend::Over));
+}
+
+void SafeSpike(Raster& r, Vec2 c, float radius, Color body) {
+  r.FillStar(c, 4, radius, radius * 0.36f, 45, Paint(Shade(body, 0.75f)));
+  r.FillStar(c, 4, radius * 0.8f, radius * 0.3f, 45, Paint(body));
+  r.FillCircle(c, radius * 0.22f, Paint(kInk));
+}
+
 // A vertical ray of souls' light: clear at both sides, brightest along the middle, with a white
 // core.
 void SoulRay(Raster& r) {
@@ -98,6 +112,26 @@ void DrawEffects(SpriteBank& bank) {
     r.Glow({32, 32}, 30, Rgb(255, 60, 40, 0.5f), 1.5f);
     r.FillCircle({32, 32}, 15, Paint::Radial({27, 27}, 18, Rgb(110, 100, 120), Rgb(14, 10, 20)));
     r.FillRing({32, 32}, 15, 2.5f, Paint(kEnemyShot));
+  });
+
+  // The same shots in the colour-blind-safe look, each on a canvas of its usual size.
+  round("shot_normal_cb", 64, [](Raster& r) { SafeLight(r, {32, 32}, 15, Rgb(210, 246, 255)); });
+  round("shot_homing_cb", 64, [](Raster& r) { SafeLight(r, {32, 32}, 15, Rgb(214, 255, 220)); });
+  round("shot_triple_cb", 48, [](Raster& r) { SafeLight(r, {24, 24}, 11, Rgb(255, 246, 196)); });
+  round("shot_explosive_cb", 72, [](Raster& r) { SafeLight(r, {36, 36}, 17, Rgb(255, 228, 196)); });
+  bank.Add("shot_pierce_cb", 100, 56, [](Raster& r) {  // a bright oval, pointing right
+    r.Glow({50, 28}, 30, Rgb(236, 222, 255, 0.3f), 2);
+    r.FillEllipse({50, 28}, {44, 14}, 0,
+                  Paint::Radial({62, 28}, 40, kWhite, Rgb(232, 218, 255)).With(RasterBlend::Over));
+  });
+  round("shot_fragment_cb", 32, [](Raster& r) { SafeLight(r, {16, 16}, 9, Rgb(220, 248, 255)); });
+  round("shot_friction_cb", 48, [](Raster& r) { SafeLight(r, {24, 24}, 12, Rgb(255, 232, 200)); });
+  round("enemy_shot_cb", 64, [](Raster& r) { SafeSpike(r, {32, 32}, 22, Rgb(176, 96, 150)); });
+  round("enemy_shot_large_cb", 80, [](Raster& r) {
+    SafeSpike(r, {40, 40}, 28, Rgb(150, 100, 170));
+  });
+  round("enemy_cannonball_cb", 64, [](Raster& r) {
+    SafeSpike(r, {32, 32}, 22, Rgb(150, 120, 120));
   });
 
   // Summons and area effects.

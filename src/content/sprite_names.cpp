@@ -27,4 +27,17 @@ const std::vector<std::string>& CursorNames() {
   return names;
 }
 
+const std::vector<std::string>& MageShotNames() {
+  static const std::vector<std::string> names = {"shot_normal",    "shot_homing", "shot_triple",
+                                                 "shot_explosive", "shot_pierce", "shot_fragment",
+                                                 "shot_friction"};
+  return names;
+}
+
+const std::vector<std::string>& EnemyShotNames() {
+  static const std::vector<std::string> names = {"enemy_shot", "enemy_shot_large",
+                                                 "enemy_cannonball"};
+  return names;
+}
+
 }  // namespace sw::content

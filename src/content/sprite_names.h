@@ -12,6 +12,14 @@ namespace sw::content {
 const std::vector<std::string>& EnemyNames();
 /// Sprite names of the cursor colours, in the options order (white, green, yellow, cyan).
 const std::vector<std::string>& CursorNames();
+/// The pictures of the mage's shots and of the enemies' shots; each has a colour-blind-safe
+/// variant (SafeShotSprite) in which the two sides differ in shape and brightness too.
+const std::vector<std::string>& MageShotNames();
+const std::vector<std::string>& EnemyShotNames();
+/// The colour-blind-safe variant of a shot's picture ("shot_normal_cb").
+inline std::string SafeShotSprite(const std::string& usual) {
+  return usual + "_cb";
+}
 /// The pixel of every cursor sprite that points: the centre of its reticle.
 inline constexpr Vec2 kCursorHotSpot{25, 22};
 /// The icon of an item card ("item_7").

@@ -1,8 +1,10 @@
 // The options window: the two volumes, the language, the resolution, full screen, the cursor
-// colour and the particles, one row each. Before a run it is opened from the start screen and
-// its close tab leads back there. During a run it opens with the pause, under the pause panel;
-// the close tab goes (Back, Escape and the pause panel resume play instead) and the give-up
-// button, which asks first, ends the run.
+// colour and the particles, one row each, on a first page; on a second, the comfort and
+// accessibility settings (screen shake, hit flashes, damage numbers, colour-blind shots, the
+// interface scale, held automatic fire). Two tabs under the title switch the pages. Before a run it
+// is opened from the start screen and its close tab leads back there. During a run it opens with
+// the pause, under the pause panel; the close tab goes (Back, Escape and the pause panel resume
+// play instead) and the give-up button, which asks first, ends the run.
 //
 // Changes apply at once: a volume while the slider moves, the language on every shown text.
 // What the player set is stored whenever the window closes.
@@ -37,11 +39,18 @@ constexpr Color kTitle{1, 0.86f, 0.42f, 1};
 
 // The panel's box, and where it sits: in the middle before a run, under the pause panel during
 // one.
-constexpr float kPanelW = 900, kPanelH = 630;
+constexpr float kPanelW = 900, kPanelH = 650;
 constexpr float kPanelX = (1920 - kPanelW) / 2;
 constexpr float kPanelYAlone = (1080 - kPanelH) / 2;
 constexpr float kPanelYPaused = 420;
 constexpr Color kBackdrop{0.02f, 0.02f, 0.08f, 0.8f};
+
+// Where the rows start (below the title and the tabs) and how far apart they are.
+constexpr float kRowsTop = 176, kRowStep = 64;
+
+// The interface scale table's entries, by index.
+constexpr const char* kInterfaceScales[] = {"100 %", "125 %", "150 %"};
+static_assert(std::size(kInterfaceScales) == Core::Options::kInterfaceScaleCount);
 
 // The resolution table's entries, by index, as the drop-down names them.
 constexpr const char* kScreenSizes[] = {"1920 × 1080", "1600 × 900", "1366 × 768", "1280 × 720"};
@@ -76,6 +85,40 @@ class LocalizedChoices : public ComponentT<LocalizedChoices> {
   }
 };
 
+// The two pages and their tabs. The tab of the page shown has its label lit, and going down
+// from either tab leads into the page shown.
+class OptionsPages : public ComponentT<OptionsPages> {
+ public:
+  struct Page {
+    Ref<ui::Button> tab;
+    std::vector<Ref<GameObject>> rows;
+    Ref<ui::Selectable> first;
+  };
+  std::vector<Page> pages;
+  int shown = 0;
+
+  void Show(int page) {
+    shown = page;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const bool on = static_cast<int>(i) == page;
+      for (const Ref<GameObject>& r : pages[i].rows)
+        if (GameObject* g = r.get()) g->SetActive(on);
+      if (ui::Button* t = pages[i].tab.get())
+        if (auto* label = t->gameObject()->GetComponentInChildren<ui::Text>(true))
+          label->color = on ? kTitle : Color::White();
+    }
+    ui::Selectable* first = pages[static_cast<size_t>(page)].first.get();
+    for (Page& p : pages)
+      if (ui::Button* t = p.tab.get()) t->navigation.selectOnDown = first;
+  }
+  /// The header button above the tabs: the close tab before a run, give up during one.
+  void LinkHeader(ui::Selectable* header) {
+    for (Page& p : pages)
+      if (ui::Button* t = p.tab.get()) t->navigation.selectOnUp = header;
+    if (header && !pages.empty()) header->navigation.selectOnDown = pages[0].tab.get();
+  }
+};
+
 // The window's two faces (before a run, during one) and the storing of what was set: whenever
 // the window closes after it was on screen, however it closed (close tab, Back, resuming play).
 class OptionsMode : public ComponentT<OptionsMode> {
@@ -86,9 +129,15 @@ class OptionsMode : public ComponentT<OptionsMode> {
   Ref<GameObject> give_up;
   Ref<ui::Image> backdrop;
   Ref<GameObject> question;
+  Ref<OptionsPages> pages;
 
   void OnEnable() override {
     const bool run = RunUnderWay();
+    if (OptionsPages* p = pages.get()) {
+      p->Show(0);
+      GameObject* header = run ? give_up.get() : close_tab.get();
+      p->LinkHeader(header ? header->GetComponent<ui::Selectable>() : nullptr);
+    }
     if (GameObject* p = panel.get())
       if (auto* rt = p->GetComponent<ui::RectTransform>())
         rt->SetRect(kPanelX, run ? kPanelYPaused : kPanelYAlone, kPanelW, kPanelH);
@@ -115,7 +164,7 @@ struct Row {
 };
 
 Row MakeRow(SceneContext& ctx, GameObject* panel, int index, const char* entry) {
-  const float y = 116 + 70 * static_cast<float>(index);
+  const float y = kRowsTop + kRowStep * static_cast<float>(index);
   ui::Text* label =
       Label(ctx.scene, panel, std::string("Label_") + entry, "", 32, {40, y, 380, 58});
   label->alignment = ui::TextAnchor::MiddleLeft;
@@ -220,6 +269,63 @@ void BuildOptionsScreen(SceneContext& ctx) {
   for (const char* c : {"cursor_white", "cursor_green", "cursor_yellow", "cursor_cyan"})
     cursor_names->choices.emplace_back("UI", c);
   auto* particles = Switch(ctx, panel, 6, "particles");
+  std::vector<Ref<GameObject>> general_rows;
+  for (Transform* child : panel->transform().children())
+    if (child->gameObject()->name.rfind("Label_", 0) == 0 ||
+        child->gameObject()->GetComponent<ui::Selectable>())
+      general_rows.emplace_back(child->gameObject());
+  std::erase_if(general_rows, [&](const Ref<GameObject>& g) {
+    return g.get() == close_tab->gameObject() || g.get() == give_up->gameObject() ||
+           g.get() == controls->gameObject();
+  });
+
+  // The accessibility page, in the same rows.
+  const size_t before = panel->transform().children().size();
+  auto* shake = Switch(ctx, panel, 0, "screen_shake");
+  auto* flashes = Switch(ctx, panel, 1, "hit_flashes");
+  auto* numbers = Switch(ctx, panel, 2, "damage_numbers");
+  auto* colorblind = Switch(ctx, panel, 3, "colorblind_mode");
+  auto* scale =
+      Choice(ctx, panel, 4, "interface_scale",
+             std::vector<std::string>(std::begin(kInterfaceScales), std::end(kInterfaceScales)));
+  auto* hold = Switch(ctx, panel, 5, "hold_to_fire");
+  std::vector<Ref<GameObject>> access_rows;
+  const auto& children = panel->transform().children();
+  for (size_t i = before; i < children.size(); ++i)
+    access_rows.emplace_back(children[i]->gameObject());
+
+  // The tabs, under the title; the rest of their row is left for more buttons.
+  auto* tab_general =
+      MenuButton(s, panel, "TabGeneral", {40, 104, 240, 58}, "UI", "options_general", ctx.look);
+  auto* tab_access =
+      MenuButton(s, panel, "TabAccess", {290, 104, 300, 58}, "UI", "options_access", ctx.look);
+  for (ui::Button* t :
+       {static_cast<ui::Button*>(tab_general), static_cast<ui::Button*>(tab_access)})
+    t->navigation.mode = ui::Navigation::Mode::Explicit;
+  Core::GameExtensions::SetNavigation(tab_general, close_tab, sfx, nullptr, tab_access);
+  Core::GameExtensions::SetNavigation(tab_access, close_tab, sfx, tab_general, nullptr);
+  auto* pages = panel->AddComponent<OptionsPages>();
+  pages->pages.push_back({tab_general, general_rows, sfx});
+  pages->pages.push_back({tab_access, access_rows, shake});
+  pages->Show(0);
+  Ref<OptionsPages> pages_ref(pages);
+  tab_general->onClick.AddCallback(
+      [pages_ref] {
+        if (OptionsPages* p = pages_ref.get()) p->Show(0);
+      },
+      tab_general);
+  tab_access->onClick.AddCallback(
+      [pages_ref] {
+        if (OptionsPages* p = pages_ref.get()) p->Show(1);
+      },
+      tab_access);
+  std::vector<ui::Selectable*> access = {shake, flashes, numbers, colorblind, scale, hold};
+  for (size_t i = 0; i < access.size(); ++i) {
+    access[i]->navigation.mode = ui::Navigation::Mode::Explicit;
+    Core::GameExtensions::SetNavigation(access[i], i == 0 ? tab_access : access[i - 1],
+                                        i + 1 < access.size() ? access[i + 1] : nullptr, nullptr,
+                                        nullptr);
+  }
 
   // One column: up and down between the rows, left and right along a slider.
   std::vector<ui::Selectable*> column = {sfx, music, language, resolution, full, cursor, particles};
@@ -232,11 +338,11 @@ void BuildOptionsScreen(SceneContext& ctx) {
   for (ui::Selectable* b :
        {static_cast<ui::Selectable*>(close_tab), static_cast<ui::Selectable*>(give_up)})
     b->navigation.mode = ui::Navigation::Mode::Explicit;
-  Core::GameExtensions::SetNavigationUp(sfx, close_tab);
-  Core::GameExtensions::SetNavigationDown(close_tab, sfx);
-  Core::GameExtensions::SetNavigationDown(give_up, sfx);
+  Core::GameExtensions::SetNavigationUp(sfx, tab_general);
+  Core::GameExtensions::SetNavigationDown(close_tab, tab_general);
+  Core::GameExtensions::SetNavigationDown(give_up, tab_general);
   controls->navigation.mode = ui::Navigation::Mode::Explicit;
-  Core::GameExtensions::SetNavigation(controls, nullptr, sfx, nullptr, close_tab);
+  Core::GameExtensions::SetNavigation(controls, nullptr, tab_general, nullptr, close_tab);
   Core::GameExtensions::SetNavigationLeft(close_tab, controls);
   Core::GameExtensions::SetNavigationLeft(give_up, controls);
 
@@ -259,6 +365,12 @@ void BuildOptionsScreen(SceneContext& ctx) {
   options->cursor_dropdown = cursor;
   options->full_screen = full;
   options->particles = particles;
+  options->screen_shake = shake;
+  options->hit_flashes = flashes;
+  options->damage_numbers = numbers;
+  options->colorblind_mode = colorblind;
+  options->hold_to_fire = hold;
+  options->interface_scale_dropdown = scale;
   options->cursor_white = "cursor_white";
   options->cursor_green = "cursor_green";
   options->cursor_yellow = "cursor_yellow";
@@ -269,6 +381,12 @@ void BuildOptionsScreen(SceneContext& ctx) {
   full->onValueChanged.AddCallback([options](bool) { options->ToggleFullScreen(); }, options);
   cursor->onValueChanged.AddCallback([options](int) { options->ChangeCursorColor(); }, options);
   particles->onValueChanged.Add(options, &Core::Options::SetParticles);
+  shake->onValueChanged.Add(options, &Core::Options::SetScreenShake);
+  flashes->onValueChanged.Add(options, &Core::Options::SetHitFlashes);
+  numbers->onValueChanged.Add(options, &Core::Options::SetDamageNumbers);
+  colorblind->onValueChanged.Add(options, &Core::Options::SetColorBlind);
+  hold->onValueChanged.Add(options, &Core::Options::SetHoldToFire);
+  scale->onValueChanged.AddCallback([options](int) { options->GetInterfaceScale(); }, options);
 
   BuildControlsScreen(ctx, controls, screen);
 
@@ -289,6 +407,7 @@ void BuildOptionsScreen(SceneContext& ctx) {
   mode->give_up = give_up->gameObject();
   mode->backdrop = backdrop;
   mode->question = question.root;
+  mode->pages = pages;
 
   // The close tab: back to the start screen before a run; during one (Back runs it while it is
   // hidden) it resumes play, which closes the window with the pause.

@@ -1,5 +1,6 @@
 #include "game/sample_scene.h"
 
+#include "game/comfort.h"
 #include "game/menu_builders.h"
 #include "game/physics_setup.h"
 #include "game/scene_builders.h"
@@ -146,6 +147,7 @@ bool BuildSampleScene(Scene& s, const Tuning& tuning, std::string& error) {
   BuildOptionsScreen(ctx);
   BuildEncyclopediaScreen(ctx);
   BuildLeaderboardScreen(ctx);
+  BuildComfort(ctx);
   Connect(ctx);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
+#include "interface/options.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody2d.h"
@@ -124,6 +125,7 @@ void EnemyStats::RemoveHP(float damage) {
 }
 
 void EnemyStats::ShowDamageNumber(float dealt, bool critical, bool second_critical) {
+  if (!Core::Options::DamageNumbersActivated) return;  // the player turned them off
   // Rounded to nearest, halves to even: 0.5 shows nothing, 1.5 shows 2.
   const float n = std::nearbyint(2.0f * dealt);
   if (!std::isfinite(n) || n < 1) return;

@@ -14,6 +14,7 @@
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
 #include "input/on_screen_stick.h"
+#include "interface/options.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
 #include "platform/core/random.h"
@@ -268,6 +269,12 @@ void PlayerController::GroundTest() {
 }
 
 void PlayerController::Shooting() {
+  // Held automatic fire: on exactly while its control (or, on a touch screen, the aim stick)
+  // is held; the press's own toggle is undone here at the latest.
+  if (Core::Options::HoldToFire) {
+    const bool held = InputManager::IsAutoAttackHeld() || (aim_stick && aim_stick->dragged());
+    if (held != toggle_auto_attack) ToggleAutoAttack();
+  }
   if ((_isShoot || toggle_auto_attack) && attack_cooldown <= 0) {
     Shoot();
     attack_cooldown = player_stats->atk_speed;

@@ -40,6 +40,7 @@ void InputManager::ResetClassState() {
   ClearEvents();
   is_gamepad_ = false;
   is_jumping_ = false;
+  auto_attack_held_ = false;
 }
 
 std::string InputManager::DefaultAssetPath() {
@@ -161,6 +162,7 @@ void InputManager::Update() {
 
   MainActions main = _input ? _input->Main() : MainActions(nullptr);
   is_jumping_ = _input && main.Jump()->IsPressed();
+  auto_attack_held_ = _input && main.AutoAttack()->IsPressed();
   Jump.Invoke(is_jumping_);
   Shoot.Invoke(_input && main.Shoot()->IsPressed());
   Movement.Invoke(_input ? main.Movement()->ReadValue<Vec2>() : Vec2{});

@@ -47,7 +47,9 @@ class InputManager : public ComponentT<InputManager> {
   static bool IsGamepad() { return is_gamepad_; }
   /// "Jump" was pressed at this frame's poll.
   static bool IsJumping() { return is_jumping_; }
-  /// Drops every listener and clears both flags (test fixtures).
+  /// "AutoAttack" was held at this frame's poll (automatic fire while held).
+  static bool IsAutoAttackHeld() { return auto_attack_held_; }
+  /// Drops every listener and clears the flags (test fixtures).
   static void ResetClassState();
 
   /// Switches whether the main interface canvas takes pointer hits (clicks and hovering). Set
@@ -91,6 +93,7 @@ class InputManager : public ComponentT<InputManager> {
 
   static inline bool is_gamepad_ = false;
   static inline bool is_jumping_ = false;
+  static inline bool auto_attack_held_ = false;
 };
 
 }  // namespace sw

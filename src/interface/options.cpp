@@ -113,6 +113,63 @@ void Options::LoadOptions() {
   if (sw::Scene* s = scene())
     for (sw::ParticleActivator* a : s->FindObjectsOfType<sw::ParticleActivator>())
       a->Activate(ParticlesActivated);
+
+  LoadAccessibility();
+}
+
+void Options::ResetAccessibility() {
+  ScreenShakeActivated = HitFlashesActivated = DamageNumbersActivated = true;
+  ColorBlindActivated = HoldToFire = false;
+  InterfaceScaleIndex = 0;
+}
+
+void Options::LoadAccessibility() {
+  const auto load = [](const char* key, bool fallback, sw::ui::Toggle* toggle, bool& flag) {
+    const bool value = SaveManager::GetValue(key, fallback);
+    if (toggle) toggle->SetIsOnWithoutNotify(value);
+    flag = value;
+  };
+  load("screen_shake", true, screen_shake.get(), ScreenShakeActivated);
+  load("hit_flashes", true, hit_flashes.get(), HitFlashesActivated);
+  load("damage_numbers", true, damage_numbers.get(), DamageNumbersActivated);
+  load("colorblind_mode", false, colorblind_mode.get(), ColorBlindActivated);
+  load("hold_to_fire", false, hold_to_fire.get(), HoldToFire);
+  // A scale the table does not have (an edited store, another build) reads as 100 %.
+  int scale = SaveManager::GetValue("interface_scale", 0);
+  if (!InRange(scale, kInterfaceScaleCount)) scale = 0;
+  if (sw::ui::Dropdown* d = interface_scale_dropdown.get()) d->SetValueWithoutNotify(scale);
+  InterfaceScaleIndex = scale;
+}
+
+void Options::SetScreenShake(bool value) {
+  ScreenShakeActivated = value;
+  SaveOptions();
+}
+
+void Options::SetHitFlashes(bool value) {
+  HitFlashesActivated = value;
+  SaveOptions();
+}
+
+void Options::SetDamageNumbers(bool value) {
+  DamageNumbersActivated = value;
+  SaveOptions();
+}
+
+void Options::SetColorBlind(bool value) {
+  ColorBlindActivated = value;
+  SaveOptions();
+}
+
+void Options::SetHoldToFire(bool value) {
+  HoldToFire = value;
+  SaveOptions();
+}
+
+void Options::GetInterfaceScale() {
+  const int index = interface_scale_dropdown ? interface_scale_dropdown->value() : 0;
+  if (InRange(index, kInterfaceScaleCount)) InterfaceScaleIndex = index;
+  SaveOptions();
 }
 
 void Options::GetLanguage(int value) {
@@ -154,6 +211,18 @@ void Options::SaveOptions() {
   if (sw::ui::Toggle* t = full_screen.get()) SaveManager::SetValue("fullscreen", t->isOn);
   if (sw::ui::Dropdown* d = cursor_dropdown.get()) SaveManager::SetValue("mouse_color", d->value());
   if (sw::ui::Toggle* t = particles.get()) SaveManager::SetValue("particles_enabled", t->isOn);
+  // The accessibility settings, each as its control shows it (or as it stands, without one).
+  const auto store = [](const char* key, const sw::ui::Toggle* toggle, bool flag) {
+    SaveManager::SetValue(key, toggle ? toggle->isOn : flag);
+  };
+  store("screen_shake", screen_shake.get(), ScreenShakeActivated);
+  store("hit_flashes", hit_flashes.get(), HitFlashesActivated);
+  store("damage_numbers", damage_numbers.get(), DamageNumbersActivated);
+  store("colorblind_mode", colorblind_mode.get(), ColorBlindActivated);
+  store("hold_to_fire", hold_to_fire.get(), HoldToFire);
+  SaveManager::SetValue("interface_scale", interface_scale_dropdown
+                                               ? interface_scale_dropdown->value()
+                                               : InterfaceScaleIndex);
 }
 
 void Options::ChangeVolume() {

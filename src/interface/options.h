@@ -1,7 +1,8 @@
 #pragma once
 // Options: the settings screen (language, both volumes, resolution and full screen, cursor
-// colour, particles). Its seven settings live in the save store and are applied when the screen
-// is created with the game scene; it then hides itself and is shown on demand.
+// colour, particles, and the comfort and accessibility settings). Its settings live in the save
+// store and are applied when the screen is created with the game scene; it then hides itself
+// and is shown on demand.
 #include <functional>
 
 #include "interface/window.h"
@@ -24,6 +25,29 @@ class Options : public sw::ComponentT<Options, Window> {
  public:
   /// Whether particle effects are shown; false until the first load.
   static inline bool ParticlesActivated = false;
+
+  // Comfort and accessibility settings. Until the first load they keep the game's own look.
+  /// The camera shakes when the mage is hurt.
+  static inline bool ScreenShakeActivated = true;
+  /// Enemies blink when hit.
+  static inline bool HitFlashesActivated = true;
+  /// Hurt enemies show floating damage numbers.
+  static inline bool DamageNumbersActivated = true;
+  /// Shots of the mage and of enemies differ in shape and brightness as well as colour.
+  static inline bool ColorBlindActivated = false;
+  /// Automatic fire runs only while its control is held, instead of toggling.
+  static inline bool HoldToFire = false;
+  /// Entry of the interface scale table (100 %, 125 %, 150 %).
+  static inline int InterfaceScaleIndex = 0;
+  static constexpr int kInterfaceScaleCount = 3;
+  static constexpr float kInterfaceScales[kInterfaceScaleCount] = {1.0f, 1.25f, 1.5f};
+  /// The chosen interface scale as a factor.
+  static float InterfaceScale() {
+    const bool known = InterfaceScaleIndex >= 0 && InterfaceScaleIndex < kInterfaceScaleCount;
+    return known ? kInterfaceScales[InterfaceScaleIndex] : 1.0f;
+  }
+  /// Sets the accessibility settings to their first-start values (test fixtures).
+  static void ResetAccessibility();
 
   /// How the options reach the screen: set by the program that opens the window; unset
   /// (headless, tests) the screen settings are stored but change nothing.
@@ -52,6 +76,12 @@ class Options : public sw::ComponentT<Options, Window> {
   sw::Ref<sw::ui::Dropdown> cursor_dropdown;
   sw::Ref<sw::ui::Toggle> full_screen;
   sw::Ref<sw::ui::Toggle> particles;
+  sw::Ref<sw::ui::Toggle> screen_shake;
+  sw::Ref<sw::ui::Toggle> hit_flashes;
+  sw::Ref<sw::ui::Toggle> damage_numbers;
+  sw::Ref<sw::ui::Toggle> colorblind_mode;
+  sw::Ref<sw::ui::Toggle> hold_to_fire;
+  sw::Ref<sw::ui::Dropdown> interface_scale_dropdown;
   std::string cursor_white, cursor_green, cursor_yellow, cursor_cyan;
   sw::Ref<sw::PlayerStats> player_stats;
 
@@ -65,7 +95,19 @@ class Options : public sw::ComponentT<Options, Window> {
   void ChangeCursorColor();
   /// Shows or hides particle effects created from now on, saves all.
   void SetParticles(bool value);
-  /// Stores the seven settings as the controls show them.
+  /// Turns the camera's shake on or off, saves all.
+  void SetScreenShake(bool value);
+  /// Turns the enemies' hit blink on or off, saves all.
+  void SetHitFlashes(bool value);
+  /// Turns the damage numbers on or off, saves all.
+  void SetDamageNumbers(bool value);
+  /// Turns the colour-blind-safe shots on or off, saves all.
+  void SetColorBlind(bool value);
+  /// Chooses held or toggled automatic fire, saves all.
+  void SetHoldToFire(bool value);
+  /// Applies the interface scale drop-down's entry, saves all.
+  void GetInterfaceScale();
+  /// Stores the seven settings and the accessibility ones as the controls show them.
   void SaveOptions();
   /// Sets the audio sources' volumes from the two sliders; stores nothing.
   void ChangeVolume();
@@ -79,6 +121,7 @@ class Options : public sw::ComponentT<Options, Window> {
  private:
   void ApplyResolution();
   void ApplyCursor();
+  void LoadAccessibility();
 };
 
 }  // namespace Core

@@ -38,8 +38,9 @@ check "down reaches the options button" wait_state sel=options
 press Return
 check "enter opens the options" wait_state options=1 sel=sfx_volume
 press Up
+press Up
 press Left
-check "up and left reach the controls button" wait_state sel=Controls
+check "up to the tabs, up and left reach the controls button" wait_state sel=Controls
 press Return
 check "enter opens the controls" wait_state controls=1 options=0 sel=Movement_up_key0
 for _ in 1 2 3 4; do press Down; done

@@ -43,8 +43,8 @@ TEST_F(OptionsScreen, FromTheStartScreenVolumesApplyAtOnceAndAreStoredOnClosing)
   EXPECT_FALSE(Part("GiveUp")->activeSelf());
   EXPECT_EQ(Selected(), Part("sfx_volume"));
   EXPECT_EQ(Reachable(Part("sfx_volume")->GetComponent<ui::Selectable>()), WidgetsOn(Window()));
-  // Seven settings, the close tab and the controls button.
-  EXPECT_EQ(WidgetsOn(Window()).size(), 9u);
+  // The seven settings of the first page, its two tabs, the close tab and the controls button.
+  EXPECT_EQ(WidgetsOn(Window()).size(), 11u);
 
   // The sound changes while the slider moves; nothing is stored yet.
   Key("leftArrow");

@@ -59,6 +59,7 @@ class SceneTest : public ::testing::Test {
     ShopManager::OnOpen.Clear();
     Transcendence::OnScreen = false;
     Core::Options::ParticlesActivated = false;
+    Core::Options::ResetAccessibility();
     WaveManager::Instance = nullptr;
     game::SetSampleSceneSettings({});
     auto audio = std::make_unique<NullAudioBackend>();
@@ -80,6 +81,7 @@ class SceneTest : public ::testing::Test {
     ShopManager::OnOpen.Clear();
     ShopManager::OnScreen = false;
     Transcendence::OnScreen = false;
+    Core::Options::ResetAccessibility();
     WaveManager::Instance = nullptr;
     game::SetSampleSceneSettings({});
     Devices::Reset();

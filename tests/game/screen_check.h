@@ -11,6 +11,8 @@
 #include "platform/render/painter.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/graphic_list.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
@@ -71,7 +73,7 @@ inline std::vector<std::string> TextOverflows(const Scene& scene, Painter& p,
     auto* rt = t->GetComponent<ui::RectTransform>();
     ui::Canvas* canvas = rt ? rt->RootCanvas() : nullptr;
     if (!canvas) continue;
-    const float scale = canvas->ScaleFactor(screen);
+    const float scale = canvas->ScaleFactor(screen) * rt->ZoomOf(screen).factor;
     const Rect box = rt->ScreenRect(screen);
     TextStyle style;
     style.size = std::round(t->fontSize * scale);
@@ -117,6 +119,35 @@ inline std::vector<std::string> TextOverflows(const Scene& scene, Painter& p,
         faults.push_back(where + " spills out of " + PathOf(g));
       break;
     }
+  }
+  return faults;
+}
+
+/// Every shown picture or text of the scene's canvases that is drawn (where not clipped away)
+/// past the edges of a `screen` sized screen; boxes that fill their whole canvas (backdrops)
+/// do not count. One line a fault.
+inline std::vector<std::string> OffScreen(const Scene& scene, Vec2 screen) {
+  std::vector<std::string> faults;
+  for (const ui::GraphicEntry& e : ui::CollectGraphics(scene, screen)) {
+    if (e.graphic->FinalColor(e.alpha).a <= 0) continue;
+    if (auto* t = dynamic_cast<ui::Text*>(e.graphic); t && t->text.empty()) continue;
+    auto* rt = e.graphic->GetComponent<ui::RectTransform>();
+    ui::Canvas* canvas = rt ? rt->RootCanvas() : nullptr;
+    if (!canvas) continue;
+    const Rect all = canvas->ReferenceRect(screen), own = rt->CanvasRect(screen);
+    if (own.w >= all.w - 1 && own.h >= all.h - 1) continue;
+    Rect r = e.box;
+    if (e.clipped) {
+      const float x0 = std::max(r.x, e.clip.x), y0 = std::max(r.y, e.clip.y);
+      const float x1 = std::min(r.x + r.w, e.clip.x + e.clip.w);
+      const float y1 = std::min(r.y + r.h, e.clip.y + e.clip.h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      r = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (r.x < -1 || r.y < -1 || r.x + r.w > screen.x + 1 || r.y + r.h > screen.y + 1)
+      faults.push_back(PathOf(e.graphic->gameObject()) + " at " + std::to_string(int(r.x)) + "," +
+                       std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
+                       std::to_string(int(r.h)));
   }
   return faults;
 }

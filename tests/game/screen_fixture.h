@@ -20,6 +20,8 @@ class ScreenTest : public SceneTest {
     VideoSettings vs;
     vs.headless = true;
     vs.draw_only_for_screenshots = true;  // pictures and checks draw their own frame
+    vs.width = screen_width;
+    vs.height = screen_height;
     ASSERT_TRUE(video.Open(vs));
     video.Install(*engine);
     video.AddOverlay([this](Painter& p) {
@@ -59,6 +61,8 @@ class ScreenTest : public SceneTest {
   }
   GameObject* Selected() { return ui::EventSystem::current()->currentSelectedGameObject(); }
 
+  /// The screen's size, set before SetUp runs (the fixture's constructor).
+  int screen_width = 1920, screen_height = 1080;
   Video video;
 };
 

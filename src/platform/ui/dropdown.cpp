@@ -63,11 +63,17 @@ void Dropdown::Show() {
   Canvas* root = rt ? rt->RootCanvas() : nullptr;
   if (!root) return;
   Vec2 screen = Devices::screenSize();
+  // Where the drop-down is drawn, and as large: the list opens at the zoomed box.
+  const Zoom zoom = rt->ZoomOf(screen);
   Rect me = rt->CanvasRect(screen);
+  const Rect drawn = zoom.Apply(me);
   Rect all = root->ReferenceRect(screen);
 
   GameObject* list = scene()->CreateObject("Dropdown List", root->gameObject());
-  list->AddComponent<RectTransform>()->Stretch();
+  auto* list_rt = list->AddComponent<RectTransform>();
+  list_rt->Stretch();
+  // The list is drawn under the zooms above it too (a zoomed canvas): undo them.
+  const Zoom outer = list_rt->ZoomOf(screen);
   auto* layer = list->AddComponent<Canvas>();
   layer->overrideSorting = true;
   layer->sortingOrder = root->sortingOrder + 30000;
@@ -80,10 +86,16 @@ void Dropdown::Show() {
 
   const int n = static_cast<int>(options.size());
   float h = itemHeight * static_cast<float>(n);
-  float y = me.y + me.h;
-  if (y + h > all.h && me.y - h >= 0) y = me.y - h;  // open upwards when it would not fit below
+  const float drawn_h = h * zoom.factor;
+  float y = drawn.y + drawn.h;
+  // Open upwards when it would not fit below.
+  if (y + drawn_h > all.h && drawn.y - drawn_h >= 0) y = drawn.y - drawn_h;
   GameObject* panel = scene()->CreateObject("Panel", list);
-  panel->AddComponent<RectTransform>()->SetRect(me.x, y, me.w, h);
+  auto* panel_rt = panel->AddComponent<RectTransform>();
+  panel_rt->SetRect((drawn.x - outer.offset.x) / outer.factor, (y - outer.offset.y) / outer.factor,
+                    me.w, h);
+  panel_rt->zoom = zoom.factor / outer.factor;
+  panel_rt->zoomPivot = {0, 0};
   panel->AddComponent<Image>()->color = listColor;
 
   std::vector<DropdownItem*> items;

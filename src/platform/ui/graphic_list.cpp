@@ -38,7 +38,7 @@ struct Walk {
   // `parent_box` is the box (canvas units) the object's RectTransform resolves in; boxes are
   // handed down the walk rather than looked up through every parent again.
   void Visit(const GameObject* g, Rect parent_box, GroupState groups, bool clipped, Rect clip,
-             bool root) {
+             bool root, Zoom zoom) {
     const size_t first = out->size();
     RectTransform* rt = nullptr;
     RectMask2D* mask = nullptr;
@@ -47,7 +47,7 @@ struct Walk {
       Component* c = owned.get();
       if (c->destroyed()) continue;
       if (auto* gr = dynamic_cast<Graphic*>(c)) {
-        if (gr->enabled()) out->push_back({gr, gr->handle(), {}, 1, true, false, {}, scale});
+        if (gr->enabled()) out->push_back({gr, gr->handle(), {}, 1, true, false, {}, 0});
       } else if (auto* r = dynamic_cast<RectTransform*>(c)) {
         if (!rt) rt = r;
       } else if (dynamic_cast<CanvasGroup*>(c)) {
@@ -76,12 +76,19 @@ struct Walk {
     }
     Rect canvas_box =
         root ? RectTransform::BoxOf(g, screen) : (rt ? rt->Resolve(parent_box) : parent_box);
-    Rect box = rt ? Rect{canvas_box.x * box_scale, canvas_box.y * box_scale,
-                         canvas_box.w * box_scale, canvas_box.h * box_scale}
+    if (root && rt)
+      zoom = rt->ZoomOf(screen);
+    else if (rt && rt->zoom != 1)
+      zoom = zoom.Then(rt->zoom, {canvas_box.x + canvas_box.w * rt->zoomPivot.x,
+                                  canvas_box.y + canvas_box.h * rt->zoomPivot.y});
+    const Rect drawn = zoom.Apply(canvas_box);
+    Rect box = rt ? Rect{drawn.x * box_scale, drawn.y * box_scale, drawn.w * box_scale,
+                         drawn.h * box_scale}
                   : Rect{0, 0, screen.x, screen.y};
     for (size_t i = first; i < out->size(); ++i) {
       GraphicEntry& e = (*out)[i];
       e.box = box;
+      e.scale = scale * zoom.factor;
       e.alpha = groups.alpha;
       e.blocks = groups.blocksRaycasts;
       e.clipped = clipped;
@@ -93,7 +100,7 @@ struct Walk {
     }
     for (Transform* child : g->transform().children()) {
       const GameObject* c = child->gameObject();
-      if (c->activeSelf()) Visit(c, canvas_box, groups, clipped, clip, false);
+      if (c->activeSelf()) Visit(c, canvas_box, groups, clipped, clip, false, zoom);
     }
   }
 };
@@ -119,7 +126,7 @@ void CollectGraphics(const Scene& scene, Vec2 screen, std::vector<GraphicEntry>&
     Walk w{screen, (outer ? outer : c)->ScaleFactor(screen), boxes->ScaleFactor(screen), &out};
     // A nested layer still fades and blocks with the groups above it.
     GroupState above = root->parent() ? EffectiveGroupState(root->parent()) : GroupState{};
-    w.Visit(root, {}, above, false, {}, true);
+    w.Visit(root, {}, above, false, {}, true, Zoom{});
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
+#include <vector>
+
 #include "platform/core/game_object.h"
 #include "platform/devices/devices.h"
 #include "platform/ui/canvas.h"
@@ -75,8 +77,26 @@ Rect RectTransform::CanvasRect(Vec2 screen) const {
   return BoxOf(gameObject(), screen);
 }
 
+Zoom RectTransform::ZoomOf(Vec2 screen) const {
+  // Outermost first: an inner zoom acts inside the outer ones.
+  std::vector<const RectTransform*> chain;
+  for (const GameObject* g = gameObject(); g; g = g->parent())
+    if (auto* rt = g->GetComponent<RectTransform>(); rt && rt->zoom != 1) chain.push_back(rt);
+  Zoom z;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const RectTransform* rt = *it;
+    const Rect b = rt->CanvasRect(screen);
+    z = z.Then(rt->zoom, {b.x + b.w * rt->zoomPivot.x, b.y + b.h * rt->zoomPivot.y});
+  }
+  return z;
+}
+
+Rect RectTransform::ZoomedCanvasRect(Vec2 screen) const {
+  return ZoomOf(screen).Apply(CanvasRect(screen));
+}
+
 Rect RectTransform::ScreenRect(Vec2 screen) const {
-  Rect r = CanvasRect(screen);
+  Rect r = ZoomedCanvasRect(screen);
   Canvas* root = RootCanvas();
   float s = root ? root->ScaleFactor(screen) : Canvas::ScaleFor(screen, 0.5f);
   return {r.x * s, r.y * s, r.w * s, r.h * s};

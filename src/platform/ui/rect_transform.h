@@ -12,6 +12,21 @@ namespace sw::ui {
 
 class Canvas;
 
+/// A uniform scaling of canvas units about a point, as the zoom of boxes composes them:
+/// p -> p * factor + offset.
+struct Zoom {
+  float factor = 1;
+  Vec2 offset{};
+  Rect Apply(Rect r) const {
+    return {r.x * factor + offset.x, r.y * factor + offset.y, r.w * factor, r.h * factor};
+  }
+  /// This zoom after one of `by` about `point` (the inner one is applied first).
+  Zoom Then(float by, Vec2 point) const {
+    return {factor * by,
+            {factor * point.x * (1 - by) + offset.x, factor * point.y * (1 - by) + offset.y}};
+  }
+};
+
 class RectTransform : public ComponentT<RectTransform> {
  public:
   /// Corners of the parent's box this box is tied to, 0..1 ((0, 0) is the top left).
@@ -23,6 +38,11 @@ class RectTransform : public ComponentT<RectTransform> {
   Vec2 anchoredPosition{};
   /// Size beyond what the anchors span (the plain size when both anchors meet).
   Vec2 sizeDelta{100, 100};
+  /// Draws this box and all under it this many times larger about the point `zoomPivot`
+  /// (0..1 of the box). Layout is unaffected (CanvasRect); what is drawn, pressed and
+  /// navigated follows (ScreenRect). The interface scale setting works through it.
+  float zoom = 1;
+  Vec2 zoomPivot{0.5f, 0.5f};
 
   /// Places a fixed box at (x, y) from the parent's top left corner.
   void SetRect(float x, float y, float w, float h);
@@ -38,7 +58,11 @@ class RectTransform : public ComponentT<RectTransform> {
 
   /// The box in canvas units, for a screen of `screen` pixels.
   Rect CanvasRect(Vec2 screen) const;
-  /// The box in screen pixels.
+  /// The box in canvas units as drawn: CanvasRect under the zooms of this box and those above.
+  Rect ZoomedCanvasRect(Vec2 screen) const;
+  /// The zooms of this box and those above, composed.
+  Zoom ZoomOf(Vec2 screen) const;
+  /// The box in screen pixels (zoomed).
   Rect ScreenRect(Vec2 screen) const;
   /// The box in screen pixels for the current window size.
   Rect ScreenRect() const;

@@ -81,7 +81,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 void ScrollRect::OnDrag(PointerEventData& e) {
   auto* view = GetComponent<RectTransform>();
   Canvas* root = view ? view->RootCanvas() : nullptr;
-  float scale = root ? root->ScaleFactor(Devices::screenSize()) : 1;
+  const Vec2 screen = Devices::screenSize();
+  float scale = root ? root->ScaleFactor(screen) * view->ZoomOf(screen).factor : 1;
   // Dragging up pulls the content up, as on a phone.
   SetOffset(offset_ - e.delta.y / scale);
 }
