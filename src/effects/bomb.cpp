@@ -66,7 +66,7 @@ void Bomb::Blast() {
       mage->BreakShield(mage->i_window);
     } else if (boss) {
       const float d = boss->atk_damage + boss->atk_damage * -0.01f * mage->armor;
-      RunEvents::MageHitBy.Invoke(boss->gameObject()->name);
+      RunEvents::MageHitBy.Invoke("bomb");
       mage->TakeDamage(std::max(d, 0.0f));
     }
     if (mage->sadistic && boss) boss->RemoveHP(mage->armor);

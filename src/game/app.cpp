@@ -271,7 +271,8 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   std::unique_ptr<Autoplay> bot;
   if (o.autoplay) {
     bot = std::make_unique<Autoplay>(
-        engine, Autoplay::Settings{seed, o.start_wave ? static_cast<int>(*o.start_wave) : 1});
+        engine, Autoplay::Settings{seed, o.start_wave ? static_cast<int>(*o.start_wave) : 1,
+                                   ParseAutoplayPolicy(o.policy).value_or(AutoplayPolicy::Simple)});
     scripted.SetFeeder([&bot](long frame) { return bot->Feed(frame); });
   }
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));

@@ -61,7 +61,13 @@ bool Shown(GameObject* g) {
 
 }  // namespace
 
-const std::vector<int>& ShopPriority(bool late_kit) {
+const std::vector<int>& ShopPriority(bool late_kit, AutoplayPolicy policy) {
+  // The skilled list, for the cage staff's slow exploding shots: what makes each shot hurt
+  // more and come sooner first (every shot hits a crowd), then the summons, then staying alive.
+  static const std::vector<int> skilled = {23, 29, 41, 47, 3,  1,  49, 46, 40, 44, 48, 24, 27, 52,
+                                           28, 31, 26, 51, 33, 50, 43, 25, 32, 4,  7,  8,  21, 20,
+                                           9,  22, 36, 45, 35, 42, 5,  0,  2,  6,  30, 34};
+  if (policy == AutoplayPolicy::Skilled) return skilled;
   // Damage, rate of fire and staying alive first; then summons, healing and the rest. Cards that
   // only change the shop or the mage's size come last.
   static const std::vector<int> normal = {41, 47, 49, 46, 40, 44, 48, 23, 29, 24, 27, 52, 28, 31,
@@ -78,6 +84,10 @@ Autoplay::Autoplay(Engine& engine, Settings settings)
     : engine_(engine),
       settings_(settings),
       late_kit_(settings.start_wave > 60),
+      want_staff_(late_kit_                                    ? kLateStaff
+                  : settings.policy == AutoplayPolicy::Skilled ? kSkilledStaff
+                                                               : -1),
+      want_hat_(settings.policy == AutoplayPolicy::Skilled ? kSkilledHat : -1),
       rng_(settings.seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
 
 float Autoplay::Chance() {
@@ -161,26 +171,35 @@ std::vector<DeviceEvent> Autoplay::Feed(long) {
 void Autoplay::StartScreen(Scene& s, std::vector<DeviceEvent>& out) {
   ReleaseAll(out);
   PlayerStats* mage = gameplay::FindByName<PlayerStats>(&s, "Player");
-  if (late_kit_ && mage) {
-    if (mage->staff != kLateStaff && mage->staffs && mage->staffs->Length() > kLateStaff) {
-      const char* arrow = mage->staff < kLateStaff ? "Next" : "Previous";
-      Click(s.Find(std::string("Canvas/StartScreen/StaffSelection/") + arrow), out);
-      return;
-    }
-    if (mage->staff == kLateStaff && !mage->HasSelectedStaff()) {
-      GameObject* buy = gameplay::Live(mage->buy_staff_button);
-      if (Shown(buy)) {
-        Click(buy, out);
-        return;
-      }
-    }
-  }
+  if (mage && want_staff_ >= 0 &&
+      Choose(s, "StaffSelection", mage->staff, want_staff_, mage->staffs, mage->HasSelectedStaff(),
+             gameplay::Live(mage->buy_staff_button), out))
+    return;
+  if (mage && want_hat_ >= 0 &&
+      Choose(s, "HatSelection", mage->hat, want_hat_, mage->hats, mage->HasSelectedHat(),
+             gameplay::Live(mage->buy_hat_button), out))
+    return;
   Click(s.FindWithTag("StartGame"), out);
+}
+
+bool Autoplay::Choose(Scene& s, const char* column, int shown, int wanted, const ItemGroup* items,
+                      bool owned, GameObject* buy, std::vector<DeviceEvent>& out) {
+  if (!items || items->Length() <= wanted) return false;
+  if (shown != wanted) {
+    const char* arrow = shown < wanted ? "Next" : "Previous";
+    Click(s.Find(std::string("Canvas/StartScreen/") + column + "/" + arrow), out);
+    return true;
+  }
+  if (!owned && Shown(buy)) {
+    Click(buy, out);
+    return true;
+  }
+  return false;
 }
 
 void Autoplay::Shop(Scene& s, std::vector<DeviceEvent>& out) {
   ReleaseAll(out);
-  const std::vector<int>& priority = ShopPriority(late_kit_);
+  const std::vector<int>& priority = ShopPriority(late_kit_, settings_.policy);
   GameObject* best = nullptr;
   size_t best_rank = priority.size() + 1;
   for (GameObject* card : s.FindGameObjectsWithTag("ShopCard")) {

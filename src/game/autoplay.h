@@ -14,28 +14,31 @@
 // - It walks away from the nearest enemy shot coming at the mage (jumping over one that comes
 //   level), keeps clear of enemies that come close and of the walls, and jumps onto the
 //   platforms now and then.
-// - In the shop it picks the card highest in a fixed list of ids (ShopPriority; past wave 60 the
-//   summons and area effects first) and never rerolls; it continues every transcendence panel.
+// - In the shop it picks the card highest in a list of ids of its policy (ShopPriority; past wave
+//   60 the summons and area effects first) and never rerolls; it continues every transcendence
+//   panel. The skilled policy takes the cage staff from the start and its own list of cards.
 // - At the game over it types "BOT" and confirms.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/autoplay_policy.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/devices/device_event.h"
 
 namespace sw {
 class Engine;
+struct ItemGroup;
 class Scene;
 class GameObject;
 }  // namespace sw
 
 namespace sw::game {
 
-/// The card ids in the order the built-in player wants them; `late_kit` puts the summons and
-/// area effects first.
-const std::vector<int>& ShopPriority(bool late_kit);
+/// The card ids in the order the built-in player wants them under `policy`; `late_kit` puts the
+/// summons and area effects first.
+const std::vector<int>& ShopPriority(bool late_kit, AutoplayPolicy policy = AutoplayPolicy::Simple);
 
 class Autoplay {
  public:
@@ -44,6 +47,8 @@ class Autoplay {
     uint64_t seed = 1;
     /// The first wave of the run (--start-wave); past 60 it takes the late kit.
     int start_wave = 1;
+    /// How it chooses its cards and kit.
+    AutoplayPolicy policy = AutoplayPolicy::Simple;
   };
 
   Autoplay(Engine& engine, Settings settings);
@@ -56,11 +61,18 @@ class Autoplay {
   static constexpr const char* kName = "BOT";
   /// The staff of the late kit (thunder).
   static constexpr int kLateStaff = 4;
+  /// The skilled policy's staff (the cage staff: exploding shots) and hat.
+  static constexpr int kSkilledStaff = 3;
+  static constexpr int kSkilledHat = 0;
 
  private:
   enum class Key { Left, Right, Jump, AutoFire, Count };
 
   void StartScreen(Scene& s, std::vector<DeviceEvent>& out);
+  /// One step towards item `wanted` of a start-screen column (an arrow, or buying it when
+  /// locked); false once it is selected and owned.
+  bool Choose(Scene& s, const char* column, int shown, int wanted, const ItemGroup* items,
+              bool owned, GameObject* buy, std::vector<DeviceEvent>& out);
   void Fight(Scene& s, std::vector<DeviceEvent>& out);
   void Shop(Scene& s, std::vector<DeviceEvent>& out);
   /// Continues the transcendence panel on screen.
@@ -82,6 +94,8 @@ class Autoplay {
   Engine& engine_;
   Settings settings_;
   bool late_kit_ = false;
+  int want_staff_ = -1;  // the staff it takes at the start, -1 for the one selected
+  int want_hat_ = -1;    // likewise the hat
   uint64_t rng_;
   bool held_[static_cast<int>(Key::Count)] = {};
   // A click in progress: the pointer is over the target, then down, then up.

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "game/autoplay_policy.h"
+
 namespace sw::game {
 namespace {
 
@@ -39,6 +41,7 @@ std::string UsageText() {
          "  --windowed | --fullscreen  override the stored full-screen setting\n"
          "  --headless                 no window, no sound device; fixed 1/60 s frames\n"
          "  --autoplay                 a built-in player plays the game\n"
+         "  --policy NAME              the built-in player's policy (simple, skilled)\n"
          "  --start-wave N             begin the run at wave N\n"
          "  --invulnerable             the mage takes no damage\n"
          "  --waves N                  stop once wave N ends\n"
@@ -102,6 +105,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.frames = n;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--policy") {
+      if (!value(o.policy)) return r;
+      if (!ParseAutoplayPolicy(o.policy)) {
+        r.error =
+            "bad value for --policy: '" + o.policy + "' (expected " + AutoplayPolicyNames() + ")";
+        return r;
+      }
     } else if (a == "--invulnerable") {
       o.invulnerable = true;
     } else if (a == "--start-wave") {
@@ -183,6 +193,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--windowed and --fullscreen exclude each other";
   else if (o.autoplay && !o.headless)
     r.error = "--autoplay goes with --headless";
+  else if (!o.policy.empty() && !o.autoplay)
+    r.error = "--policy goes with --autoplay";
   else if (o.invulnerable && !o.headless)
     r.error = "--invulnerable goes with --headless";
   else if (o.waves && o.start_wave && *o.waves < *o.start_wave)

@@ -13,6 +13,7 @@ struct Options {
   bool autoplay = false;           // the built-in player plays (headless only)
   std::optional<long> start_wave;  // the first wave fought
   bool invulnerable = false;       // the mage takes no damage (headless only)
+  std::string policy;              // --policy: the built-in player's ("" = simple)
   std::optional<long> waves;       // stop once this wave ends
   std::optional<uint64_t> seed;
   std::string data_dir;

@@ -38,10 +38,20 @@ RunRecorder::RunRecorder(std::optional<int> last_wave) : last_wave_(last_wave) {
   removers_.push_back(Listen(RunEvents::CardPicked, [this](int id) {
     if (Wave* w = ShopWave(); w && !w->shop.picked) w->shop.picked = id;
   }));
-  removers_.push_back(Listen(RunEvents::Transcended,
-                             [this](const std::string& flag) { transcendences_.push_back(flag); }));
+  removers_.push_back(Listen(RunEvents::Transcended, [this](const std::string& flag) {
+    transcendences_.push_back(flag);
+    if (Wave* w = Current()) w->transcended.push_back(flag);
+  }));
+  // Who is about to hurt the mage counts once the hit takes health.
+  removers_.push_back(
+      Listen(RunEvents::MageHitBy, [this](const std::string& source) { hitting_ = source; }));
+  removers_.push_back(Listen(RunEvents::MageDamaged, [this](float lost, float) {
+    if (lost > 0 && !hitting_.empty()) last_hurt_ = hitting_;
+  }));
   removers_.push_back(Listen(RunEvents::GameOver, [this](int) {
     if (ended_.empty()) ended_ = "death";
+    // A death with no hurt recorded (a self-inflicted end) still names a cause.
+    if (death_cause_.empty()) death_cause_ = last_hurt_.empty() ? "unknown" : last_hurt_;
   }));
 }
 
@@ -87,12 +97,14 @@ nlohmann::json RunRecorder::Report(int soul_orbs) const {
       entry["shop"] = {{"offered", w.shop.offered}, {"picked", nullptr}};
       if (w.shop.picked) entry["shop"]["picked"] = *w.shop.picked;
     }
+    if (!w.transcended.empty()) entry["transcended"] = w.transcended;
     waves.push_back(std::move(entry));
   }
   return {{"final_wave", final_wave()},
           {"soul_orbs", soul_orbs},
           {"waves", std::move(waves)},
-          {"transcendences", transcendences_}};
+          {"transcendences", transcendences_},
+          {"death_cause", death_cause_.empty() ? nlohmann::json() : nlohmann::json(death_cause_)}};
 }
 
 }  // namespace sw::game

@@ -2,7 +2,7 @@
 // RunRecorder: the run report's game part, taken from the running game through RunEvents: one
 // entry per wave fought (its budget, what was spawned by template name, how many were killed,
 // its game time, and the shop that followed), the transcendences in the order granted, and how
-// the run ended.
+// the run ended and what dealt the mage its last hurt before a death.
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -26,7 +26,12 @@ class RunRecorder {
   /// The last wave fought (started), 0 before the first.
   int final_wave() const { return waves_.empty() ? 0 : waves_.back().wave; }
 
-  /// "final_wave", "soul_orbs" (the counter given), "waves" and "transcendences".
+  /// What hurt the mage last before the game over ("bomb", an enemy's template name);
+  /// empty while the mage lives.
+  const std::string& death_cause() const { return death_cause_; }
+
+  /// "final_wave", "soul_orbs" (the counter given), "waves", "transcendences" and
+  /// "death_cause" (null unless the mage died).
   nlohmann::json Report(int soul_orbs) const;
 
  private:
@@ -42,6 +47,7 @@ class RunRecorder {
     double started_at = 0;
     std::optional<double> ended_at;
     Shop shop;
+    std::vector<std::string> transcended;  // granted during the wave or its shop
   };
 
   void WaveStarted(int wave, int budget);
@@ -53,6 +59,9 @@ class RunRecorder {
   std::vector<Wave> waves_;
   std::vector<std::string> transcendences_;
   std::string ended_;
+  std::string hitting_;      // what is about to hurt the mage
+  std::string last_hurt_;    // what hurt the mage last
+  std::string death_cause_;  // last_hurt_ at the game over
   // How to let go of each event listened to.
   std::vector<std::function<void()>> removers_;
 };

@@ -33,7 +33,8 @@ struct RunEvents {
   /// health it took (no more than the enemy had left).
   static inline Event<GameObject*, float, float> EnemyDamaged;
   /// Something is about to hurt the mage: the template name of the enemy behind it
-  /// ("cannon", "boss_1"), or "gave_up" when the run is ended on purpose.
+  /// ("cannon", "boss_1"), "bomb" for the bomber's bombs, or "gave_up" when the run is ended
+  /// on purpose.
   static inline Event<const std::string&> MageHitBy;
   /// The mage lost health (TakeDamage, KillSelf): the health lost and the health left.
   static inline Event<float, float> MageDamaged;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The manual pages stay true to the programs: every option a program's --help names is in its
 # page, and the page names no option the program lacks; the save tool's commands likewise.
-#   manpages.sh SPELLWAVE SPELLWAVE_SAVE PACKAGING_DIR
+#   manpages.sh SPELLWAVE SPELLWAVE_SAVE PACKAGING_DIR [SPELLWAVE_LAB]
 set -u
-game=$1 save=$2 pages=$3
+game=$1 save=$2 pages=$3 lab=${4:-}
 fail=0
 
 options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
@@ -27,6 +27,10 @@ game_help=$("$game" --help) || { echo "FAIL spellwave --help"; exit 1; }
 save_help=$("$save" --help) || { echo "FAIL spellwave-save --help"; exit 1; }
 check spellwave "$pages/spellwave.6.in" "$game_help"
 check spellwave-save "$pages/spellwave-save.6.in" "$save_help"
+if [ -n "$lab" ]; then
+  lab_help=$("$lab" --help) || { echo "FAIL spellwave-lab --help"; exit 1; }
+  check spellwave-lab "$pages/spellwave-lab.6.in" "$lab_help"
+fi
 
 # The save tool's commands: the words that open each alternative of its usage.
 commands=$(printf '%s\n' "$save_help" | grep -oE '(\]|\|) [a-z]+' | awk '{print $2}' | sort -u)

@@ -33,10 +33,10 @@ done
 root=$tmp/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
-for f in bin/spellwave bin/spellwave-save share/spellwave/strings/en.json \
+for f in bin/spellwave bin/spellwave-save bin/spellwave-lab share/spellwave/strings/en.json \
   share/spellwave/input/inputs.json "share/applications/$app_id.desktop" \
   "share/metainfo/$app_id.metainfo.xml" share/man/man6/spellwave.6.gz \
-  share/man/man6/spellwave-save.6.gz; do
+  share/man/man6/spellwave-save.6.gz share/man/man6/spellwave-lab.6.gz; do
   [ -e "$usr/$f" ] || bad "the package has no /usr/$f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -44,7 +44,7 @@ for size in 16 22 24 32 48 64 128 256; do
   file "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
     bad "no ${size}x$size icon: $(file "$icon")"
 done
-for page in spellwave spellwave-save; do
+for page in spellwave spellwave-save spellwave-lab; do
   gzip -dc "$usr/share/man/man6/$page.6.gz" 2>/dev/null | grep -q "^\.TH .*\"spellwave $version\"" ||
     bad "the manual page of $page is not that of $version"
 done

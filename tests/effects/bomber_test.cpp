@@ -4,6 +4,7 @@
 #include "effects/bomb.h"
 #include "effects/boss1.h"
 #include "effects_fixture.h"
+#include "gameplay/run_events.h"
 
 namespace sw::test {
 namespace {
@@ -54,11 +55,19 @@ TEST_P(BlastTest, TheBlastGoesThroughTheShieldAndArmour) {
   player->shield_up = c.shield;
   player->sadistic = c.sadistic;
   player->gameObject()->AddComponent<CircleCollider2D>();  // a second collider of the mage
+  std::vector<std::string> hit_by;
+  const int listener = RunEvents::MageHitBy.AddCallback(
+      [&](const std::string& source) { hit_by.push_back(source); });
   scene().Instantiate(bomb, Vec3{0, 0, 0}, 0);
 
   ASSERT_TRUE(StepUntil([&] { return Count("Bomb") == 0; }, 20));
+  RunEvents::MageHitBy.RemoveCallback(listener);
   EXPECT_EQ(Count("Blast"), 1);
   EXPECT_FLOAT_EQ(player->hp, c.hp_after);
+  // What hurt the mage is the bomb, not the bomber that dropped it.
+  if (c.hp_after < 100) {
+    EXPECT_EQ(hit_by, std::vector<std::string>{"bomb"});
+  }
   EXPECT_FLOAT_EQ(boss->hp, c.boss_hp_after);
   if (c.shield) {
     EXPECT_FALSE(player->shield_up);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/autoplay_policy.h"
+
 namespace sw::game {
 namespace {
 
@@ -62,6 +64,22 @@ TEST(CommandLine, RunOptionsOfTheGame) {
   EXPECT_EQ(r.options.waves, 30);
   EXPECT_EQ(r.options.report, "r.json");
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.start_wave.has_value());
+  EXPECT_TRUE(r.options.policy.empty()) << "the simple policy unless one is named";
+}
+
+TEST(CommandLine, ThePolicyIsOneOfTheBuiltInPlayersByName) {
+  for (const char* name : {"simple", "skilled"}) {
+    auto r = ParseCommandLine({"--headless", "--autoplay", "--policy", name});
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(ParseAutoplayPolicy(r.options.policy).has_value());
+    EXPECT_EQ(AutoplayPolicyName(*ParseAutoplayPolicy(r.options.policy)), std::string(name));
+  }
+  EXPECT_EQ(ParseCommandLine({"--headless", "--autoplay", "--policy", "greedy"}).error,
+            "bad value for --policy: 'greedy' (expected simple or skilled)");
+  EXPECT_EQ(ParseCommandLine({"--headless", "--policy", "skilled"}).error,
+            "--policy goes with --autoplay");
+  EXPECT_EQ(ParseCommandLine({"--headless", "--autoplay", "--policy", ""}).error,
+            "bad value for --policy: it is empty");
 }
 
 TEST(CommandLine, RecordAndReplay) {
@@ -116,6 +134,7 @@ TEST(CommandLine, BadLinesGiveAOneLineReason) {
 
       {"--autoplay"},
       {"--invulnerable", "--autoplay"},
+      {"--headless", "--autoplay", "--policy"},
       {"--headless", "--start-wave", "0"},
       {"--headless", "--waves", "-1"},
       {"--headless", "--start-wave", "30", "--waves", "29"},

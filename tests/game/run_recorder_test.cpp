@@ -64,7 +64,34 @@ TEST_F(RunRecorderTest, OneEntryAWaveWithItsShop) {
   const json& w2 = j["waves"][1];
   EXPECT_EQ(w2["spawned"], json({{"medium_ranged", 1}, {"weak_ranged", 1}}));
   EXPECT_FALSE(w2.contains("shop"));
+  EXPECT_FALSE(w1.contains("transcended"));
+  EXPECT_EQ(w2["transcended"], json({"thundergod"}));
   EXPECT_EQ(j["transcendences"], json({"thundergod"}));
+  EXPECT_TRUE(j["death_cause"].is_null());
+}
+
+TEST_F(RunRecorderTest, TheDeathCauseIsTheLastHurtBeforeTheGameOver) {
+  struct Case {
+    std::vector<std::string> hurts;
+    const char* cause;
+  };
+  for (const Case& c : {Case{{"weak_ranged", "bomb"}, "bomb"},
+                        Case{{"bomb", "strong_ranged"}, "strong_ranged"}, Case{{}, "unknown"}}) {
+    RunRecorder r;
+    RunEvents::WaveStarted.Invoke(1, 11);
+    for (const std::string& h : c.hurts) {
+      RunEvents::MageHitBy.Invoke(h);
+      RunEvents::MageDamaged.Invoke(5, 50);
+    }
+    // A hit that takes no health (a dodge, the window) names no one.
+    RunEvents::MageHitBy.Invoke("medium_ranged");
+    RunEvents::MageDamaged.Invoke(0, 50);
+    RunEvents::GameOver.Invoke(1);
+    // Hurts after the game over do not change it.
+    RunEvents::MageHitBy.Invoke("cannon");
+    RunEvents::MageDamaged.Invoke(5, 0);
+    EXPECT_EQ(r.Report(0)["death_cause"], c.cause);
+  }
 }
 
 TEST_F(RunRecorderTest, ADeathEndsTheRunInItsWave) {

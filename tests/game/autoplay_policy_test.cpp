@@ -1,0 +1,110 @@
+// The built-in player's policies in the real scene: which kit each takes on the start screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "content/content.h"
+#include "game/autoplay.h"
+#include "game/sample_scene.h"
+#include "gameplay/player_stats.h"
+#include "gameplay/run_events.h"
+#include "gameplay/scene_lookup.h"
+#include "gameplay/wave_manager.h"
+#include "input/input_system.h"
+#include "items/shop_manager.h"
+#include "items/transcendence.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/devices/scripted_devices.h"
+#include "platform/files/files.h"
+#include "platform/localization/localization.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/scene.h"
+#include "save/save_manager.h"
+
+namespace sw::game {
+namespace {
+
+class AutoplayPolicyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(testing::TempDir()) / "autoplay_policy_test";
+    files::DeleteFolder(dir_);
+    files::SetDataFolder(dir_);
+    Core::Management::SaveManager::ResetState();
+    content::RegisterContent();
+    Localization::Init({});
+    Time::Reset();
+    Random::Seed(3);
+    RunEvents::ClearAll();
+    ShopManager::OnScreen = false;
+    Transcendence::OnScreen = false;
+    WaveManager::Instance = nullptr;
+    Audio::UseBackend(std::make_unique<NullAudioBackend>());
+    Audio::Install(engine_);
+    devices_.Install(engine_);
+    InputSystem::Install(engine_);
+    SetSampleSceneSettings({});
+    engine_.RegisterScene(kSampleScene, static_cast<void (*)(Scene&)>(BuildSampleScene));
+    engine_.RegisterScene("Empty", [](Scene&) {});
+  }
+  void TearDown() override {
+    devices_.SetFeeder(nullptr);
+    InputSystem::Uninstall(engine_);
+    devices_.Uninstall();
+    engine_.LoadScene("Empty");
+    Audio::Close();
+    RunEvents::ClearAll();
+    files::SetDataFolder({});
+    files::DeleteFolder(dir_);
+  }
+
+  /// Plays with `policy` until the first wave starts; the mage as it starts it.
+  PlayerStats* PlayUntilTheFirstWave(AutoplayPolicy policy) {
+    engine_.LoadScene(kSampleScene);
+    bot_ = std::make_unique<Autoplay>(engine_, Autoplay::Settings{3, 1, policy});
+    devices_.SetFeeder([this](long frame) { return bot_->Feed(frame); });
+    bool started = false;
+    RunEvents::WaveStarted.AddCallback([&](int, int) { started = true; });
+    for (int frame = 0; frame < 600 && !started; ++frame) engine_.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(started) << "the player started the run";
+    return gameplay::FindByName<PlayerStats>(engine_.scene(), "Player");
+  }
+
+  std::filesystem::path dir_;
+  Engine engine_;
+  ScriptedDevices devices_;
+  std::unique_ptr<Autoplay> bot_;
+};
+
+TEST_F(AutoplayPolicyTest, TheSimplePlayerKeepsTheKitItFinds) {
+  PlayerStats* mage = PlayUntilTheFirstWave(AutoplayPolicy::Simple);
+  ASSERT_NE(mage, nullptr);
+  EXPECT_EQ(mage->staff, 0);
+  EXPECT_EQ(mage->hat, 0);
+}
+
+TEST_F(AutoplayPolicyTest, TheSkilledPlayerBuysAndTakesTheCageStaff) {
+  PlayerStats* mage = PlayUntilTheFirstWave(AutoplayPolicy::Skilled);
+  ASSERT_NE(mage, nullptr);
+  EXPECT_EQ(mage->staff, Autoplay::kSkilledStaff);
+  EXPECT_TRUE(mage->HasSelectedStaff()) << "bought with soul orbs";
+  EXPECT_EQ(mage->hat, Autoplay::kSkilledHat);
+}
+
+TEST(AutoplayPolicy, EachPolicyHasItsOwnCardOrderOfEveryShopCard) {
+  const std::vector<int>& simple = ShopPriority(false, AutoplayPolicy::Simple);
+  const std::vector<int>& skilled = ShopPriority(false, AutoplayPolicy::Skilled);
+  EXPECT_NE(simple, skilled);
+  std::vector<int> a = simple, b = skilled;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b) << "the same cards, in another order";
+  EXPECT_EQ(std::adjacent_find(a.begin(), a.end()), a.end()) << "no card twice";
+}
+
+}  // namespace
+}  // namespace sw::game
