@@ -27,9 +27,12 @@ ui::Selectable* BuildDailyRunChoice(SceneContext& ctx, GameObject* screen, Start
       [control] {
         StartControl* c = control.get();
         if (!c) return;
-        // Seeded as the run starts: the waves and shops come from the day's sequence.
-        Random::Seed(replay::DailySeed(replay::SessionDay()));
+        // Seeded as the run starts, and the waves and shops from sequences of the day's own,
+        // so they are the same for every player that day whatever happens in each run.
+        const uint64_t day_seed = replay::DailySeed(replay::SessionDay());
+        Random::Seed(day_seed);
         c->Press();
+        Random::UseSideStreams(day_seed);
       },
       daily);
   return daily;

@@ -1,6 +1,7 @@
 #include "game/start_control.h"
 
 #include "gameplay/wave_manager.h"
+#include "platform/core/random.h"
 #include "platform/ui/button.h"
 
 namespace sw::game {
@@ -14,6 +15,8 @@ void StartControl::Press() {
   // One run a scene: a second press in the same frame starts nothing more.
   if (!waves || pressed_) return;
   pressed_ = true;
+  // A plain run after a daily one in the same session draws from the one sequence again.
+  Random::EndSideStreams();
   if (GameObject* screen = start_screen.get()) screen->SetActive(false);
   waves->StartGame();
   waves->UnpauseGame();

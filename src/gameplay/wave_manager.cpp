@@ -320,6 +320,8 @@ void WaveManager::FixedUpdate() {
 }
 
 void WaveManager::GenerateWave() {
+  // A daily run's waves draw from the day's sequence of this wave.
+  Random::Side side(Random::Stream::Waves, wave_number);
   if (wave_number == 60 && wave_points >= 1) {
     const bool first = Random::Range(0, 2) == 0;
     SpawnMonster(first ? boss_1 : boss_2);

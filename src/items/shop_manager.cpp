@@ -211,10 +211,12 @@ const Item* ShopManager::CardPicker(int n) const {
 }
 
 int ShopManager::RandomPicker(const std::vector<int>* pickedCards) {
-  auto roll = [this]() {
-    int w = 0;
-    if (GameObject* g = scene()->FindWithTag("WaveManager"))
-      if (auto* wm = g->GetComponent<WaveManager>()) w = wm->wave_number;
+  int w = 0;
+  if (GameObject* g = scene()->FindWithTag("WaveManager"))
+    if (auto* wm = g->GetComponent<WaveManager>()) w = wm->wave_number;
+  // A daily run's shops draw from the day's shop sequence of this wave.
+  Random::Side side(Random::Stream::Shop, w);
+  auto roll = [&]() {
     const float r = ForcedEpicWave(w) ? 101.0f : static_cast<float>(Random::Range(0, 101));
     const bool fixed_roll = player_stats && player_stats->hat == 3;
     const float a = fixed_roll ? 80.0f : r;

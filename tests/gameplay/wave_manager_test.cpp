@@ -202,6 +202,31 @@ TEST_F(WaveTest, ATickDrawsPositionsGroupChancesAndTheCooldownInItsFixedOrder) {
   EXPECT_TRUE(group6_seen[0] && group6_seen[1]);
 }
 
+TEST_F(WaveTest, ADailyRunsWaveIsTheSameWhateverElseWasDrawn) {
+  Build();
+  a.waves->SetWave(30);
+  // The spawn places of two ticks of wave 30, after `other_draws` draws by the rest of the run.
+  auto ticks = [&](int other_draws) {
+    std::vector<Vec2> positions;
+    RunEvents::EnemySpawned.Clear();
+    RunEvents::EnemySpawned.AddCallback(
+        [&](GameObject* g) { positions.push_back(g->transform().position().xy()); });
+    Random::Seed(5);
+    Random::UseSideStreams(20261223);
+    for (int tick = 0; tick < 2; ++tick) {
+      for (int i = 0; i < other_draws; ++i) Random::Next();
+      a.waves->wave_points = 1000;
+      a.waves->generation_cooldown = 0;
+      a.waves->GenerateWave();
+    }
+    return positions;
+  };
+  const std::vector<Vec2> quiet = ticks(0);
+  ASSERT_FALSE(quiet.empty());
+  EXPECT_EQ(ticks(13), quiet);
+  Random::EndSideStreams();
+}
+
 TEST_F(WaveTest, WaveSixtySpawnsOnlyTheBossAndShowsItsBar) {
   Build();
   StartAt(60);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
@@ -139,6 +141,44 @@ TEST_F(TimeTest, RandomRanges) {
   uint32_t a = Random::Next();
   Random::Seed(42);
   EXPECT_EQ(Random::Next(), a);
+}
+
+TEST_F(TimeTest, SideStreamsDependOnlyOnTheirSeedAndKey) {
+  // What a side stream at a key gives, after `main_draws` draws of the main sequence.
+  auto side = [](int main_draws, Random::Stream stream, int key) {
+    Random::Seed(7);
+    Random::UseSideStreams(99);
+    for (int i = 0; i < main_draws; ++i) Random::Next();
+    Random::Side use(stream, key);
+    return std::vector<uint32_t>{Random::Next(), Random::Next(), Random::Next()};
+  };
+  EXPECT_EQ(side(0, Random::Stream::Waves, 3), side(17, Random::Stream::Waves, 3));
+  EXPECT_NE(side(0, Random::Stream::Waves, 3), side(0, Random::Stream::Waves, 4));
+  EXPECT_NE(side(0, Random::Stream::Waves, 3), side(0, Random::Stream::Shop, 3));
+
+  // Side draws leave the main sequence where it was, and a stream goes on at the same key.
+  Random::Seed(7);
+  const uint32_t main_first = Random::Next();
+  Random::Seed(7);
+  Random::UseSideStreams(99);
+  uint32_t first_side = 0;
+  {
+    Random::Side use(Random::Stream::Shop, 1);
+    first_side = Random::Next();
+  }
+  EXPECT_EQ(Random::Next(), main_first);
+  {
+    Random::Side use(Random::Stream::Shop, 1);
+    EXPECT_NE(Random::Next(), first_side);
+  }
+
+  // Off (and after a new seed) a side changes nothing.
+  Random::Seed(7);
+  {
+    Random::Side use(Random::Stream::Waves, 3);
+    EXPECT_EQ(Random::Next(), main_first);
+  }
+  EXPECT_FALSE(Random::sideStreams());
 }
 
 }  // namespace

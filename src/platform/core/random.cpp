@@ -4,11 +4,58 @@ namespace sw {
 
 void Random::Seed(uint64_t seed) {
   seed_ = seed;
-  state_ = 0;
-  inc_ = (seed << 1u) | 1u;
-  Next();
-  state_ += 0x853c49e6748fea9bULL ^ seed;
-  Next();
+  SeedInto(seed, state_, inc_);
+  EndSideStreams();
+}
+
+void Random::SeedInto(uint64_t seed, uint64_t& state, uint64_t& inc) {
+  inc = (seed << 1u) | 1u;
+  state = 0;
+  state = state * 6364136223846793005ULL + inc;
+  state += 0x853c49e6748fea9bULL ^ seed;
+  state = state * 6364136223846793005ULL + inc;
+}
+
+void Random::UseSideStreams(uint64_t seed) {
+  sides_on_ = true;
+  side_seed_ = seed;
+  for (SideState& s : sides_) s = SideState{0, 0, 0, false};
+}
+
+void Random::EndSideStreams() {
+  sides_on_ = false;
+  for (SideState& s : sides_) s = SideState{0, 0, 0, false};
+}
+
+Random::Side::Side(Stream stream, int key) {
+  if (!sides_on_) return;
+  index_ = static_cast<int>(stream);
+  SideState& side = sides_[index_];
+  if (!side.started || side.key != key) {
+    // SplitMix64 of (seed, stream, key): unrelated sequences for neighbouring keys.
+    uint64_t z = side_seed_ ^ (static_cast<uint64_t>(index_ + 1) << 56) ^
+                 static_cast<uint64_t>(static_cast<uint32_t>(key));
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    SeedInto(z, side.state, side.inc);
+    side.key = key;
+    side.started = true;
+  }
+  state_ = Random::state_;
+  inc_ = Random::inc_;
+  Random::state_ = side.state;
+  Random::inc_ = side.inc;
+}
+
+Random::Side::~Side() {
+  if (index_ < 0) return;
+  SideState& side = sides_[index_];
+  side.state = Random::state_;
+  side.inc = Random::inc_;
+  Random::state_ = state_;
+  Random::inc_ = inc_;
 }
 
 uint32_t Random::Next() {

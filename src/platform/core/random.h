@@ -10,6 +10,7 @@ namespace sw {
 
 class Random {
  public:
+  /// Seeds the sequence (and ends any side streams).
   static void Seed(uint64_t seed);
   static uint64_t seed() { return seed_; }
   /// Where the sequence stands: equal after the same draws from the same seed.
@@ -25,7 +26,41 @@ class Random {
   /// Raw 32 random bits.
   static uint32_t Next();
 
+  /// Side streams: while they are on (a daily run), the draws that decide the waves and the
+  /// shops come from sequences of their own, one per stream and key (the wave), so every player
+  /// meets the same waves and shops whatever else was drawn in the run.
+  enum class Stream : uint8_t { Waves, Shop };
+  static void UseSideStreams(uint64_t seed);
+  static void EndSideStreams();
+  static bool sideStreams() { return sides_on_; }
+
+  /// For its lifetime the draws come from side stream `stream` at `key`; with side streams off
+  /// it changes nothing. A new key starts that stream afresh.
+  class Side {
+   public:
+    Side(Stream stream, int key);
+    ~Side();
+    Side(const Side&) = delete;
+    Side& operator=(const Side&) = delete;
+
+   private:
+    int index_ = -1;
+    uint64_t state_ = 0;
+    uint64_t inc_ = 0;
+  };
+
  private:
+  struct SideState {
+    uint64_t state;
+    uint64_t inc;
+    int key;
+    bool started;
+  };
+  static void SeedInto(uint64_t seed, uint64_t& state, uint64_t& inc);
+
+  static inline bool sides_on_ = false;
+  static inline uint64_t side_seed_ = 0;
+  static inline SideState sides_[2] = {{0, 0, 0, false}, {0, 0, 0, false}};
   static inline uint64_t state_ = 0x853c49e6748fea9bULL;
   static inline uint64_t inc_ = 0xda3e39cb94b95bdbULL;
   static inline uint64_t seed_ = 0;
