@@ -2,8 +2,9 @@
 # it, and the watched state of spellwave_probe. Sets $tmp (removed on exit) and $fail.
 set -u
 tmp=$(mktemp -d)
-# The server picks a free display itself and names it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+# The server picks a free display itself and names it once it accepts clients; it is not reset
+# when a test's game (its last client) quits, so the next game of the test finds it ready.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; [ -n "${game:-}" ] && kill -KILL $game 2>/dev/null; rm -rf "$tmp"' EXIT
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
