@@ -62,19 +62,19 @@ set -m
 for sig in INT TERM; do
   if [ $sig = INT ]; then
     report=$tmp/sig.json
-    "$bin" --headless --frames 100000000 --report /dev/stdout --data-dir "$tmp/data" >"$report" 2>"$tmp/sig.err" &
+    "$bin" --headless --frames 100000000 --report /dev/stdout --screenshot "$tmp/int.png" --at-frame 2 \
+      --data-dir "$tmp/data" >"$report" 2>"$tmp/sig.err" &
+    shot=$tmp/int.png
   else
     report=$tmp/new/sub/sig.json
     "$bin" --headless --frames 100000000 --report "$report" --screenshot "$tmp/shot.jpg" --at-frame 2 \
       --data-dir "$tmp/data" >/dev/null 2>"$tmp/sig.err" &
+    shot=$tmp/shot.jpg
   fi
   pid=$!
-  # The TERM run is stopped once its screenshot of frame 2 is there, so a busy machine cannot
-  # make the signal come first.
-  for _ in $(seq 600); do
-    grep -q 'started scene' "$tmp/sig.err" && { [ $sig = INT ] || [ -e "$tmp/shot.jpg" ]; } && break
-    sleep 0.1
-  done
+  # Each run is stopped once its screenshot of frame 2 is there, so a busy machine cannot make
+  # the signal come before the first frames.
+  for _ in $(seq 600); do [ -e "$shot" ] && break; sleep 0.1; done
   kill -"$sig" $pid
   wait $pid
   st=$?
