@@ -1,7 +1,10 @@
 // The built-in player's policies in the real scene: which kit each takes on the start screen.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "content/content.h"
@@ -31,8 +34,11 @@ namespace {
 class AutoplayPolicyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) / "autoplay_policy_test";
-    files::DeleteFolder(dir_);
+    // Each test its own folder: ctest runs the two tests of this fixture at the same time.
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / "spellwave-autoplay-policy-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
     files::SetDataFolder(dir_);
     Core::Management::SaveManager::ResetState();
     content::RegisterContent();

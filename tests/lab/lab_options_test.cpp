@@ -1,6 +1,9 @@
 #include "lab/lab_options.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "lab/lab_runner.h"
 #include "lab/upgrade_levels.h"
@@ -100,9 +103,9 @@ TEST(UpgradeLevels, KnownKeysWithinTheirLevelsOnly) {
 
 TEST(UpgradeLevels, SeedStoreWritesTheLevelsTheGameReadsInTheRunsFolder) {
   using Core::Management::SaveManager;
-  const std::filesystem::path dir =
-      std::filesystem::path(testing::TempDir()) / "lab_seed_store" / "run-0";
-  files::DeleteFolder(dir.parent_path());
+  std::string tmpl = (std::filesystem::temp_directory_path() / "spellwave-lab-seed-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path dir = std::filesystem::path(tmpl) / "run-0";
   std::string error;
   ASSERT_TRUE(SeedStore(dir, {{"atk_lvl", 2}, {"hp_lvl", 5}}, error)) << error;
   files::SetDataFolder(dir);
