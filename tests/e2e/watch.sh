@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The game-over screen's "Watch this run": a run played in a window under the keyboard, given
+# up and put on the board under a name, then watched. The same process turns into the replay
+# of the run's own recording, which plays out as recorded, ends by itself and leaves the
+# player's store as it was.
+game_bin=$1
+save=$2
+. "$(dirname "$0")/xvfb.sh"
+data="$tmp/data"
+
+# wait_for SECONDS COMMAND...: true once the command succeeds within about that many seconds.
+wait_for() {
+  local until=$((SECONDS + $1))
+  shift
+  while [ $SECONDS -le $until ]; do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# tap KEY: a menu key, held and then left alone long enough that a slow frame (a sanitizer
+# build on a busy machine) sees each press on its own: two presses of one key in one frame
+# count once.
+tap() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+  sleep 0.35
+}
+# store: a digest of every file of the data folder but the log and the recordings.
+store() {
+  (cd "$data" && find . -path ./replays -prune -o -type f ! -path ./spellwave.log -print |
+    LC_ALL=C sort | xargs -r sha256sum)
+}
+logged() { grep -q "$1" "$data/spellwave.log" 2>/dev/null; }
+saved_as() { "$save" --data-dir "$data" get score_0 2>/dev/null | grep -q ";$1\$"; }
+replaying() { tr '\0' '\n' <"/proc/$game/cmdline" 2>/dev/null | grep -qx -- --replay; }
+# The argument after NAME on the game's command line.
+argument() { tr '\0' '\n' <"/proc/$game/cmdline" | sed -n "/^$1\$/{n;p;q}"; }
+ended() { ! kill -0 "$game" 2>/dev/null; }
+second_window() {
+  [ "$(grep -c 'started scene' "$tmp/out")" -ge 2 ] &&
+    [ -n "$(xdotool search --onlyvisible --name Spellwave 2>/dev/null)" ]
+}
+
+"$game_bin" --windowed --seed 5 --data-dir "$data" >"$tmp/out" 2>&1 &
+game=$!
+win=$(wait_window "$tmp/out")
+[ -n "$win" ] || { echo "FAIL no window appeared"; cat "$tmp/out"; exit 1; }
+
+# The run: walk right, jump, fire by hand and with auto fire, walk back.
+sleep 0.5
+tap Return
+xdotool mousemove --window "$win" 1400 500
+xdotool keydown d
+sleep 0.8
+xdotool keyup d
+press space
+xdotool mousedown 1
+sleep 0.5
+xdotool mouseup 1
+press q
+xdotool keydown a
+sleep 0.6
+xdotool keyup a
+press q
+
+# Give up: Escape pauses with the options shown; Right, Return puts the keyboard in them, Up
+# reaches the give-up button, whose question starts on No.
+for key in Escape Right Return Up Return Left Return; do tap $key; done
+check "giving up ends the run at the game-over screen" wait_for 10 logged 'Game Over'
+
+# The name field starts in editing: type, Enter takes the confirm button, Enter saves. Enter
+# again only while nothing is saved: a press lost to a slow frame must not fail the test, and
+# once saved, Enter would press the board's restart.
+sleep 0.5
+xdotool type --delay 80 mage
+tap Return
+for _ in 1 2 3; do
+  tap Return
+  wait_for 4 saved_as mage && break
+done
+check "the name typed puts the run on the board" saved_as mage
+
+# Down from the board to "Watch this run".
+tap Down
+tap Return
+check "the same process turns into a replay" wait_for 30 replaying
+# Taken at once: the run wrote all it writes before the program started again, and the replay
+# is still loading.
+before=$(store)
+recording=$(argument --replay)
+check "of the run's recording in replays/ ($recording)" \
+  [ "$(dirname "$recording")" = "$data/replays" -a -s "$recording" ]
+check "keeping the data folder" [ "$(argument --data-dir)" = "$data" ]
+
+check "the replay opens its window" wait_for 60 second_window
+# At four times the speed it was played.
+win=$(xdotool search --onlyvisible --name Spellwave 2>/dev/null | tail -1)
+if [ -n "$win" ]; then
+  xdotool windowfocus --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win" >/dev/null 2>&1
+  press 4
+fi
+check "the replay ends by itself within a minute" wait_for 60 ended
+kill -0 "$game" 2>/dev/null && kill -KILL "$game"
+wait "$game"
+status=$?
+game=""
+check "the replay plays out as recorded (status $status)" [ $status -eq 0 ]
+[ $status -eq 0 ] || cat "$tmp/out"
+check "the replay leaves the store byte for byte as it was" \
+  [ -n "$before" -a "$before" = "$(store)" ]
+check "and records no run of its own" [ "$(ls "$data/replays" | wc -l)" -eq 1 ]
+exit $fail
