@@ -297,11 +297,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   // The built-in player: fed to the scripted devices as a player's hands would be.
   std::unique_ptr<Autoplay> bot;
   if (o.autoplay) {
-    // Where the session goes on past a death, the player plays the next run.
+    // Given a frame count, the session goes on past a death: the player plays the next run.
     bot = std::make_unique<Autoplay>(
         engine, Autoplay::Settings{seed, o.start_wave ? static_cast<int>(*o.start_wave) : 1,
                                    ParseAutoplayPolicy(o.policy).value_or(AutoplayPolicy::Simple),
-                                   !o.headless || o.frames.has_value()});
+                                   o.frames.has_value()});
     scripted.SetFeeder([&bot](long frame) { return bot->Feed(frame); });
   }
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));

@@ -50,7 +50,7 @@ class Autoplay {
     /// How it chooses its cards and kit.
     AutoplayPolicy policy = AutoplayPolicy::Simple;
     /// Once its name is on the board after a game over, it restarts and plays the next run (a
-    /// window, or a headless session given a frame count, goes on past a death).
+    /// session given a frame count goes on past a death).
     bool again = false;
   };
 
