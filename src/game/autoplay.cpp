@@ -7,6 +7,7 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/scene_lookup.h"
+#include "interface/options.h"
 #include "items/item_script.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
@@ -294,7 +295,10 @@ void Autoplay::Fight(Scene& s, std::vector<DeviceEvent>& out) {
     ReleaseAll(out);
     return;
   }
-  if (!controller->toggle_auto_attack) {
+  // Automatic fire: held down where the options make it a held control, else switched on once.
+  if (Core::Options::HoldToFire) {
+    Hold(Key::AutoFire, true, out);
+  } else if (!controller->toggle_auto_attack) {
     ReleaseAll(out);
     Tap("q", out);
     return;
