@@ -1,6 +1,10 @@
 // The balance lab's throughput: short runs (three waves each) per minute of wall time on every
-// core against one core, through the lab's own runner and the real game program.
+// core against one core, through the lab's own runner and the real game program. A game makes
+// its art and sounds on worker threads, so one job alone would still spread over several
+// cores: the one-core rate is measured with this program, and so the games it starts, held to
+// a single core.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The cores this program may use (a container or taskset may allow fewer than the machine has).
 long Cores() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
   return std::max(1L, static_cast<long>(std::thread::hardware_concurrency()));
 }
 
@@ -43,7 +50,36 @@ double RunsPerMinute(long runs, long jobs, const char* name) {
 
 double one_core = 0, all_cores = 0;
 
+// For its lifetime, this program and every process it starts run on one core only.
+class OneCore {
+ public:
+  OneCore() {
+    held_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
+    if (!held_) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &before_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    held_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OneCore() {
+    if (held_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  cpu_set_t before_{};
+  bool held_ = false;
+};
+
 void BM_OneCore(benchmark::State& state) {
+  OneCore pinned;
+  if (!pinned.held()) state.SkipWithError("cannot hold the process to one core");
   for (auto _ : state) one_core = RunsPerMinute(3, 1, "spellwave-bench-lab-1");
   state.counters["runs_per_minute"] = one_core;
 }

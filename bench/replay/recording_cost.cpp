@@ -47,7 +47,6 @@ void BM_RecorderFrame(benchmark::State& state) {
   sw::files::SetDataFolder(Folder());  // the recorder reads the store it starts from
   sw::Engine engine;
   engine.RegisterScene("Empty", [](sw::Scene&) {});
-  engine.LoadScene("Empty");
   sw::ScriptedDevices devices;
   devices.Install(engine);
   const auto& events = PlayerEvents();
@@ -55,7 +54,9 @@ void BM_RecorderFrame(benchmark::State& state) {
     return events.empty() ? std::vector<sw::DeviceEvent>{}
                           : events[static_cast<size_t>(frame) % events.size()];
   });
-  sw::replay::ReplayRecorder recorder(engine, {});
+  sw::replay::ReplayRecorder recorder(engine, {}, "Empty");
+  engine.LoadScene("Empty");  // the run recorded begins
+  recorder.Settle();
   // The empty scene's frame (time, hooks) is counted against the recorder: an upper bound.
   for (auto _ : state) {
     recorder.FrameTime(kFrame);

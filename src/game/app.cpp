@@ -256,10 +256,37 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       if (WaveManager* waves = gameplay::Live(WaveManager::Instance)) waves->SetWave(first - 1);
     });
   RunEvents::ClearAll();
-  RunRecorder recorder(o.waves ? std::optional<int>(static_cast<int>(*o.waves)) : std::nullopt);
+  const std::optional<int> last_wave =
+      o.waves ? std::optional<int>(static_cast<int>(*o.waves)) : std::nullopt;
+  auto recorder = std::make_unique<RunRecorder>(last_wave);
+
+  // Every run of the game records itself, one recording a run; a replay does not.
+  std::unique_ptr<replay::ReplayRecorder> recording;
+  // A run that a load of the game scene ended, until its recording is written after the frame.
+  std::unique_ptr<RunRecorder> ended_run;
+  if (!player && scene == kSampleScene) {
+    replay::Recording header;
+    header.game_version = SPELLWAVE_VERSION;
+    header.data_hash = data_hash;
+    header.seed = seed;
+    header.utc_day = replay::SessionDay();
+    header.start_wave = o.start_wave ? static_cast<int>(*o.start_wave) : 0;
+    header.last_wave = o.waves ? static_cast<int>(*o.waves) : 0;
+    header.invulnerable = o.invulnerable;
+    recording = std::make_unique<replay::ReplayRecorder>(engine, std::move(header), scene);
+    // Each new run reports for itself, as its recording does. The first load begins the first.
+    engine.sceneLoading.AddCallback([&, first = true](const std::string& name) mutable {
+      if (name != kSampleScene) return;
+      if (!first) {
+        ended_run = std::move(recorder);
+        recorder = std::make_unique<RunRecorder>(last_wave);
+      }
+      first = false;
+    });
+  }
 
   if (hooks.ready) hooks.ready(engine);
-  if (player) player->RestoreDevices();
+  if (player) player->RestoreStart();
   engine.LoadScene(scene);
   if (scene == kSampleScene && !SampleSceneError().empty()) {
     std::cerr << "spellwave: " << SampleSceneError() << "\n";
@@ -270,28 +297,39 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   // The built-in player: fed to the scripted devices as a player's hands would be.
   std::unique_ptr<Autoplay> bot;
   if (o.autoplay) {
+    // Given a frame count, the session goes on past a death: the player plays the next run.
     bot = std::make_unique<Autoplay>(
         engine, Autoplay::Settings{seed, o.start_wave ? static_cast<int>(*o.start_wave) : 1,
-                                   ParseAutoplayPolicy(o.policy).value_or(AutoplayPolicy::Simple)});
+                                   ParseAutoplayPolicy(o.policy).value_or(AutoplayPolicy::Simple),
+                                   o.frames.has_value()});
     scripted.SetFeeder([&bot](long frame) { return bot->Feed(frame); });
   }
   Log::Info("started scene " + scene + " with seed " + std::to_string(seed));
-  // Every run of the game records itself; a replay does not.
-  std::unique_ptr<replay::ReplayRecorder> recording;
-  if (player) {
-    player->Install(scripted);
-  } else if (scene == kSampleScene) {
-    replay::Recording header;
-    header.game_version = SPELLWAVE_VERSION;
-    header.data_hash = data_hash;
-    header.seed = seed;
-    header.utc_day = replay::SessionDay();
-    header.start_wave = o.start_wave ? static_cast<int>(*o.start_wave) : 0;
-    header.last_wave = o.waves ? static_cast<int>(*o.waves) : 0;
-    header.invulnerable = o.invulnerable;
-    header.lang = o.lang;
-    recording = std::make_unique<replay::ReplayRecorder>(engine, std::move(header));
-  }
+  if (player) player->Install(scripted);
+  if (recording) recording->Settle();
+  // The soul orbs counter of the scene now (what a run's report gives).
+  auto soul_orbs_now = [&engine] {
+    if (Scene* s = engine.scene())
+      if (auto* p = gameplay::FindByName<ProgresisonManager>(s, "ProgressionManager"))
+        return p->soul_orbs;
+    return 0;
+  };
+  // A run's recording, written into the replays folder (the last ones kept) or, for the run
+  // the session ends in, to the file --record names; its path, empty when it was not written.
+  auto write_recording = [&o, seed](const std::string& bytes, bool last) {
+    const bool named = last && !o.record.empty();
+    std::string path = named ? o.record : replay::NewRecordingPath(seed).string();
+    std::string error;
+    if (!replay::WriteRecordingFile(path, bytes, error)) {
+      // Asked for, a recording that could not be written fails the run; made by habit, it is
+      // only logged.
+      if (named) std::cerr << "spellwave: the recording was not written: " << error << "\n";
+      Log::Warning("the run's recording was not written: " + error);
+      return std::string();
+    }
+    if (!named) replay::PruneRecordings(replay::RecordingsFolder());
+    return path;
+  };
 
   RunSummary run;
   run.seed = seed;
@@ -322,6 +360,17 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (recording) recording->FrameTime(dt);
     engine.Frame(dt);
     ++run.frames;
+    if (recording) {
+      // The game scene was loaded again: the run before it is over, and written now, so a
+      // session's runs are kept whatever becomes of the session.
+      if (recording->runEnded() && ended_run) {
+        const std::string end = ended_run->ended().empty() ? "restart" : ended_run->ended();
+        write_recording(recording->FinishEnded(end, ended_run->Report(soul_orbs_now()).dump()),
+                        false);
+        ended_run.reset();
+      }
+      recording->Settle();
+    }
     // A headless run keeps to real time while a web exchange is in flight, so the answer
     // arrives at the game time it would in a window instead of after the run has ended.
     if (o.headless && Http::InFlight() > 0) {
@@ -336,47 +385,33 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     }
     // A run that only came for its screenshot ends once it is written.
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
-    if (recorder.ended() == "waves") break;
+    if (recorder->ended() == "waves") break;
     if (replay::WatchRequested()) break;
     // A death ends a headless run given no frame count, once the game-over screen is dealt
     // with; in a window the player is at the game-over screen, which goes on.
-    if (o.headless && recorder.ended() == "death" && !o.frames && (!bot || bot->done())) break;
+    if (o.headless && recorder->ended() == "death" && !o.frames && (!bot || bot->done())) break;
   }
-  int soul_orbs = 0;
-  if (Scene* s = engine.scene())
-    if (auto* p = gameplay::FindByName<ProgresisonManager>(s, "ProgressionManager"))
-      soul_orbs = p->soul_orbs;
+  const int soul_orbs = soul_orbs_now();
   scripted.SetFeeder(nullptr);
   engine.LoadScene(kEmptyScene);  // the scene's sources let go of their clips before the mixer
   Core::Options::screen = {};
   Audio::Close();
   run.steps = Time::stepCount();
-  run.end = InterruptSignal()           ? "interrupted"
-            : !recorder.ended().empty() ? recorder.ended()
-            : engine.quitRequested()    ? "quit"
-                                        : "frames";
-  if (scene == kSampleScene) run.game = recorder.Report(soul_orbs);
+  run.end = InterruptSignal()            ? "interrupted"
+            : !recorder->ended().empty() ? recorder->ended()
+            : engine.quitRequested()     ? "quit"
+                                         : "frames";
+  if (scene == kSampleScene) run.game = recorder->Report(soul_orbs);
   int status = 0;
   std::string error;
   std::string recording_path;
   if (recording) {
-    const bool named = !o.record.empty();
-    recording_path = named ? o.record : replay::NewRecordingPath(seed).string();
-    if (replay::WriteRecordingFile(recording_path, recording->Finish(run.end, run.game.dump()),
-                                   error)) {
-      if (!named) replay::PruneRecordings(replay::RecordingsFolder());
-    } else {
-      // Asked for, a recording that could not be written fails the run; made by habit, it is
-      // only logged.
-      if (named) std::cerr << "spellwave: the recording was not written: " << error << "\n";
-      Log::Warning("the run's recording was not written: " + error);
-      status = named ? 1 : status;
-      recording_path.clear();
-    }
+    recording_path = write_recording(recording->Finish(run.end, run.game.dump()), true);
+    if (recording_path.empty() && !o.record.empty()) status = 1;
   }
   if (player) {
     const bool whole = run.frames >= player->frames();
-    if (whole && player->CheckEnd(recorder.ended(), run.game.dump()))
+    if (whole && player->CheckEnd(recorder->ended(), run.game.dump()))
       run.end = player->recording().end;
     if (!player->divergence().empty()) {
       std::cerr << "spellwave: " << player->divergence() << "\n";

@@ -7,6 +7,7 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/scene_lookup.h"
+#include "interface/options.h"
 #include "items/item_script.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
@@ -170,6 +171,7 @@ std::vector<DeviceEvent> Autoplay::Feed(long) {
 
 void Autoplay::StartScreen(Scene& s, std::vector<DeviceEvent>& out) {
   ReleaseAll(out);
+  game_over_step_ = 0;
   PlayerStats* mage = gameplay::FindByName<PlayerStats>(&s, "Player");
   if (mage && want_staff_ >= 0 &&
       Choose(s, "StaffSelection", mage->staff, want_staff_, mage->staffs, mage->HasSelectedStaff(),
@@ -253,10 +255,19 @@ void Autoplay::GameOver(Scene& s, std::vector<DeviceEvent>& out) {
       Tap("enter", out);
       wait_ = 2;
       break;
-    default:
-      done_ = Shown(s.Find("Canvas/GameOver/Scoreboard/Board")) ||
-              Shown(s.Find("Canvas/GameOver/CouldNotLoad"));
+    default: {
+      GameObject* board = s.Find("Canvas/GameOver/Scoreboard/Board");
+      GameObject* not_loaded = s.Find("Canvas/GameOver/CouldNotLoad");
+      const bool listed = Shown(board) || Shown(not_loaded);
+      if (listed && settings_.again)
+        Click(s.Find(std::string(Shown(board) ? "Canvas/GameOver/Scoreboard/Board"
+                                              : "Canvas/GameOver/CouldNotLoad") +
+                     "/Restart"),
+              out);
+      else
+        done_ = listed;
       return;
+    }
   }
   ++game_over_step_;
 }
@@ -284,7 +295,10 @@ void Autoplay::Fight(Scene& s, std::vector<DeviceEvent>& out) {
     ReleaseAll(out);
     return;
   }
-  if (!controller->toggle_auto_attack) {
+  // Automatic fire: held down where the options make it a held control, else switched on once.
+  if (Core::Options::HoldToFire) {
+    Hold(Key::AutoFire, true, out);
+  } else if (!controller->toggle_auto_attack) {
     ReleaseAll(out);
     Tap("q", out);
     return;

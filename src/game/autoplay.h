@@ -49,13 +49,16 @@ class Autoplay {
     int start_wave = 1;
     /// How it chooses its cards and kit.
     AutoplayPolicy policy = AutoplayPolicy::Simple;
+    /// Once its name is on the board after a game over, it restarts and plays the next run (a
+    /// session given a frame count goes on past a death).
+    bool again = false;
   };
 
   Autoplay(Engine& engine, Settings settings);
 
   /// The device events of one frame (the scripted backend's feeder).
   std::vector<DeviceEvent> Feed(long frame);
-  /// The name is on the board after a game over: the run can end.
+  /// The name is on the board after a game over: the run can end (never when it plays again).
   bool done() const { return done_; }
 
   static constexpr const char* kName = "BOT";

@@ -2,8 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace sw::replay {
@@ -48,6 +50,81 @@ void PutFloat(std::string& out, float v) {
 void PutText(std::string& out, std::string_view text) {
   PutVar(out, text.size());
   out.append(text);
+}
+void PutDouble(std::string& out, double v) {
+  PutU64(out, std::bit_cast<uint64_t>(v));
+}
+void PutVec(std::string& out, Vec2 v) {
+  PutFloat(out, v.x);
+  PutFloat(out, v.y);
+}
+void PutButton(std::string& out, const ButtonState& b) {
+  PutByte(out, static_cast<uint8_t>((b.held ? 1 : 0) | (b.down ? 2 : 0) | (b.up ? 4 : 0)));
+}
+bool Idle(const ButtonState& b) {
+  return !b.held && !b.down && !b.up;
+}
+
+void PutDevices(std::string& out, const Devices::State& d) {
+  // Keys ever pressed stay in the table; only those not idle matter. Sorted, so the same state
+  // writes the same bytes.
+  std::vector<std::pair<std::string, ButtonState>> keys;
+  for (const auto& [name, state] : d.keys)
+    if (!Idle(state)) keys.emplace_back(name, state);
+  std::sort(keys.begin(), keys.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  PutVar(out, keys.size());
+  for (const auto& [name, state] : keys) {
+    PutText(out, name);
+    PutButton(out, state);
+  }
+  PutByte(out, d.any_key_down);
+  PutText(out, d.text);
+  PutVec(out, d.mouse_position);
+  PutVec(out, d.mouse_delta);
+  PutVec(out, d.mouse_wheel);
+  for (const ButtonState& b : d.mouse_buttons) PutButton(out, b);
+  PutVar(out, d.pads.size());
+  for (const auto& pad : d.pads) {
+    PutSigned(out, pad.id);
+    PutText(out, pad.name);
+    for (const ButtonState& b : pad.buttons) PutButton(out, b);
+    for (float a : pad.axes) PutFloat(out, a);
+  }
+  PutVar(out, d.fingers.size());
+  for (const Finger& f : d.fingers) {
+    PutSigned(out, f.id);
+    PutVec(out, f.position);
+    PutVec(out, f.start_position);
+    PutVec(out, f.delta);
+    PutByte(out, static_cast<uint8_t>((f.began ? 1 : 0) | (f.ended ? 2 : 0)));
+  }
+  PutByte(out, d.window_focused);
+}
+
+void PutRandom(std::string& out, const Random::Saved& r) {
+  PutU64(out, r.state);
+  PutU64(out, r.inc);
+  PutU64(out, r.seed);
+  PutU64(out, r.side_seed);
+  PutByte(out, r.sides_on);
+  for (const auto& side : r.sides) {
+    PutU64(out, side.state);
+    PutU64(out, side.inc);
+    PutSigned(out, side.key);
+    PutByte(out, side.started);
+  }
+}
+
+void PutClock(std::string& out, const Time::Saved& t) {
+  PutFloat(out, t.time_scale);
+  PutFloat(out, t.delta);
+  PutDouble(out, t.time);
+  PutDouble(out, t.unscaled_time);
+  PutDouble(out, t.fixed_time);
+  PutDouble(out, t.accumulator);
+  PutSigned(out, t.frame_count);
+  PutSigned(out, t.step_count);
 }
 
 void PutEvent(std::string& out, const DeviceEvent& e) {
@@ -150,6 +227,17 @@ class Reader {
     return v;
   }
   float Float() { return std::bit_cast<float>(U32()); }
+  double Double() { return std::bit_cast<double>(U64()); }
+  Vec2 Vec() {
+    const float x = Float();
+    const float y = Float();
+    return {x, y};
+  }
+  ButtonState Button() {
+    const uint8_t b = Byte();
+    if (b > 7) Fail();
+    return {(b & 1) != 0, (b & 2) != 0, (b & 4) != 0};
+  }
   std::string Text() {
     const uint64_t n = Var();
     if (failed_ || n > kMaxText || n > rest_.size()) {
@@ -247,7 +335,81 @@ bool ReadEvent(Reader& in, DeviceEvent& e) {
   return !in.failed();
 }
 
+void ReadDevices(Reader& in, Devices::State& d) {
+  const uint64_t keys = in.Count(2);
+  for (uint64_t i = 0; i < keys && !in.failed(); ++i) {
+    std::string name = in.Text();
+    d.keys[std::move(name)] = in.Button();
+  }
+  d.any_key_down = in.Bool();
+  d.text = in.Text();
+  d.mouse_position = in.Vec();
+  d.mouse_delta = in.Vec();
+  d.mouse_wheel = in.Vec();
+  for (ButtonState& b : d.mouse_buttons) b = in.Button();
+  const uint64_t pads = in.Count(2);
+  for (uint64_t i = 0; i < pads && !in.failed(); ++i) {
+    auto& pad = d.pads.emplace_back();
+    pad.id = static_cast<int>(in.Signed());
+    pad.name = in.Text();
+    for (ButtonState& b : pad.buttons) b = in.Button();
+    for (float& a : pad.axes) a = in.Float();
+  }
+  const uint64_t fingers = in.Count(2);
+  for (uint64_t i = 0; i < fingers && !in.failed(); ++i) {
+    Finger& f = d.fingers.emplace_back();
+    f.id = in.Signed();
+    f.position = in.Vec();
+    f.start_position = in.Vec();
+    f.delta = in.Vec();
+    const uint8_t flags = in.Byte();
+    if (flags > 3) in.Fail();
+    f.began = (flags & 1) != 0;
+    f.ended = (flags & 2) != 0;
+  }
+  d.window_focused = in.Bool();
+}
+
+void ReadRandom(Reader& in, Random::Saved& r) {
+  r.state = in.U64();
+  r.inc = in.U64();
+  r.seed = in.U64();
+  r.side_seed = in.U64();
+  r.sides_on = in.Bool();
+  for (auto& side : r.sides) {
+    side.state = in.U64();
+    side.inc = in.U64();
+    side.key = static_cast<int>(in.Signed());
+    side.started = in.Bool();
+  }
+}
+
+void ReadClock(Reader& in, Time::Saved& t) {
+  t.time_scale = in.Float();
+  t.delta = in.Float();
+  t.time = in.Double();
+  t.unscaled_time = in.Double();
+  t.fixed_time = in.Double();
+  t.accumulator = in.Double();
+  t.frame_count = static_cast<long>(in.Signed());
+  t.step_count = static_cast<long>(in.Signed());
+  // A clock that cannot be would run the game from nonsense.
+  auto sound = [](double v) { return std::isfinite(v) && v >= 0; };
+  if (!sound(t.time_scale) || !sound(t.delta) || !sound(t.time) || !sound(t.unscaled_time) ||
+      !sound(t.fixed_time) || !sound(t.accumulator) || t.frame_count < 0 || t.step_count < 0)
+    in.Fail();
+}
+
 }  // namespace
+
+Devices::State StartDevices(const Recording& r) {
+  Devices::State d = r.devices;
+  d.keyboard_present = r.keyboard_present;
+  d.mouse_present = r.mouse_present;
+  d.touchscreen = r.touchscreen;
+  d.screen_size = {static_cast<float>(r.screen_width), static_cast<float>(r.screen_height)};
+  return d;
+}
 
 void EncodeFrame(std::string& out, float dt, float previous_dt,
                  const std::vector<DeviceEvent>& events) {
@@ -275,6 +437,9 @@ std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
   PutByte(out, r.touchscreen);
   PutSigned(out, r.screen_width);
   PutSigned(out, r.screen_height);
+  PutDevices(out, r.devices);
+  PutRandom(out, r.random);
+  PutClock(out, r.clock);
   PutVar(out, r.store.size());
   for (const auto& [key, value] : r.store) {
     PutText(out, key);
@@ -346,6 +511,9 @@ bool DecodeRecording(std::string_view bytes, Recording& r, std::string& error) {
   if (w <= 0 || h <= 0 || w > 1 << 15 || h > 1 << 15) in.Fail();
   r.screen_width = static_cast<int>(w);
   r.screen_height = static_cast<int>(h);
+  ReadDevices(in, r.devices);
+  ReadRandom(in, r.random);
+  ReadClock(in, r.clock);
   const uint64_t keys = in.Count(2);
   for (uint64_t i = 0; i < keys && !in.failed(); ++i) {
     std::string key = in.Text();

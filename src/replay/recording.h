@@ -1,21 +1,25 @@
 #pragma once
 // Recording: everything a run needs to be played again exactly: what it was made with (format
 // and game version, a hash of the data files), how it began (seed, options, the store's values,
-// the devices' state), each frame's time and device events, a check value per wave, and how it
-// ended. Written as a compact binary file closed by a SHA-256 of its contents, so a file that
-// is cut off or damaged is told apart from one that plays differently.
+// the language, the random source, the clock and the devices as the run's scene was built, so a
+// run that began after others in one session plays alone), each frame's time and device events,
+// a check value per wave, and how it ended. Written as a compact binary file closed by a SHA-256 of
+// its contents, so a file that is cut off or damaged is told apart from one that plays differently.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/devices/device_event.h"
+#include "platform/devices/devices.h"
 
 namespace sw::replay {
 
 /// Bumped whenever the layout of the file changes.
-inline constexpr uint32_t kFormatVersion = 1;
+inline constexpr uint32_t kFormatVersion = 2;
 /// The file name ending of recordings.
 inline constexpr const char* kRecordingExtension = ".swreplay";
 
@@ -44,6 +48,11 @@ struct Recording {
   std::string lang;  // "" = the stored language
   bool keyboard_present = true, mouse_present = true, touchscreen = false;
   int screen_width = 1920, screen_height = 1080;
+  /// The rest of the devices' state as the run began: held keys and buttons, the pointer, the
+  /// game controllers and fingers (the presence flags and screen size are the fields above).
+  Devices::State devices;
+  Random::Saved random;
+  Time::Saved clock;
   /// The store's values when the run began, key and text.
   std::vector<std::pair<std::string, std::string>> store;
   std::vector<RecordedFrame> frames;
@@ -52,6 +61,9 @@ struct Recording {
   std::string report;        // the run report's game part as compact JSON
   uint64_t final_check = 0;  // the check value of the game's state at the end
 };
+
+/// The devices as the recording began, whole: `devices` with the presence flags and size.
+Devices::State StartDevices(const Recording& recording);
 
 /// Appends one frame's bytes; `previous_dt` is the frame time before it (frames repeat it).
 void EncodeFrame(std::string& out, float dt, float previous_dt,

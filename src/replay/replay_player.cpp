@@ -18,12 +18,11 @@ ReplayPlayer::ReplayPlayer(Recording recording) : recording_(std::move(recording
 
 ReplayPlayer::~ReplayPlayer() = default;
 
-void ReplayPlayer::RestoreDevices() const {
+void ReplayPlayer::RestoreStart() const {
   Devices::Reset();
-  Devices::SetKeyboardPresent(recording_.keyboard_present);
-  Devices::SetMousePresent(recording_.mouse_present);
-  Devices::SetTouchscreen(recording_.touchscreen);
-  Devices::SetScreenSize(recording_.screen_width, recording_.screen_height);
+  Devices::Restore(StartDevices(recording_));
+  Random::Load(recording_.random);
+  Time::Load(recording_.clock);
 }
 
 void ReplayPlayer::Install(ScriptedDevices& devices) {

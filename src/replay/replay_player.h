@@ -22,8 +22,9 @@ class ReplayPlayer {
   ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
   const Recording& recording() const { return recording_; }
-  /// Puts the devices as they were when the recording began (before the scene loads).
-  void RestoreDevices() const;
+  /// Puts the devices, the random source and the clock as they were when the recorded run's
+  /// scene was built: call just before the scene loads.
+  void RestoreStart() const;
   /// Feeds the recorded events to `devices` from its next poll on, and compares the run's
   /// waves with the recorded ones from now on.
   void Install(ScriptedDevices& devices);

@@ -1,6 +1,5 @@
 // The built-in player's policies in the real scene: which kit each takes on the start screen.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "content/content.h"
 #include "game/autoplay.h"
 #include "game/sample_scene.h"
+#include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
@@ -99,6 +99,23 @@ TEST_F(AutoplayPolicyTest, TheSkilledPlayerBuysAndTakesTheCageStaff) {
   EXPECT_EQ(mage->staff, Autoplay::kSkilledStaff);
   EXPECT_TRUE(mage->HasSelectedStaff()) << "bought with soul orbs";
   EXPECT_EQ(mage->hat, Autoplay::kSkilledHat);
+}
+
+// With automatic fire as a held control, the player keeps it held: fire stays on all the wave,
+// not every other frame.
+TEST_F(AutoplayPolicyTest, TheBuiltInPlayerHoldsHeldAutomaticFire) {
+  Core::Management::SaveManager::SetValue("hold_to_fire", true);
+  PlayerStats* mage = PlayUntilTheFirstWave(AutoplayPolicy::Simple);
+  ASSERT_NE(mage, nullptr);
+  auto* controller = mage->GetComponent<PlayerController>();
+  ASSERT_NE(controller, nullptr);
+  int firing = 0;
+  constexpr int kFrames = 300;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    engine_.Frame(1.0f / 60.0f);
+    firing += controller->toggle_auto_attack ? 1 : 0;
+  }
+  EXPECT_GT(firing, kFrames * 9 / 10);
 }
 
 TEST(AutoplayPolicy, EachPolicyHasItsOwnCardOrderOfEveryShopCard) {

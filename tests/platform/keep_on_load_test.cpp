@@ -107,5 +107,18 @@ TEST_F(KeepOnLoad, TreeWithPhysicsStaysWithItsScene) {
   EXPECT_FALSE(late);
 }
 
+// sceneLoading sees what the next scene is built from: the scene before it is gone, nothing of
+// the new one is made yet.
+TEST_F(KeepOnLoad, SceneLoadingComesBetweenTheOldScenesEndAndTheNewOnesBuilding) {
+  Load([](Scene& s) { s.CreateObject("old")->AddComponent<Keeper>()->id = "old"; });
+  engine->RegisterScene(
+      "B", [](Scene& s) { s.CreateObject("new")->AddComponent<Keeper>()->id = "new"; });
+  engine->sceneLoading.AddCallback(
+      [](const std::string& name) { Journal().push_back("loading " + name); });
+  Journal().clear();
+  engine->LoadScene("B");
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"old.OnDestroy", "loading B", "new.Awake"}));
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -23,6 +23,35 @@ Recording Sample() {
   r.touchscreen = true;
   r.screen_width = 1280;
   r.screen_height = 720;
+  r.devices.keys["d"] = {true, false, false};
+  r.devices.keys["space"] = {false, false, true};
+  r.devices.text = "é";
+  r.devices.mouse_position = {640.5f, 99};
+  r.devices.mouse_buttons[0] = {true, true, false};
+  auto& pad = r.devices.pads.emplace_back();
+  pad.id = 3;
+  pad.name = "Pad";
+  pad.buttons[static_cast<int>(GamepadButton::South)].held = true;
+  pad.axes[static_cast<int>(GamepadAxis::LeftX)] = -0.5f;
+  Finger& finger = r.devices.fingers.emplace_back();
+  finger.id = 9;
+  finger.position = {1, 2};
+  finger.start_position = {3, 4};
+  r.devices.window_focused = false;
+  r.random.state = 11;
+  r.random.inc = 13;
+  r.random.seed = 17;
+  r.random.side_seed = 19;
+  r.random.sides_on = true;
+  r.random.sides[1] = {23, 29, 40, true};
+  r.clock = {.time_scale = 0.5f,
+             .delta = 1 / 60.0f,
+             .time = 12.25,
+             .unscaled_time = 30.5,
+             .fixed_time = 12.24,
+             .accumulator = 0.01,
+             .frame_count = 1800,
+             .step_count = 612};
   r.store = {{"soul_orbs", "120"}, {"i43_Unlocked", "True"}, {"score_0", "BOT|31"}};
   // Every kind of event, with values at the edges of their fields.
   r.frames.push_back(
@@ -72,6 +101,23 @@ TEST(Recording, ReadsBackEverythingWritten) {
   EXPECT_EQ(out.screen_width, 1280);
   EXPECT_EQ(out.screen_height, 720);
   EXPECT_EQ(out.store, in.store);
+  EXPECT_EQ(out.random, in.random);
+  EXPECT_EQ(out.clock, in.clock);
+  const Devices::State d = StartDevices(out);
+  EXPECT_TRUE(d.touchscreen);
+  EXPECT_EQ(d.screen_size.x, 1280);
+  EXPECT_TRUE(d.keys.at("d").held);
+  EXPECT_TRUE(d.keys.at("space").up);
+  EXPECT_EQ(d.text, "é");
+  EXPECT_EQ(d.mouse_position.x, 640.5f);
+  EXPECT_TRUE(d.mouse_buttons[0].down);
+  ASSERT_EQ(d.pads.size(), 1u);
+  EXPECT_EQ(d.pads[0].name, "Pad");
+  EXPECT_TRUE(d.pads[0].buttons[static_cast<int>(GamepadButton::South)].held);
+  EXPECT_EQ(d.pads[0].axes[static_cast<int>(GamepadAxis::LeftX)], -0.5f);
+  ASSERT_EQ(d.fingers.size(), 1u);
+  EXPECT_EQ(d.fingers[0].start_position.y, 4);
+  EXPECT_FALSE(d.window_focused);
   ASSERT_EQ(out.frames.size(), in.frames.size());
   for (size_t f = 0; f < in.frames.size(); ++f) {
     EXPECT_EQ(out.frames[f].dt, in.frames[f].dt);

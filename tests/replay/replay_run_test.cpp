@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -213,6 +214,41 @@ TEST_F(ReplayRun, ARecordingAskedForThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("spellwave: the recording was not written: "), std::string::npos)
       << r.output;
+}
+
+// A session that goes on past deaths (here the built-in player restarts each time) records each
+// run on its own: every earlier run's recording plays alone, from the middle of the session's
+// random sequence and clock, to the death it recorded, and the run the session ended in goes
+// to the named file with the session's report.
+TEST_F(ReplayRun, EachRunOfASessionPlaysAlone) {
+  const fs::path last = dir / "last.swreplay";
+  Record("--seed 4 --start-wave 40 --frames 1100", last, dir / "session.json");
+  const fs::path folder = fs::path(data) / "replays";
+  std::vector<fs::path> earlier;
+  for (const auto& f : fs::directory_iterator(folder)) earlier.push_back(f.path());
+  ASSERT_GE(earlier.size(), 2u) << "the player died and restarted more than once";
+  std::set<uint64_t> starts;
+  for (const fs::path& f : earlier) {
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(DecodeRecording(Slurp(f), r, error)) << error;
+    EXPECT_EQ(r.end, "death") << f;
+    starts.insert(r.random.state);
+    const fs::path report = dir / (f.stem().string() + ".json");
+    Ran played = Game("--headless --replay '" + f.string() + "' --data-dir '" + data +
+                      "' --report '" + report.string() + "'");
+    EXPECT_EQ(played.status, 0) << f << ": " << played.output;
+    EXPECT_EQ(GamePart(report)["end"], "death") << f;
+  }
+  EXPECT_EQ(starts.size(), earlier.size()) << "each run began at its own point of the sequence";
+
+  Ran r = Game("--headless --replay '" + last.string() + "' --data-dir '" + data + "' --report '" +
+               (dir / "replayed.json").string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const nlohmann::json session = GamePart(dir / "session.json");
+  EXPECT_EQ(session["end"], "frames");
+  EXPECT_EQ(GamePart(dir / "replayed.json")["waves"], session["waves"]);
+  EXPECT_EQ(GamePart(dir / "replayed.json")["final_wave"], session["final_wave"]);
 }
 
 // Runs without --record land in the data folder's replays/, which keeps the newest 20.

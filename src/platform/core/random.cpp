@@ -16,6 +16,29 @@ void Random::SeedInto(uint64_t seed, uint64_t& state, uint64_t& inc) {
   state = state * 6364136223846793005ULL + inc;
 }
 
+Random::Saved Random::Save() {
+  Saved s;
+  s.state = state_;
+  s.inc = inc_;
+  s.seed = seed_;
+  s.side_seed = side_seed_;
+  s.sides_on = sides_on_;
+  for (int i = 0; i < 2; ++i)
+    s.sides[i] = {sides_[i].state, sides_[i].inc, sides_[i].key, sides_[i].started};
+  return s;
+}
+
+void Random::Load(const Saved& s) {
+  state_ = s.state;
+  // An even increment would shorten the sequence; only a damaged value has one.
+  inc_ = s.inc | 1u;
+  seed_ = s.seed;
+  side_seed_ = s.side_seed;
+  sides_on_ = s.sides_on;
+  for (int i = 0; i < 2; ++i)
+    sides_[i] = {s.sides[i].state, s.sides[i].inc, s.sides[i].key, s.sides[i].started};
+}
+
 void Random::UseSideStreams(uint64_t seed) {
   sides_on_ = true;
   side_seed_ = seed;

@@ -26,6 +26,22 @@ class Random {
   /// Raw 32 random bits.
   static uint32_t Next();
 
+  /// Everything the source holds (the main sequence and the side streams), to go on from
+  /// exactly where a run began (replays).
+  struct Saved {
+    uint64_t state = 0, inc = 0, seed = 0, side_seed = 0;
+    bool sides_on = false;
+    struct SideSaved {
+      uint64_t state = 0, inc = 0;
+      int key = 0;
+      bool started = false;
+      bool operator==(const SideSaved&) const = default;
+    } sides[2];
+    bool operator==(const Saved&) const = default;
+  };
+  static Saved Save();
+  static void Load(const Saved& saved);
+
   /// Side streams: while they are on (a daily run), the draws that decide the waves and the
   /// shops come from sequences of their own, one per stream and key (the wave), so every player
   /// meets the same waves and shops whatever else was drawn in the run.

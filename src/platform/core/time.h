@@ -33,6 +33,29 @@ class Time {
     return f <= 0 ? 0.0f : f >= 1 ? 1.0f : static_cast<float>(f);
   }
 
+  /// Everything the clock holds, to go on from exactly where a run began (replays).
+  struct Saved {
+    float time_scale = 1, delta = 0;
+    double time = 0, unscaled_time = 0, fixed_time = 0, accumulator = 0;
+    long frame_count = 0, step_count = 0;
+    bool operator==(const Saved&) const = default;
+  };
+  static Saved Save() {
+    return {time_scale_, delta_,       time_,        unscaled_time_,
+            fixed_time_, accumulator_, frame_count_, step_count_};
+  }
+  static void Load(const Saved& s) {
+    time_scale_ = s.time_scale;
+    delta_ = s.delta;
+    time_ = s.time;
+    unscaled_time_ = s.unscaled_time;
+    fixed_time_ = s.fixed_time;
+    accumulator_ = s.accumulator;
+    frame_count_ = s.frame_count;
+    step_count_ = s.step_count;
+    in_fixed_step_ = false;
+  }
+
   static void Reset() {
     time_scale_ = 1;
     delta_ = 0;

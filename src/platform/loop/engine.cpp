@@ -50,6 +50,7 @@ void Engine::SwapScene() {
   if (scene_) scene_->HandOverKept(*next);
   scene_.reset();
   scene_ = std::move(next);
+  sceneLoading.Invoke(name);
   builders_[name](*scene_);
   scene_->FinishBuilding();
   sceneLoaded.Invoke(scene_.get());

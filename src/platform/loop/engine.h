@@ -40,6 +40,9 @@ class Engine {
   int AddHook(Phase phase, std::function<void()> fn);
   void RemoveHook(int id);
 
+  /// Fired as a scene is about to be built (the scene before it is gone): the class-wide state
+  /// it will be built from is settled. Given the scene's name.
+  Event<const std::string&> sceneLoading;
   /// Fired after each scene load, once the scene's objects are awake.
   Event<Scene*> sceneLoaded;
 
