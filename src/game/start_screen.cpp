@@ -9,6 +9,7 @@
 #include "game/daily_run.h"
 #include "game/item_buy_button.h"
 #include "game/menu_builders.h"
+#include "game/sample_scene.h"
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "game/start_control.h"
@@ -153,6 +154,7 @@ void BuildStartScreen(SceneContext& ctx) {
   auto* control = start->AddComponent<StartControl>();
   control->start_screen = screen;
   control->wave_manager = ctx.wave_manager;
+  control->first_wave = GetSampleSceneSettings().first_wave;
   ui::Selectable* daily = BuildDailyRunChoice(ctx, screen, control);
   auto* how_to_play =
       MenuButton(s, screen, "HowToPlay", {390, 828, 330, 84}, "UI", "how_to_play", look);
