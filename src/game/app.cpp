@@ -249,12 +249,10 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   SoundBank::GenerateAllInBackground();
   Http::Install(engine);
 
-  SetSampleSceneSettings({.invulnerable = o.invulnerable, .shipped_controls = o.autoplay});
-  // Each load of the game scene begins its run at the wave asked for.
-  if (o.start_wave)
-    engine.sceneLoaded.AddCallback([first = static_cast<int>(*o.start_wave)](Scene*) {
-      if (WaveManager* waves = gameplay::Live(WaveManager::Instance)) waves->SetWave(first - 1);
-    });
+  // Each run of the game scene begins at the wave asked for.
+  SetSampleSceneSettings({.invulnerable = o.invulnerable,
+                          .shipped_controls = o.autoplay,
+                          .first_wave = o.start_wave ? static_cast<int>(*o.start_wave) : 1});
   RunEvents::ClearAll();
   const std::optional<int> last_wave =
       o.waves ? std::optional<int>(static_cast<int>(*o.waves)) : std::nullopt;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/control_names.h"
 #include "game/menu_builders.h"
 #include "game/screen_flow.h"
 #include "game/screen_parts.h"
@@ -63,27 +64,6 @@ std::string EntryName(std::string s) {
 // What the player calls a row: "Jump", "Move left".
 std::string RowName(const std::string& action, const std::string& part) {
   return Text("action_" + EntryName(part.empty() ? action : action + "/" + part));
-}
-
-// The name a player knows a control by, in the selected language ("Space", "South button").
-std::string ControlName(const std::string& path) {
-  if (path.empty()) return Text("empty");
-  const size_t close = path.find(">/");
-  if (close == std::string::npos) return path;
-  const std::string device = path.substr(1, close - 1);
-  const std::string control = path.substr(close + 2);
-  std::string entry;
-  if (device == "Keyboard") {
-    if (control.size() == 1) return std::string(1, static_cast<char>(std::toupper(control[0])));
-    if (control.size() <= 3 && control[0] == 'f') return "F" + control.substr(1);
-    entry = "key_" + control;
-  } else if (device == "Mouse") {
-    entry = "mouse_" + control;
-  } else if (device == "Gamepad") {
-    entry = "pad_" + EntryName(control);
-  }
-  if (!entry.empty() && Localization::HasText(kTable, entry)) return Text(entry);
-  return control;
 }
 
 // One slot's button and where it points in the table.

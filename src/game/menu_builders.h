@@ -21,6 +21,9 @@ void BuildOptionsScreen(SceneContext& ctx);
 void BuildControlsScreen(SceneContext& ctx, ui::Button* opener, GameObject* from);
 /// Every item under rarity titles, transcendent ones masked until unlocked.
 void BuildEncyclopediaScreen(SceneContext& ctx);
+/// The how-to-play window, opened by `opener` on the start screen: the goal, and what each
+/// control bound now does, for the keyboard and mouse or the gamepad, whichever is in use.
+void BuildHowToPlayScreen(SceneContext& ctx, ui::Button* opener);
 /// The web leaderboard's list panel with the player's rank, opened from the start screen.
 void BuildLeaderboardScreen(SceneContext& ctx);
 

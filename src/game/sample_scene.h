@@ -19,6 +19,9 @@ struct SampleSceneSettings {
   bool invulnerable = false;
   /// The shipped controls, not the player's rebinding: the built-in player presses those keys.
   bool shipped_controls = false;
+  /// The first wave a run fights (--start-wave); the counter is set as the run starts, so the
+  /// start screen is the start screen of any run.
+  int first_wave = 1;
 };
 void SetSampleSceneSettings(const SampleSceneSettings& settings);
 const SampleSceneSettings& GetSampleSceneSettings();

@@ -18,6 +18,7 @@ void StartControl::Press() {
   // A plain run after a daily one in the same session draws from the one sequence again.
   Random::EndSideStreams();
   if (GameObject* screen = start_screen.get()) screen->SetActive(false);
+  if (first_wave > 1 && waves->wave_number == 0) waves->SetWave(first_wave - 1);
   waves->StartGame();
   waves->UnpauseGame();
 }

@@ -14,6 +14,8 @@ class StartControl : public ComponentT<StartControl> {
  public:
   Ref<GameObject> start_screen;
   Ref<WaveManager> wave_manager;
+  /// The wave the run begins at (1 for the first).
+  int first_wave = 1;
 
   /// The button's click action.
   void Press();

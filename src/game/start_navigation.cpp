@@ -56,7 +56,14 @@ void StartNavigation::Relink() {
     ui::Selectable* above = staff_buy ? staff_buy : hat_buy ? hat_buy : At(arrows, 1);
     ui::Selectable* below = bottom.size() > 1 ? bottom[1] : bottom.empty() ? nullptr : bottom[0];
     ui::Selectable* beside = Shown(beside_start);
-    Core::GameExtensions::SetNavigation(play, above, below, nullptr, beside);
+    ui::Selectable* left = Shown(left_of_start);
+    Core::GameExtensions::SetNavigation(play, above, below, left, beside);
+    if (left) {
+      left->navigation.mode = ui::Navigation::Mode::Explicit;
+      ui::Selectable* under = bottom.size() > 1 ? bottom[1] : below;
+      Core::GameExtensions::SetNavigation(left, staff_buy ? staff_buy : At(arrows, 1), under,
+                                          nullptr, play);
+    }
     if (beside) {
       beside->navigation.mode = ui::Navigation::Mode::Explicit;
       ui::Selectable* under = bottom.size() > 2 ? bottom[2] : below;

@@ -1,7 +1,7 @@
 #pragma once
 // StartNavigation: the directional links of the start screen, kept right as the buy buttons come
 // and go. Rows from the top: the four selection arrows, the buy buttons (when shown), the start
-// control (and the one beside it), then the buttons of the other screens. Up and down go between
+// control (and the ones beside it), then the buttons of the other screens. Up and down go between
 // rows, left and right along one.
 #include <vector>
 
@@ -22,6 +22,8 @@ class StartNavigation : public ComponentT<StartNavigation> {
   Ref<ui::Selectable> start;
   /// The control right of the start control (the daily run), if any.
   Ref<ui::Selectable> beside_start;
+  /// The control left of the start control (how to play), if any.
+  Ref<ui::Selectable> left_of_start;
   /// The other screens' buttons, left to right.
   std::vector<Ref<ui::Selectable>> screens;
 

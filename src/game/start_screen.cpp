@@ -8,6 +8,8 @@
 // it directly.
 #include "game/daily_run.h"
 #include "game/item_buy_button.h"
+#include "game/menu_builders.h"
+#include "game/sample_scene.h"
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "game/start_control.h"
@@ -152,7 +154,10 @@ void BuildStartScreen(SceneContext& ctx) {
   auto* control = start->AddComponent<StartControl>();
   control->start_screen = screen;
   control->wave_manager = ctx.wave_manager;
+  control->first_wave = GetSampleSceneSettings().first_wave;
   ui::Selectable* daily = BuildDailyRunChoice(ctx, screen, control);
+  auto* how_to_play =
+      MenuButton(s, screen, "HowToPlay", {390, 828, 330, 84}, "UI", "how_to_play", look);
 
   auto* nav = screen->AddComponent<StartNavigation>();
   nav->arrows = {staff.previous, staff.next, hat.previous, hat.next};
@@ -160,6 +165,7 @@ void BuildStartScreen(SceneContext& ctx) {
   nav->buy_hat = hat.buy_button->GetComponent<ui::Selectable>();
   nav->start = play;
   nav->beside_start = daily;
+  nav->left_of_start = how_to_play;
   const char* entries[] = {"upgrades", "options", "encyclopedia", "leaderboard"};
   GameObject** buttons[] = {&ctx.upgrades_button, &ctx.options_button, &ctx.encyclopedia_button,
                             &ctx.leaderboard_button};
@@ -173,6 +179,7 @@ void BuildStartScreen(SceneContext& ctx) {
                              "history_button", look);
   nav->screens.push_back(history);
   BuildHistoryScreen(ctx, history);
+  BuildHowToPlayScreen(ctx, how_to_play);
 
   HideHudBehind(ctx, screen);
 

@@ -146,6 +146,25 @@ TEST_F(Screens, TheHardTrackComesPastWaveThirty) {
   EXPECT_EQ(Heard(hard->name()), 1);
 }
 
+// A run asked to begin later (--start-wave) is still at its start screen until Play: no pause
+// panel behind it, Escape pauses nothing, and the first wave fought is the one asked for.
+TEST_F(Screens, ALaterFirstWaveBeginsWhenTheRunStarts) {
+  game::SetSampleSceneSettings({.first_wave = 30});
+  Load();
+  Frames(10);
+  EXPECT_EQ(waves().wave_number, 0);
+  Key("escape");
+  Frames(2);
+  EXPECT_FALSE(Find("Canvas/PauseScreen/Panel"));
+  EXPECT_EQ(Selected(), Find("Canvas/StartScreen/Play"));
+  int first = 0;
+  RunEvents::WaveStarted.AddCallback([&first](int wave, int) {
+    if (!first) first = wave;
+  });
+  StartRun();
+  EXPECT_EQ(first, 30);
+}
+
 TEST_F(Screens, AnInvulnerableMageTakesNoDamage) {
   game::SetSampleSceneSettings({.invulnerable = true});
   Load();
