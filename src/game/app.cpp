@@ -1,11 +1,13 @@
 #include "game/app.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -92,6 +94,22 @@ void RegisterScenes(Engine& engine) {
   for (const auto& [name, build] : SceneTable()) engine.RegisterScene(name, build);
 }
 
+// Marks every file this program holds open (the log, the window system's sockets, fonts) to
+// close when it starts again, so the new program holds only what it opens itself.
+void CloseFilesOnExec() {
+  std::error_code ec;
+  std::vector<int> fds;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    char* end = nullptr;
+    const long fd = std::strtol(name.c_str(), &end, 10);
+    if (end != name.c_str() && *end == '\0' && fd > 2) fds.push_back(static_cast<int>(fd));
+  }
+  for (int fd : fds)
+    if (const int flags = fcntl(fd, F_GETFD); flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
 // Starts this program again to play a recording (the game-over screen's "Watch this run").
 int WatchRecording(const std::string& path, const Options& o) {
   std::vector<std::string> args = {"spellwave", "--replay", path};
@@ -101,6 +119,7 @@ int WatchRecording(const std::string& path, const Options& o) {
   argv.push_back(nullptr);
   std::cout.flush();
   std::fflush(nullptr);
+  CloseFilesOnExec();
   execv("/proc/self/exe", argv.data());
   std::cerr << "spellwave: cannot start the replay of " << path << "\n";
   return 1;

@@ -95,6 +95,9 @@ check "of the run's recording in replays/ ($recording)" \
 check "keeping the data folder" [ "$(argument --data-dir)" = "$data" ]
 
 check "the replay opens its window" wait_for 60 second_window
+# Nothing of the first program stays open in the second: it holds its log once.
+check "the replay holds only files of its own" \
+  [ "$(find "/proc/$game/fd" -lname "$data/spellwave.log" 2>/dev/null | wc -l)" -eq 1 ]
 # At four times the speed it was played.
 win=$(xdotool search --onlyvisible --name Spellwave 2>/dev/null | tail -1)
 if [ -n "$win" ]; then
