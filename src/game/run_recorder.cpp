@@ -7,15 +7,6 @@
 #include "platform/core/time.h"
 
 namespace sw::game {
-namespace {
-
-template <class... Args, class F>
-std::function<void()> Listen(Event<Args...>& event, F&& fn) {
-  const int id = event.AddCallback(std::forward<F>(fn));
-  return [&event, id] { event.RemoveCallback(id); };
-}
-
-}  // namespace
 
 RunRecorder::RunRecorder(std::optional<int> last_wave) : last_wave_(last_wave) {
   removers_.push_back(

@@ -17,12 +17,6 @@
 namespace sw {
 namespace {
 
-template <class... Args, class F>
-std::function<void()> Listen(Event<Args...>& event, F&& fn) {
-  const int id = event.AddCallback(std::forward<F>(fn));
-  return [&event, id] { event.RemoveCallback(id); };
-}
-
 int ItemAt(const ItemGroup* group, int index) {
   if (!group || index < 0 || index >= group->Length()) return -1;
   const Item* item = (*group)[index];

@@ -6,15 +6,6 @@
 #include "platform/core/time.h"
 
 namespace sw::replay {
-namespace {
-
-template <class... Args, class F>
-std::function<void()> Listen(Event<Args...>& event, F&& fn) {
-  const int id = event.AddCallback(std::forward<F>(fn));
-  return [&event, id] { event.RemoveCallback(id); };
-}
-
-}  // namespace
 
 RunDigest::RunDigest(OnWave on_wave) : on_wave_(std::move(on_wave)) {
   removers_.push_back(Listen(RunEvents::WaveStarted, [this](int wave, int budget) {

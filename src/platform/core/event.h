@@ -129,4 +129,12 @@ class Event {
   int next_callback_id_ = 0;
 };
 
+/// Subscribes `fn` to `event` and gives back the call that takes it off again: for a listener
+/// that keeps what it must undo when it goes.
+template <class... Args, class F>
+std::function<void()> Listen(Event<Args...>& event, F&& fn) {
+  const int id = event.AddCallback(std::forward<F>(fn));
+  return [&event, id] { event.RemoveCallback(id); };
+}
+
 }  // namespace sw
