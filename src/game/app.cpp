@@ -333,8 +333,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   };
   // A run's recording, written into the replays folder (the last ones kept) or, for the run
   // the session ends in, to the file --record names; its path, empty when it was not written.
-  auto write_recording = [&o, seed](const std::string& bytes, bool last) {
+  // A run that fought no wave (the start screen left by quitting) is no run to keep: it would
+  // push a real one out of the folder.
+  auto write_recording = [&o, seed](const std::string& bytes, bool last, const RunRecorder& run) {
     const bool named = last && !o.record.empty();
+    if (!named && run.final_wave() == 0) return std::string();
     std::string path = named ? o.record : replay::NewRecordingPath(seed).string();
     std::string error;
     if (!replay::WriteRecordingFile(path, bytes, error)) {
@@ -383,7 +386,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       if (recording->runEnded() && ended_run) {
         const std::string end = ended_run->ended().empty() ? "restart" : ended_run->ended();
         write_recording(recording->FinishEnded(end, ended_run->Report(soul_orbs_now()).dump()),
-                        false);
+                        false, *ended_run);
         ended_run.reset();
       }
       recording->Settle();
@@ -423,7 +426,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   std::string error;
   std::string recording_path;
   if (recording) {
-    recording_path = write_recording(recording->Finish(run.end, run.game.dump()), true);
+    recording_path = write_recording(recording->Finish(run.end, run.game.dump()), true, *recorder);
     if (recording_path.empty() && !o.record.empty()) status = 1;
   }
   if (player) {

@@ -251,11 +251,15 @@ TEST_F(ReplayRun, EachRunOfASessionPlaysAlone) {
   EXPECT_EQ(GamePart(dir / "replayed.json")["final_wave"], session["final_wave"]);
 }
 
-// Runs without --record land in the data folder's replays/, which keeps the newest 20.
+// Runs without --record land in the data folder's replays/, which keeps the newest 20; a
+// session left at the start screen fought no run and leaves none.
 TEST_F(ReplayRun, EveryRunRecordsItselfAndTheFolderKeepsTwenty) {
+  const fs::path folder = fs::path(data) / "replays";
+  Ran idle = Game("--headless --frames 30 --data-dir '" + data + "'");
+  ASSERT_EQ(idle.status, 0) << idle.output;
+  EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
   Ran r = Game("--headless --autoplay --seed 1 --waves 1 --data-dir '" + data + "'");
   ASSERT_EQ(r.status, 0) << r.output;
-  const fs::path folder = fs::path(data) / "replays";
   std::vector<fs::path> found;
   for (const auto& f : fs::directory_iterator(folder)) found.push_back(f.path());
   ASSERT_EQ(found.size(), 1u);
