@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
