@@ -102,23 +102,24 @@ void BuildGameOverScreen(SceneContext& ctx) {
   // The board: shown with the game-over screen, its panel once the result is saved.
   GameObject* board_group = s.CreateObject("Scoreboard", screen);
   board_group->AddComponent<ui::RectTransform>()->Stretch();
-  GameObject* board = Panel(ctx, board_group, "Board", {610, 270, 700, 740});
+  // Short enough to leave room under it for the button that watches the run.
+  GameObject* board = Panel(ctx, board_group, "Board", {610, 270, 700, 700});
   ui::Text* heading = Label(s, board, "Heading", "", 42, {0, 18, 700, 60});
   Localize(heading, "UI", "local_scores");
   heading->color = {1, 0.86f, 0.42f, 1};
   auto* viewer = board->AddComponent<SteamLeaderboardViewer>();
   for (int i = 0; i < kBoardRows; ++i) {
     ui::Text* row = Label(s, board, "Row " + std::to_string(i + 1), "", 32,
-                          {70, 90 + 48.0f * static_cast<float>(i), 560, 46});
+                          {70, 82 + 44.0f * static_cast<float>(i), 560, 44});
     row->alignment = ui::TextAnchor::MiddleLeft;
     viewer->highscore_text.push_back(row);
   }
   viewer->worldBtn =
-      MenuButton(s, board, "World", {60, 580, 280, 60}, "UI", "local_scores", ctx.look);
+      MenuButton(s, board, "World", {60, 532, 280, 56}, "UI", "local_scores", ctx.look);
   viewer->countryBtn =
-      ui::CreateButton<Core::BetterButton>(s, board, "Country", {360, 580, 280, 60}, "", ctx.look);
+      ui::CreateButton<Core::BetterButton>(s, board, "Country", {360, 532, 280, 56}, "", ctx.look);
   viewer->refreshing = ui::CreateRect(s, board, "Refreshing", {640, 20, 40, 40});
-  auto* restart = MenuButton(s, board, "Restart", {170, 650, 360, 76}, "UI", "restart", ctx.look);
+  auto* restart = MenuButton(s, board, "Restart", {170, 600, 360, 76}, "UI", "restart", ctx.look);
   viewer->restartBtn = restart;
   viewer->wave_manager = ctx.wave_manager;
   board->SetActive(false);

@@ -1,9 +1,11 @@
 #include "game/screen_parts.h"
 
 #include "game/scene_context.h"
+#include "gameplay/wave_manager.h"
 #include "interface/better_button.h"
 #include "interface/localize_text.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -77,19 +79,41 @@ GameObject* ScreenRoot(Scene& s, GameObject* canvas, const std::string& name, Co
 }
 
 void HudBehindScreens::Update() {
-  bool covered = false;
+  const WaveManager* waves = wave_manager.get();
+  bool covered = waves && waves->wave_number == 0;
   for (const Ref<GameObject>& r : screens)
     if (const GameObject* screen = r.get(); screen && screen->activeSelf()) covered = true;
   if (ui::CanvasGroup* g = hud.get()) g->alpha = covered ? 0 : 1;
+  for (const Ref<ui::CanvasGroup>& r : others)
+    if (ui::CanvasGroup* g = r.get()) {
+      g->alpha = covered ? 0 : 1;
+      // Hidden, its widgets take neither the pointer nor the focus.
+      g->interactable = g->blocksRaycasts = !covered;
+    }
 }
 
-void HideHudBehind(SceneContext& ctx, GameObject* screen) {
+namespace {
+
+HudBehindScreens* Hider(SceneContext& ctx) {
   auto* hide = ctx.hud_canvas->GetComponent<HudBehindScreens>();
   if (!hide) {
     hide = ctx.hud_canvas->AddComponent<HudBehindScreens>();
     hide->hud = ctx.hud_canvas->GetComponent<ui::CanvasGroup>();
+    hide->wave_manager = ctx.wave_manager;
   }
-  hide->screens.push_back(screen);
+  return hide;
+}
+
+}  // namespace
+
+void HideHudBehind(SceneContext& ctx, GameObject* screen) {
+  Hider(ctx)->screens.push_back(screen);
+}
+
+void HideWithHud(SceneContext& ctx, GameObject* part) {
+  auto* group = part->GetComponent<ui::CanvasGroup>();
+  if (!group) group = part->AddComponent<ui::CanvasGroup>();
+  Hider(ctx)->others.push_back(group);
 }
 
 void SelectOnShow::Start() {

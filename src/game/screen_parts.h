@@ -16,11 +16,13 @@ class BetterButton;
 
 namespace sw {
 class Scene;
+class WaveManager;
 namespace ui {
 class Text;
 class Slider;
 class Image;
 class Selectable;
+class CanvasGroup;
 }  // namespace ui
 }  // namespace sw
 
@@ -57,16 +59,22 @@ class SelectOnShow : public ComponentT<SelectOnShow> {
   void Start() override;
 };
 
-// The HUD stays hidden while any of `screens` is up (the start screen, the game-over screen):
-// their titles sit where the wave number is.
+// The run's own parts on screen, the HUD and the owned items' strip, stay hidden until the run
+// starts and while any of `screens` is up (the start screen, the game-over screen): no run is
+// being played there, and those screens' titles and panels sit where the parts are.
 class HudBehindScreens : public ComponentT<HudBehindScreens> {
  public:
   std::vector<Ref<GameObject>> screens;
   Ref<ui::CanvasGroup> hud;
+  /// Hidden with the HUD.
+  std::vector<Ref<ui::CanvasGroup>> others;
+  Ref<WaveManager> wave_manager;
   void Update() override;
 };
 
 /// Adds `screen` to the screens the HUD hides behind.
 void HideHudBehind(SceneContext& ctx, GameObject* screen);
+/// Hides `part` (of the main canvas) whenever the HUD is hidden.
+void HideWithHud(SceneContext& ctx, GameObject* part);
 
 }  // namespace sw::game

@@ -29,6 +29,9 @@ namespace sw {
 namespace {
 
 constexpr Color kPanel{0.06f, 0.05f, 0.13f, 0.94f};
+constexpr Color kBackdrop{0.01f, 0.01f, 0.05f, 0.6f};
+// The shop's frame of cards, on a 1920 wide screen; it keeps to the top middle on any other.
+constexpr Rect kFrame{110, 36, 1700, 856};
 // Inventory cards sit on the floor stones, below the mage's feet, so they never hide play.
 constexpr Rect kStripBox{110, 978, 1700, 100};
 constexpr Vec2 kInventoryCard{66, 90};
@@ -193,17 +196,26 @@ ShopInterface BuildShopInterface(Scene& s, GameObject* canvas) {
   out.inventory_card = BuildInventoryCardTemplate(s);
   out.shop_card->GetComponent<ItemScript>()->transcendence_panel = out.transcendence_panel;
 
-  GameObject* panel = Child(s, canvas, "ShopPanel", {110, 36, 1700, 856});
+  // The shop covers the whole screen: play, the HUD with it, lies dimmed behind it and takes no
+  // pointer. The cards sit on a frame at the top middle.
+  GameObject* panel = s.CreateObject("ShopPanel", canvas);
+  panel->AddComponent<ui::RectTransform>()->Stretch();
   panel->tag = "ShopPanel";
-  AddImage(panel, "", kPanel, true);
+  AddImage(panel, "", kBackdrop, true);
+  GameObject* frame = s.CreateObject("Frame", panel);
+  frame->AddComponent<ui::RectTransform>()->Anchor({0.5f, 0}, {0, kFrame.y}, {kFrame.w, kFrame.h});
+  frame->GetComponent<ui::RectTransform>()->pivot = {0.5f, 0};
+  AddImage(frame, "", kPanel, false);
   auto* grid = panel->AddComponent<ShopCardGrid>();
   grid->cellSize = kCardSize;
   grid->spacing = {22, 24};
   grid->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
   grid->constraintCount = 5;
   grid->childAlignment = ui::TextAnchor::UpperCenter;
-  grid->padding = {20, 20, 96, 20};
-  GameObject* title = Child(s, panel, "Title", {0, 14, 1700, 70});
+  grid->padding = {kFrame.x + 20, kFrame.x + 20, kFrame.y + 96, 20};
+  GameObject* title = s.CreateObject("Title", panel);
+  title->AddComponent<ui::RectTransform>()->Anchor({0.5f, 0}, {0, kFrame.y + 14}, {kFrame.w, 70});
+  title->GetComponent<ui::RectTransform>()->pivot = {0.5f, 0};
   AddText(title, 46, ui::TextAnchor::MiddleCenter, true);
   Localize(title, "UI", "choose_card");
   panel->SetActive(false);

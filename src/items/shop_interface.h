@@ -1,7 +1,8 @@
 #pragma once
 // The shop's screens and templates, built for a 1920 x 1080 canvas: the item card, the reroll
-// card, the transcendence panel and the inventory card (templates), the shop panel with its rows
-// of five, the inventory strip along the bottom and its popup; and an encyclopedia window.
+// card, the transcendence panel and the inventory card (templates), the shop panel (a backdrop
+// over the whole screen, its cards on a frame in rows of five), the inventory strip along the
+// bottom and its popup; and an encyclopedia window.
 //
 // What each template carries (for scenes that author their own):
 // - item card: tag "ShopCard"; a Button (explicit navigation) and an ItemScript on the root, whose

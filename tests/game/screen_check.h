@@ -1,7 +1,9 @@
 #pragma once
 // Checks of what a player sees on the interface: texts that do not fit their box or spill out
-// of the panel, button or card they sit on, and the widgets the focus can reach by directions
-// alone from a starting widget.
+// of the panel, button or card they sit on, controls and panels drawn over one another, what a
+// screen's backdrop leaves uncovered, and the widgets the focus can reach by directions alone
+// from a starting widget.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -148,6 +150,99 @@ inline std::vector<std::string> OffScreen(const Scene& scene, Vec2 screen) {
       faults.push_back(PathOf(e.graphic->gameObject()) + " at " + std::to_string(int(r.x)) + "," +
                        std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
                        std::to_string(int(r.h)));
+  }
+  return faults;
+}
+
+/// A picture that fills the screen at least `dim` opaque: a backdrop, which puts everything drawn
+/// before it behind the screen it belongs to.
+inline bool IsBackdrop(const ui::GraphicEntry& e, Vec2 screen, float dim = 0.4f) {
+  return e.box.x <= 1 && e.box.y <= 1 && e.box.x + e.box.w >= screen.x - 1 &&
+         e.box.y + e.box.h >= screen.y - 1 && e.graphic->FinalColor(e.alpha).a >= dim;
+}
+
+/// The boxes a player tells apart on the screen: controls (widgets that take the focus) and
+/// panels (pictures that hold others), as drawn (zoomed, cut to the list they scroll in), each
+/// with the backdrops drawn before it. Where two of them between the same backdrops (on the
+/// same screen), neither inside the other, overlap, one line a fault.
+inline std::vector<std::string> Overlapping(const Scene& scene, Vec2 screen) {
+  struct Box {
+    const GameObject* object;
+    Rect r;
+    int layer;
+  };
+  std::vector<Box> boxes;
+  std::set<const GameObject*> seen;
+  auto in_control = [](const GameObject* g) {
+    for (const GameObject* p = g->parent(); p; p = p->parent())
+      if (p->GetComponent<ui::Selectable>()) return true;
+    return false;
+  };
+  int layer = 0;
+  for (const ui::GraphicEntry& e : ui::CollectGraphics(scene, screen)) {
+    if (IsBackdrop(e, screen)) ++layer;
+    if (e.graphic->FinalColor(e.alpha).a <= 0.05f) continue;
+    const GameObject* g = e.graphic->gameObject();
+    if (seen.count(g) || in_control(g)) continue;
+    const ui::Selectable* widget = g->GetComponent<ui::Selectable>();
+    const bool control = widget && widget->IsActive() &&
+                         (widget->IsInteractable() ||
+                          widget->navigation.mode != ui::Navigation::Mode::None);
+    bool holds = false;
+    for (const Transform* child : g->transform().children())
+      if (child->gameObject()->activeSelf()) holds = true;
+    const bool panel = !widget && holds && dynamic_cast<const ui::Image*>(e.graphic);
+    if (!control && !panel) continue;
+    Rect r = e.box;
+    if (r.w >= screen.x - 1 && r.h >= screen.y - 1) continue;
+    if (e.clipped) {
+      const float x0 = std::max(r.x, e.clip.x), y0 = std::max(r.y, e.clip.y);
+      const float x1 = std::min(r.x + r.w, e.clip.x + e.clip.w);
+      const float y1 = std::min(r.y + r.h, e.clip.y + e.clip.h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      r = {x0, y0, x1 - x0, y1 - y0};
+    }
+    seen.insert(g);
+    boxes.push_back({g, r, layer});
+  }
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &a = boxes[i], &b = boxes[j];
+      if (a.layer != b.layer || a.object->transform().IsChildOf(&b.object->transform()) ||
+          b.object->transform().IsChildOf(&a.object->transform()))
+        continue;
+      const float w = std::min(a.r.x + a.r.w, b.r.x + b.r.w) - std::max(a.r.x, b.r.x);
+      const float h = std::min(a.r.y + a.r.h, b.r.y + b.r.h) - std::max(a.r.y, b.r.y);
+      if (w > 1 && h > 1)
+        faults.push_back(PathOf(a.object) + " and " + PathOf(b.object) + " overlap by " +
+                         std::to_string(int(w)) + "x" + std::to_string(int(h)));
+    }
+  return faults;
+}
+
+/// The shown pictures under any of `roots`: all of them, or with `behind_backdrop` those that
+/// no backdrop of another part of the interface is drawn after (so they show over the screen
+/// instead of under it). One path a fault.
+inline std::vector<std::string> ShownOf(const Scene& scene, Vec2 screen,
+                                        const std::vector<const GameObject*>& roots,
+                                        bool behind_backdrop) {
+  const std::vector<ui::GraphicEntry> list = ui::CollectGraphics(scene, screen);
+  auto under = [&roots](const ui::GraphicEntry& e) {
+    for (const GameObject* r : roots)
+      if (r && e.graphic->transform().IsChildOf(&r->transform())) return true;
+    return false;
+  };
+  size_t covered_up_to = 0;  // entries before this one lie under a backdrop
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!under(list[i]) && IsBackdrop(list[i], screen)) covered_up_to = i;
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ui::GraphicEntry& e = list[i];
+    if (!under(e) || e.graphic->FinalColor(e.alpha).a <= 0.05f) continue;
+    if (auto* t = dynamic_cast<ui::Text*>(e.graphic); t && t->text.empty()) continue;
+    if (behind_backdrop && i < covered_up_to) continue;
+    faults.push_back(PathOf(e.graphic->gameObject()));
   }
   return faults;
 }
