@@ -8,10 +8,12 @@
 #include "items/encyclopedia_manager.h"
 #include "items/item_popup.h"
 #include "items/item_script.h"
+#include "items/reroll_card.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_input.h"
+#include "progression/progresison_manager.h"
 #include "progression/scoreboard.h"
 #include "progression/scoreboard_manager.h"
 
@@ -148,6 +150,26 @@ TEST_F(RunScreens, ATranscendenceAndTheInventoryWithItsPopup) {
   ASSERT_TRUE(Ui("ItemPopup")->activeSelf());
   ExpectTextsFit("inventory popup");
   Picture("inventory_popup_pt-BR");
+}
+
+// A reroll costs soul orbs: the shop shows how many the player holds, and what one took.
+TEST_F(RunScreens, TheShopShowsTheSoulOrbsARerollSpends) {
+  Load();
+  StartRun();
+  auto* progression = gameplay::FindByName<ProgresisonManager>(&scene(), "ProgressionManager");
+  progression->soul_orbs = 12;
+  EndWave();
+  GameObject* count = Ui("ShopPanel/SoulOrbs/Count");
+  ASSERT_TRUE(count && count->activeInHierarchy());
+  EXPECT_EQ(count->GetComponent<ui::Text>()->text, "12");
+  GameObject* reroll = nullptr;
+  for (GameObject* card : ShopCards())
+    if (card->GetComponent<RerollCard>()) reroll = card;
+  Press(reroll);
+  Frames(1);
+  EXPECT_EQ(progression->soul_orbs, 7);
+  EXPECT_EQ(count->GetComponent<ui::Text>()->text, "7");
+  ExpectTextsFit("shop after a reroll");
 }
 
 // Every card's texts, in every language, on a shop card, in the inventory popup and (for the
