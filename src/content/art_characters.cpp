@@ -193,9 +193,12 @@ void DrawCharacters(SpriteBank& bank) {
       r.Outline(3, kInk);
     });
   }
+  // Each hat sits on the head by the point that the pointed hat has on its brim line (0.85 of its
+  // height): the others the same height above their own lower edge, so all come down as far.
+  constexpr int kLowerEdge[6] = {90, 85, 83, 89, 81, 87};
   for (int i = 0; i < 6; ++i) {
     auto& hat = bank.Add(HatSprite(i), 96, 96, [i](Raster& r) { Hat(r, i); });
-    hat.pivot = {0.5f, 0.85f};  // sits on the head by its brim
+    hat.pivot = {0.5f, 0.85f - static_cast<float>(kLowerEdge[0] - kLowerEdge[i]) / 96};
   }
 }
 

@@ -143,8 +143,10 @@ void BuildPlayer(SceneContext& ctx) {
   }
   animator->transitions = {{"", "Walk", "isWalking", true}, {"", "Idle", "isWalking", false}};
   stats->player_graph = body;
-  SpriteRenderer* hat = Picture(s, mage, "Hat", "hat_0", {0.56f, 0.56f},
-                                {0, t.collider.y * 0.5f + 0.06f}, kMageOrder + 2);
+  // On the body, so it sways with the walk; its brim over the top of the head, which the body's
+  // picture has a fifth of its height down from its top edge.
+  SpriteRenderer* hat = Picture(s, body_object, "Hat", "hat_0", {0.56f, 0.56f},
+                                {0, body->size.y * 0.295f}, kMageOrder + 2);
   stats->hat_graphic = hat;
   stats->player_hat = hat;
   SpriteRenderer* shield = Picture(s, mage, "Shield", "shield", {1.35f, 1.35f}, {}, kMageOrder + 4);

@@ -3,7 +3,10 @@
 #include "game/scene_fixture.h"
 #include "game/tuning.h"
 #include "gameplay/player_controller.h"
+#include "items/item.h"
 #include "platform/core/time.h"
+#include "platform/render/sprite_bank.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/text.h"
 
 namespace sw::test {
@@ -92,6 +95,48 @@ TEST_P(StartWithEveryDevice, PressesTheStartControl) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, StartWithEveryDevice, ::testing::ValuesIn(kDevices),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+
+// Where a row of a sprite's picture is drawn, in world units up from the object's position.
+float RowHeight(const SpriteRenderer& r, const SpriteImage& img, int row) {
+  return (img.pivot.y - (static_cast<float>(row) + 0.5f) / static_cast<float>(img.height)) *
+         r.size.y;
+}
+
+// The first row from the top (or the bottom) with a pixel shown in the picture's middle column.
+int EdgeRow(const SpriteImage& img, bool from_top) {
+  const int x = img.width / 2;
+  for (int i = 0; i < img.height; ++i) {
+    const int y = from_top ? i : img.height - 1 - i;
+    if (img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3] > 128) return y;
+  }
+  return -1;
+}
+
+// Every hat sits on the mage's head: its brim comes down over the top of the head and stops on
+// the brow, above the eyes.
+TEST_F(SampleScene, EveryHatSitsOnTheHead) {
+  Load();
+  SpriteBank bank;
+  bank.Generate(nullptr);
+  PlayerStats* p = mage();
+  auto* body = Find("Player/Body")->GetComponent<SpriteRenderer>();
+  const SpriteImage* body_img = bank.Get(body->sprite);
+  ASSERT_TRUE(body_img);
+  const float head_top = body->transform().position().y +
+                         RowHeight(*body, *body_img, EdgeRow(*body_img, true));
+  for (int i = 0; i < p->hats->Length(); ++i) {
+    Core::Management::SaveManager::SetValue(UnlockKey((*p->hats)[i]->item_id), true);
+    p->SelectHatWithIndex(i);
+    Frames(1);
+    SpriteRenderer* hat = p->player_hat.get();
+    const SpriteImage* img = bank.Get(hat->sprite);
+    ASSERT_TRUE(img) << hat->sprite;
+    const float brim = hat->transform().position().y + RowHeight(*hat, *img, EdgeRow(*img, false));
+    EXPECT_LT(brim, head_top) << hat->sprite << " floats above the head";
+    EXPECT_GT(brim, head_top - 0.12f * body->size.y) << hat->sprite << " covers the face";
+  }
+}
 
 }  // namespace
 }  // namespace sw::test
