@@ -215,12 +215,15 @@ Core::BetterDropdown* Choice(SceneContext& ctx, GameObject* panel, int index, co
 
 Core::BetterToggle* Switch(SceneContext& ctx, GameObject* panel, int index, const char* entry) {
   Row row = MakeRow(ctx, panel, index, entry);
+  // The box at the row's right end, so its label has the row's width (some languages need it).
+  const Rect box{row.control.x + row.control.w - 58, row.control.y, 58, 58};
+  if (auto* rt = row.label->GetComponent<ui::RectTransform>())
+    rt->SetRect(40, row.control.y, box.x - 24 - 40, 58);
   ui::WidgetLook look = ctx.look;
   look.widgetSprite = "ui_toggle_off";
   look.widget = Color::White();
   look.accent = Color::White();
-  auto* t = ui::CreateToggle<Core::BetterToggle>(ctx.scene, panel, entry,
-                                                 {row.control.x, row.control.y, 58, 58}, look);
+  auto* t = ui::CreateToggle<Core::BetterToggle>(ctx.scene, panel, entry, box, look);
   if (auto* mark = dynamic_cast<ui::Image*>(t->graphic.get())) {
     mark->sprite = "ui_toggle_on";
     mark->GetComponent<ui::RectTransform>()->Stretch(0);

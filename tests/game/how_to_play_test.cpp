@@ -40,7 +40,7 @@ TEST_F(HowToPlayScreen, NamesTheControlsBoundNowInEveryLanguage) {
   EXPECT_FALSE(Ui("HowToPlayScreen/Panel/Gamepad")->activeSelf());
   EXPECT_EQ(Line("KeyboardMouse", "walk"), "A / D: walk");
   EXPECT_EQ(Line("KeyboardMouse", "jump"), "K or W: jump");
-  EXPECT_EQ(Line("KeyboardMouse", "auto"), "Q: hold for auto attack");
+  EXPECT_EQ(Line("KeyboardMouse", "auto"), "Q: hold for auto fire");
   EXPECT_EQ(Line("KeyboardMouse", "pause"), "Escape or P: pause");
 
   for (const char* lang : {"en", "pt-BR", "es"}) {
@@ -70,7 +70,7 @@ TEST_F(HowToPlayScreen, ThePadsLinesShowOnceThePadIsInUse) {
   ASSERT_TRUE(InputManager::IsGamepad());
   EXPECT_TRUE(Ui("HowToPlayScreen/Panel/Gamepad")->activeSelf());
   EXPECT_FALSE(Ui("HowToPlayScreen/Panel/KeyboardMouse")->activeSelf());
-  EXPECT_EQ(Line("Gamepad", "auto"), "North button: auto attack on or off");
+  EXPECT_EQ(Line("Gamepad", "auto"), "North button: auto fire on or off");
   ExpectTextsFit("how to play, gamepad");
   Picture("how_to_play_gamepad");
   Frames(10);

@@ -2,6 +2,10 @@
 #include "platform/localization/localization.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <utility>
 #include <unistd.h>
 
 #include <filesystem>
@@ -118,6 +122,32 @@ TEST(LocalizationData, ShippedTablesHaveEveryEnglishEntryInEachLanguage) {
     for (int i = 0; i < 3; ++i) {
       Localization::SelectLanguage(i);
       EXPECT_TRUE(Localization::HasText("UI", entry)) << langs[i].code << " " << entry;
+    }
+  }
+  Localization::Reset();
+}
+
+// The HUD's badge, the how-to-play lines, the accessibility setting and the controls window
+// call automatic fire by one name in each language.
+TEST(LocalizationData, AutomaticFireHasOneNameInEachLanguage) {
+  Localization::Reset();
+  ASSERT_TRUE(Localization::LoadDefault());
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::pair<const char*, const char*> uses[] = {{"HowToPlay", "auto_toggle"},
+                                                      {"HowToPlay", "auto_hold"},
+                                                      {"UI", "hold_to_fire"},
+                                                      {"Controls", "action_AutoAttack"}};
+  for (int i = 0; i < static_cast<int>(Localization::Languages().size()); ++i) {
+    Localization::SelectLanguage(i);
+    const std::string name = lower(Localization::GetText("Game", "auto_fire"));
+    ASSERT_FALSE(name.empty());
+    for (const auto& [table, entry] : uses) {
+      const std::string text = Localization::GetText(table, entry);
+      EXPECT_NE(lower(text).find(name), std::string::npos)
+          << Localization::Languages()[i].code << " " << entry << ": \"" << text << "\"";
     }
   }
   Localization::Reset();
