@@ -85,6 +85,8 @@ class HistoryScreen : public ComponentT<HistoryScreen> {
   Ref<GameObject> list;
   Ref<ui::ScrollRect> scroll;
   Ref<GameObject> empty_notice;
+  /// The list and the statistics: shown only when there is a run to show.
+  std::vector<Ref<GameObject>> run_parts;
   Ref<StatsView> view;
   Ref<ui::Button> back;
   ui::WidgetLook look;
@@ -111,7 +113,9 @@ class HistoryScreen : public ComponentT<HistoryScreen> {
       rt->SetRect(0, 0, kList.w, std::max(height, kList.h));
     if (ui::ScrollRect* sr = scroll.get()) sr->SetOffset(0);
     if (GameObject* notice = empty_notice.get()) notice->SetActive(runs.empty());
-    if (StatsView* v = view.get()) v->Show(runs.empty() ? RunRecord{} : runs.front());
+    for (Ref<GameObject>& r : run_parts)
+      if (GameObject* part = r.get()) part->SetActive(!runs.empty());
+    if (StatsView* v = view.get(); v && !runs.empty()) v->Show(runs.front());
     if (ui::EventSystem* events = ui::EventSystem::current()) {
       GameObject* focus = rows_.empty() ? nullptr : rows_.front().get();
       if (!focus && back.get()) focus = back.get()->gameObject();
@@ -226,10 +230,17 @@ void BuildHistoryScreen(SceneContext& ctx, ui::Button* opener) {
   auto* scroll = viewport->AddComponent<ui::ScrollRect>();
   GameObject* list = ui::CreateRect(s, viewport, "List", {0, 0, kList.w, kList.h});
   scroll->content = list->GetComponent<ui::RectTransform>();
-  Rect notice_box{40, 40, kList.w - 80, 200};
-  ui::Text* notice = ui::CreateLabel(s, frame->gameObject(), "NoRuns", "", 32, &notice_box);
-  notice->outline = true;
-  Localize(notice, "Stats", "no_runs");
+  // Before the first run the screen says only that: no list, no statistics of nothing.
+  constexpr Rect kNotice{560, 330, 800, 300};
+  GameObject* notice =
+      ui::CreatePanel(s, screen, "NoRuns", kNotice, ctx.look.panel, "ui_panel")->gameObject();
+  ui::Text* notice_title = Label(s, notice, "Title", "", 48, {30, 70, kNotice.w - 60, 70});
+  notice_title->bold = true;
+  notice_title->color = kGold;
+  Localize(notice_title, "Stats", "no_runs");
+  Localize(Label(s, notice, "Text", "", 32, {30, 160, kNotice.w - 60, 56}), "Stats",
+           "no_runs_hint");
+  notice->SetActive(false);
 
   StatsView* view =
       BuildStatsView(ctx, screen, {760, 160, 500, 740}, {1290, 160, 500, 740}, "run_stats");
@@ -238,7 +249,11 @@ void BuildHistoryScreen(SceneContext& ctx, ui::Button* opener) {
   auto* history = screen->AddComponent<HistoryScreen>();
   history->list = list;
   history->scroll = scroll;
-  history->empty_notice = notice->gameObject();
+  history->empty_notice = notice;
+  history->run_parts.emplace_back(frame->gameObject());
+  history->run_parts.emplace_back(view->gameObject());
+  if (Transform* charts = screen->transform().Find("RunCharts"))
+    history->run_parts.emplace_back(charts->gameObject());
   history->view = view;
   history->back = back;
   history->look = ctx.look;

@@ -153,9 +153,21 @@ TEST_F(StatsScreens, AnEmptyHistorySaysSoAndHoldsTheFocusOnBack) {
   Press(Ui("StartScreen/history"));
   GameObject* screen = Ui("HistoryScreen");
   ASSERT_TRUE(screen->activeSelf());
-  EXPECT_TRUE(Ui("HistoryScreen/Runs/NoRuns")->activeSelf());
+  // It says there are no runs yet, and shows no statistics of a run that never was.
+  EXPECT_TRUE(Ui("HistoryScreen/NoRuns")->activeSelf());
+  for (const char* part : {"Runs", "RunFigures", "RunCharts"})
+    EXPECT_FALSE(Ui(std::string("HistoryScreen/") + part)->activeSelf()) << part;
   EXPECT_EQ(Selected(), Ui("HistoryScreen/Back"));
   InLanguages("run_history_empty", screen);
+  // The first run stored shows on the next visit, with its statistics.
+  Frames(10);
+  Key("escape");
+  ASSERT_TRUE(RunHistory::Add(LongRun(3)));
+  Press(Ui("StartScreen/history"));
+  EXPECT_FALSE(Ui("HistoryScreen/NoRuns")->activeSelf());
+  for (const char* part : {"Runs", "RunFigures", "RunCharts"})
+    EXPECT_TRUE(Ui(std::string("HistoryScreen/") + part)->activeSelf()) << part;
+  EXPECT_EQ(TextOf("HistoryScreen/RunCharts/LastWave"), "Wave 3");
 }
 
 }  // namespace
