@@ -1,23 +1,44 @@
-// The web leaderboard, opened from the start screen: the board's list panel, asked for a fresh
-// board each time it opens, with the rank of the player's name (the best name of the local
-// board). Without a web board set up it says so. Back (and its back button) returns to the
+// The leaderboard, opened from the start screen: on the left the local board, the best waves
+// reached on this device, read again each time the screen opens; on the right the web board's
+// list panel, asked for a fresh board each time it opens, with the rank of the player's name
+// (the best name of the local board). Without a web board set up the right side says, in the
+// player's words, that there are no online scores. Back (and its back button) returns to the
 // start screen.
 //
-// Keys and the gamepad step through the rows, and the list follows the row in focus; the wheel
-// and a finger scroll it.
+// Keys and the gamepad step through the web board's rows, and the list follows the row in
+// focus; the wheel and a finger scroll it.
+#include <string>
+#include <vector>
+
 #include "game/menu_builders.h"
 #include "game/screen_flow.h"
 #include "game/screen_parts.h"
 #include "leaderboard/leaderboard_objects.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "progression/scoreboard.h"
 #include "progression/scoreboard_manager.h"
 
 namespace sw::game {
 namespace {
 
-constexpr const char* kNoRecord = "No Record";
+constexpr const char* kNoRecord = Scoreboards::Scoreboard::kEmptyName;
+// The local board's column, left of the web board's rows, its rows level with theirs.
+constexpr Rect kLocal{20, 28, 880, 856};
+constexpr float kWebLeft = kLocal.x + kLocal.w + 40;
+constexpr int kLocalRows = 10;
+constexpr float kRowHeight = 48, kRowStep = 54, kHeadsTop = 108;
+constexpr Color kGold{1, 0.82f, 0.28f, 1};
+constexpr Color kMagic{0.62f, 0.9f, 1, 1};
+constexpr Color kHeadColor{0.72f, 0.66f, 0.92f, 1};
+constexpr Color kRowColor{0.16f, 0.13f, 0.33f, 0.88f};
+
+// A result the board holds: a wave reached (every run reaches wave 1), not an empty place.
+bool IsResult(const Scoreboards::Scoreboard::Data& d) {
+  return d.Score > 0 && d.Username != kNoRecord;
+}
 
 // Whose rank the panel shows: the name on top of the local board, the one the player plays
 // under. Nobody before the first result.
@@ -25,10 +46,93 @@ std::string PlayerName() {
   std::string name;
   if (Scoreboards::Scoreboard* board = Scoreboards::ScoreboardManager::ScoreBoard()) {
     board->GetScores(nullptr);
-    if (!board->LeaderboardData.empty() && board->LeaderboardData.front().Score > 0)
+    if (!board->LeaderboardData.empty() && IsResult(board->LeaderboardData.front()))
       name = board->LeaderboardData.front().Username;
   }
-  return name == kNoRecord ? std::string() : name;
+  return name;
+}
+
+// The local board's rows, filled from the store each time the screen shows.
+class LocalScores : public ComponentT<LocalScores> {
+ public:
+  struct Row {
+    Ref<GameObject> row;
+    Ref<ui::Text> rank, name, wave;
+  };
+  std::vector<Row> rows;
+  Ref<GameObject> empty_notice;
+
+  void OnEnable() override {
+    std::vector<Scoreboards::Scoreboard::Data> results;
+    if (Scoreboards::Scoreboard* board = Scoreboards::ScoreboardManager::ScoreBoard()) {
+      board->GetScores(nullptr);
+      for (const auto& d : board->LeaderboardData)
+        if (IsResult(d)) results.push_back(d);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const bool shown = i < results.size();
+      if (GameObject* g = rows[i].row.get()) g->SetActive(shown);
+      if (!shown) continue;
+      if (ui::Text* t = rows[i].rank.get()) t->text = "#" + std::to_string(i + 1);
+      if (ui::Text* t = rows[i].name.get()) t->text = results[i].Username;
+      if (ui::Text* t = rows[i].wave.get()) t->text = std::to_string(results[i].Score);
+    }
+    if (GameObject* notice = empty_notice.get()) notice->SetActive(results.empty());
+  }
+};
+
+ui::Text* Column(Scene& s, GameObject* row, const char* name, Rect box, ui::TextAnchor anchor,
+                 float size) {
+  ui::Text* t = Label(s, row, name, "", size, box);
+  t->alignment = anchor;
+  return t;
+}
+
+void BuildLocalBoard(SceneContext& ctx, GameObject* panel) {
+  Scene& s = ctx.scene;
+  GameObject* local = ui::CreateRect(s, panel, "LocalBoard", kLocal);
+  ui::Text* title = Label(s, local, "Title", "", 60, {0, 0, kLocal.w, 84});
+  Localize(title, "UI", "local_scores");
+  title->bold = true;
+  title->font = "serif";
+  title->color = kGold;
+
+  // The web board's columns: a quarter, a half and a quarter of the row.
+  const float w = kLocal.w;
+  const Rect rank_box{10, 0, 0.25f * w, kRowHeight}, name_box{0.25f * w + 10, 0, 0.5f * w, kRowHeight},
+      wave_box{0.75f * w, 0, 0.25f * w, kRowHeight};
+  GameObject* heads = ui::CreateRect(s, local, "Heads", {0, kHeadsTop, w, kRowHeight});
+  const std::pair<const char*, std::pair<const char*, const char*>> head_cells[] = {
+      {"Rank", {"UI", "rank"}}, {"Player", {"UI", "player"}}, {"Wave", {"Game", "wave"}}};
+  const Rect head_boxes[] = {rank_box, name_box, wave_box};
+  for (int i = 0; i < 3; ++i) {
+    const Rect box = head_boxes[i];
+    ui::Text* t = Column(s, heads, head_cells[i].first, box,
+                         i == 1 ? ui::TextAnchor::MiddleLeft : ui::TextAnchor::MiddleCenter, 26);
+    t->bold = true;
+    t->color = kHeadColor;
+    Localize(t, head_cells[i].second.first, head_cells[i].second.second);
+  }
+
+  auto* scores = local->AddComponent<LocalScores>();
+  for (int i = 0; i < kLocalRows; ++i) {
+    const float y = kHeadsTop + kRowStep * static_cast<float>(i + 1);
+    ui::Image* plate = ui::CreatePanel(s, local, "Row " + std::to_string(i + 1),
+                                       {0, y, w, kRowHeight}, kRowColor);
+    plate->raycastTarget = false;
+    GameObject* row = plate->gameObject();
+    ui::Text* rank = Column(s, row, "Rank", rank_box, ui::TextAnchor::MiddleCenter, 30);
+    rank->bold = true;
+    rank->color = kGold;
+    ui::Text* name = Column(s, row, "Name", name_box, ui::TextAnchor::MiddleLeft, 30);
+    ui::Text* wave = Column(s, row, "Wave", wave_box, ui::TextAnchor::MiddleCenter, 30);
+    wave->color = kMagic;
+    scores->rows.push_back({row, rank, name, wave});
+  }
+  ui::Text* none =
+      Label(s, local, "NoScores", "", 36, {0, kHeadsTop + kRowStep + 100, kLocal.w, 70});
+  Localize(none, "UI", "no_scores");
+  scores->empty_notice = none->gameObject();
 }
 
 }  // namespace
@@ -39,7 +143,11 @@ void BuildLeaderboardScreen(SceneContext& ctx) {
   LeaderboardPanelSetup setup;
   setup.mainPanel = ctx.start_screen;
   setup.rankUserName.clear();
+  setup.listLeft = kWebLeft;
+  setup.notSetUpEntry = "online_unavailable";
+  setup.notSetUpHintEntry = "online_unavailable_hint";
   LeaderboardPanel board = BuildLeaderboardPanel(s, ctx.main_canvas, setup);
+  BuildLocalBoard(ctx, board.panel);
 
   // Rows take the focus (nothing happens on a press), so keys and pads can walk the board.
   if (GameObject* row = board.view->rowTemplate.get()) {

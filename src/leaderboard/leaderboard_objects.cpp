@@ -29,7 +29,7 @@ constexpr Color kMagic{0.62f, 0.9f, 1, 1};
 constexpr Color kHeadColor{0.72f, 0.66f, 0.92f, 1};
 
 ui::Text* Localized(Scene& s, GameObject* parent, const std::string& name, const char* table,
-                    const char* entry, float size, Rect box) {
+                    const std::string& entry, float size, Rect box) {
   ui::Text* t = ui::CreateLabel(s, parent, name, "", size, &box);
   auto* loc = t->gameObject()->AddComponent<Core::LocalizeText>();
   loc->_localString = LocalizedString(table, entry);
@@ -51,9 +51,10 @@ ui::Text* Column(GameObject* row, const char* name, float x, float w, ui::TextAn
   return t;
 }
 
-// The parts of a row of the list, laid out for the reference width.
-UIDemoLeaderboardEntry* Row(GameObject* g) {
-  const float w = ui::Canvas::kReferenceSize.x - 2 * kListMargin;
+// The parts of a row of the list, laid out for the reference width less `left`, the room the
+// list keeps at its left.
+UIDemoLeaderboardEntry* Row(GameObject* g, float left) {
+  const float w = ui::Canvas::kReferenceSize.x - 2 * kListMargin - left;
   g->AddComponent<ui::RectTransform>()->SetRect(0, 0, w, kRowHeight);
   auto* entry = g->AddComponent<UIDemoLeaderboardEntry>();
   g->AddComponent<LeaderBoardEntrySizeFitter>();
@@ -65,10 +66,10 @@ UIDemoLeaderboardEntry* Row(GameObject* g) {
   return entry;
 }
 
-GameObject* RowTemplate(Scene& s) {
+GameObject* RowTemplate(Scene& s, float left) {
   GameObject* t = s.CreateTemplate("LeaderboardRow");
   t->tag = kLeaderBoardRowTag;
-  UIDemoLeaderboardEntry* entry = Row(t);
+  UIDemoLeaderboardEntry* entry = Row(t, left);
   auto* plate = t->AddComponent<ui::Image>();
   plate->color = kRowColor;
   plate->raycastTarget = false;
@@ -83,9 +84,9 @@ GameObject* RowTemplate(Scene& s) {
 }
 
 // The column heads: a row of the list that is not an entry, so reloads keep it.
-void HeadRow(Scene& s, GameObject* list) {
+void HeadRow(Scene& s, GameObject* list, float left) {
   GameObject* head = s.CreateObject("Heads", list);
-  UIDemoLeaderboardEntry* entry = Row(head);
+  UIDemoLeaderboardEntry* entry = Row(head, left);
   const std::pair<ui::Text*, const char*> heads[] = {{entry->rankText.get(), "rank"},
                                                      {entry->playernameText.get(), "player"},
                                                      {entry->scoreText.get(), "points"}};
@@ -133,8 +134,10 @@ LeaderboardPanel BuildLeaderboardPanel(Scene& s, GameObject* parent,
   out.panel = panel;
   const float width = setup.box ? setup.box->w : ui::Canvas::kReferenceSize.x;
   const float height = setup.box ? setup.box->h : ui::Canvas::kReferenceSize.y;
+  const float left = setup.listLeft, column = width - setup.listLeft;
 
-  ui::Text* title = Localized(s, panel, "Title", "Leaderboard", "title", 60, {0, 28, width, 84});
+  ui::Text* title =
+      Localized(s, panel, "Title", "Leaderboard", "title", 60, {left, 28, column, 84});
   title->bold = true;
   title->font = "serif";
   title->outline = true;
@@ -148,19 +151,22 @@ LeaderboardPanel BuildLeaderboardPanel(Scene& s, GameObject* parent,
   auto* scroll = viewport->AddComponent<ui::ScrollRect>();
   GameObject* list = ui::CreateRect(s, viewport, "List", {0, 0, width, list_bottom - list_top});
   auto* group = list->AddComponent<ui::VerticalLayoutGroup>();
-  group->padding = {kListMargin, kListMargin, 8, 8};
+  group->padding = {left + kListMargin, kListMargin, 8, 8};
   group->spacing = kRowSpacing;
   scroll->content = list->GetComponent<ui::RectTransform>();
-  HeadRow(s, list);
+  HeadRow(s, list, left);
 
-  GameObject* notice = ui::CreateRect(s, panel, "NotSetUp", {0, list_top + 160, width, 240});
-  Localized(s, notice, "Message", "Leaderboard", "not_set_up", 48, {0, 0, width, 90})->outline =
-      true;
-  Localized(s, notice, "Hint", "Leaderboard", "not_set_up_hint", 30, {0, 100, width, 60})->color =
-      kHeadColor;
+  GameObject* notice =
+      ui::CreateRect(s, panel, "NotSetUp", {left, list_top + 160, column, 240});
+  Localized(s, notice, "Message", "Leaderboard", setup.notSetUpEntry, left > 0 ? 40 : 48,
+            {0, 0, column, 90})
+      ->outline = true;
+  Localized(s, notice, "Hint", "Leaderboard", setup.notSetUpHintEntry, left > 0 ? 28 : 30,
+            {0, 100, column, 60})
+      ->color = kHeadColor;
 
   // The view writes the rank line itself, in the language of the moment.
-  Rect rank_box{0, list_bottom + 20, width, 64};
+  Rect rank_box{left, list_bottom + 20, column, 64};
   ui::Text* rank = ui::CreateLabel(s, panel, "RankLine", "", 40, &rank_box);
   rank->color = kGold;
   rank->bold = true;
@@ -181,7 +187,7 @@ LeaderboardPanel BuildLeaderboardPanel(Scene& s, GameObject* parent,
   view->mainPanel = setup.mainPanel;
   view->leaderBoardPanel = panel;
   view->layoutGroup = group;
-  view->rowTemplate = RowTemplate(s);
+  view->rowTemplate = RowTemplate(s, left);
   view->rankText = rank;
   view->rankUserName = setup.rankUserName;
   view->notSetUpNotice = notice;

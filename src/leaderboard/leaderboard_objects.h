@@ -39,6 +39,12 @@ struct LeaderboardPanelSetup {
   GameObject* mainPanel = nullptr;
   /// Whose rank the rank line shows.
   std::string rankUserName = kDemoRankUserName;
+  /// Room kept at the panel's left (canvas units) for what the scene shows beside the board: the
+  /// title, the rows, the rank line and the note keep to the rest.
+  float listLeft = 0;
+  /// The note's two lines while no web board is set up: entries of the "Leaderboard" table.
+  std::string notSetUpEntry = "not_set_up";
+  std::string notSetUpHintEntry = "not_set_up_hint";
 };
 
 /// The parts of a built list panel a scene wires.

@@ -4,9 +4,12 @@
 #include "leaderboard/leaderboard_settings.h"
 #include "leaderboard/ui_demo_leaderboard.h"
 #include "platform/ui/text.h"
+#include "progression/scoreboard_manager.h"
 
 namespace sw::test {
 namespace {
+
+using Core::Management::SaveManager;
 
 class LeaderboardScreen : public ScreenTest {
  protected:
@@ -19,6 +22,10 @@ class LeaderboardScreen : public ScreenTest {
     LeaderboardSettings::SetCurrent({});
   }
   GameObject* Panel() { return Ui("LeaderboardPanel"); }
+  std::string TextOf(const std::string& path) {
+    GameObject* g = Ui(path);
+    return g ? g->GetComponent<ui::Text>()->text : "(none)";
+  }
   /// Down to the row of screen buttons, right to the leaderboard's, Enter.
   void OpenWithKeys() {
     Key("downArrow");
@@ -36,13 +43,33 @@ class LeaderboardScreen : public ScreenTest {
   }
 };
 
-TEST_F(LeaderboardScreen, WithoutAWebBoardItSaysSoAndBackReturns) {
+// The local board beside the web board's place, which says in the player's words that there are
+// no online scores; nothing names a setting a player never sees.
+TEST_F(LeaderboardScreen, WithoutAWebBoardItShowsTheLocalBoardAndSaysSoAndBackReturns) {
+  SaveManager::SetValue("score_0", std::string("31;Morgana"));
+  SaveManager::SetValue("score_1", std::string("12;Zé"));
+  Scoreboards::ScoreboardManager::Init();
   Load();
   OpenWithKeys();
   EXPECT_FALSE(Ui("StartScreen")->activeSelf());
   GameObject* notice = Ui("LeaderboardPanel/NotSetUp");
   ASSERT_TRUE(notice->activeSelf());
-  EXPECT_EQ(notice->GetComponentInChildren<ui::Text>()->text, "No web leaderboard is set up.");
+  EXPECT_EQ(TextOf("LeaderboardPanel/NotSetUp/Message"), "Online scores are not available.");
+  for (const char* lang : {"en", "pt-BR", "es"}) {
+    Localization::SelectLanguage(lang);
+    for (const char* line : {"Message", "Hint"})
+      EXPECT_EQ(TextOf(std::string("LeaderboardPanel/NotSetUp/") + line).find("SPELLWAVE"),
+                std::string::npos)
+          << lang << " " << line;
+  }
+  Localization::SelectLanguage("en");
+  GameObject* local = Ui("LeaderboardPanel/LocalBoard");
+  ASSERT_TRUE(local && local->activeInHierarchy());
+  EXPECT_EQ(TextOf("LeaderboardPanel/LocalBoard/Row 1/Name"), "Morgana");
+  EXPECT_EQ(TextOf("LeaderboardPanel/LocalBoard/Row 1/Wave"), "31");
+  EXPECT_EQ(TextOf("LeaderboardPanel/LocalBoard/Row 2/Name"), "Zé");
+  EXPECT_FALSE(Ui("LeaderboardPanel/LocalBoard/Row 3")->activeSelf());  // an empty place
+  EXPECT_FALSE(Ui("LeaderboardPanel/LocalBoard/NoScores")->activeSelf());
   EXPECT_EQ(Selected()->name, "Back");
   for (const char* lang : {"en", "pt-BR", "es"}) {
     Localization::SelectLanguage(lang);
@@ -64,6 +91,10 @@ TEST_F(LeaderboardScreen, KeysWalkTheRowsAndTheListFollows) {
   Load();
   OpenWithKeys();
   EXPECT_FALSE(Ui("LeaderboardPanel/NotSetUp")->activeSelf());
+  // Both boards: the local one, with no result yet, says so.
+  ASSERT_TRUE(Ui("LeaderboardPanel/LocalBoard/NoScores"));
+  EXPECT_TRUE(Ui("LeaderboardPanel/LocalBoard/NoScores")->activeSelf());
+  EXPECT_FALSE(Ui("LeaderboardPanel/LocalBoard/Row 1")->activeSelf());
   auto* view = Panel()->GetComponent<UI_DemoLeaderboard>();
   view->OnLeaderboardUpdated(Board(20));
   Frames(20);  // the rows lay themselves out 0.2 s after they come
