@@ -125,11 +125,34 @@ GameObject* BuildRerollTemplate(Scene& s) {
   return card;
 }
 
+// When one purchase brings two transcendences their panels stack: the older one fades out while
+// a newer one is shown, so only the newest's words are read through the backdrop.
+class HiddenUnderNewerPanel : public ComponentT<HiddenUnderNewerPanel> {
+ public:
+  void Update() override {
+    const Transform* parent = transform().parent();
+    auto* group = GetComponent<ui::CanvasGroup>();
+    if (!parent || !group) return;
+    bool after = false, covered = false;
+    for (const Transform* sibling : parent->children()) {
+      const GameObject* g = sibling->gameObject();
+      if (sibling == &transform()) {
+        after = true;
+      } else if (after && g->activeSelf() && !g->isDestroying() && g->GetComponent<Transcendence>()) {
+        covered = true;
+      }
+    }
+    group->alpha = covered ? 0 : 1;
+  }
+};
+
 GameObject* BuildTranscendenceTemplate(Scene& s) {
   GameObject* panel = s.CreateTemplate("TranscendencePanel");
   panel->AddComponent<ui::RectTransform>()->Stretch();
   AddImage(panel, "", {0, 0, 0, 0.88f}, true);  // also keeps the pointer off the game below
   auto* t = panel->AddComponent<Transcendence>();
+  panel->AddComponent<ui::CanvasGroup>();
+  panel->AddComponent<HiddenUnderNewerPanel>();
   t->transcend_audio = SoundBank::Get("TranscendSfx");
   t->button_audio = SoundBank::Get("ButtonClickSfx");
 

@@ -247,6 +247,23 @@ inline std::vector<std::string> ShownOf(const Scene& scene, Vec2 screen,
   return faults;
 }
 
+/// How much of what `under` draws still shows through the backdrops drawn after it: 1 with none,
+/// 0 when one is opaque. The most of any of its shown pictures.
+inline float ShowingThrough(const Scene& scene, Vec2 screen, const GameObject* under) {
+  const std::vector<ui::GraphicEntry> list = ui::CollectGraphics(scene, screen);
+  float most = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].graphic->transform().IsChildOf(&under->transform())) continue;
+    float through = list[i].graphic->FinalColor(list[i].alpha).a;
+    for (size_t j = i + 1; j < list.size(); ++j)
+      if (!list[j].graphic->transform().IsChildOf(&under->transform()) &&
+          IsBackdrop(list[j], screen, 0))
+        through *= 1 - list[j].graphic->FinalColor(list[j].alpha).a;
+    most = std::max(most, through);
+  }
+  return most;
+}
+
 /// The widgets the focus reaches from `from` by moving up, down, left and right.
 inline std::set<ui::Selectable*> Reachable(ui::Selectable* from) {
   std::set<ui::Selectable*> seen{from};

@@ -1,6 +1,7 @@
-// Every screen of the game scene as it is drawn, at 1920 x 1080 and at 1280 x 720 with the
-// interface at 150 %: no control or panel is drawn over another, and each menu or panel shown
-// during a run lies over the HUD (and the inventory strip) behind a backdrop, never under them.
+// Every screen of the game scene as it is drawn, at 1920 x 1080 (interface at 100 % and 150 %)
+// and at 1280 x 720 (150 %): no control or panel is drawn over another; each menu or panel shown
+// during a run lies over the HUD (and the inventory strip) behind a backdrop, never under them;
+// before a run and after it neither shows.
 #include <gtest/gtest.h>
 
 #include "game/screen_fixture.h"
@@ -108,13 +109,25 @@ TEST_P(ScreenLayers, EveryScreenKeepsItsControlsApartAndCoversTheHud) {
   mage()->cards_plus = 6;
   EndWave();
   Check("shop", Behind::Shop);
-  // The next purchase passes the vampire's mark: a transcendence's panel.
+  // The next purchase passes the vampire's mark and, with the dealer's, brings two
+  // transcendences' panels.
   mage()->life_steal = 0.4f;
   Press(FirstCard());
   Frames(1);
   ASSERT_TRUE(Transcendence::OnScreen);
   Check("transcendence", Behind::Covered);
-  // A purchase may bring more than one; each panel closes on its own.
+  // The purchase brings two: the second one's panel hides the first one's words.
+  std::vector<Transcendence*> panels = scene().FindObjectsOfType<Transcendence>();
+  ASSERT_EQ(panels.size(), 2u);
+  const Vec2 size{static_cast<float>(screen_width), static_cast<float>(screen_height)};
+  EXPECT_LT(ShowingThrough(scene(), size, panels.front()->gameObject()), 0.06f);
+  // Once the newer one is closed the older one shows whole.
+  Key("enter");
+  Frames(2);
+  panels = scene().FindObjectsOfType<Transcendence>();
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_GT(ShowingThrough(scene(), size, panels.front()->gameObject()), 0.99f);
+  // Each panel closes on its own.
   for (int i = 0; i < 10 && Transcendence::OnScreen; ++i) {
     Key("enter");
     Frames(2);
@@ -140,6 +153,7 @@ TEST_P(ScreenLayers, EveryScreenKeepsItsControlsApartAndCoversTheHud) {
 
 INSTANTIATE_TEST_SUITE_P(Displays, ScreenLayers,
                          ::testing::Values(Display{1920, 1080, 0, "1920x1080"},
+                                           Display{1920, 1080, 2, "1920x1080_150"},
                                            Display{1280, 720, 2, "1280x720_150"}),
                          [](const auto& display) { return std::string(display.param.name); });
 
