@@ -99,6 +99,11 @@ TEST_P(ScreenLayers, EveryScreenKeepsItsControlsApartAndCoversTheHud) {
   Check("options", Behind::Hidden);
   Press(Part("TabAccess"));
   Check("options_access", Behind::Hidden);
+  Press(Part("Controls"));
+  Frames(10);
+  Check("controls", Behind::Hidden);
+  Key("escape");  // back to the options
+  Frames(10);
   Key("escape");
   ASSERT_TRUE(Ui("StartScreen")->activeSelf());
 
