@@ -99,7 +99,8 @@ void BuildLocalBoard(SceneContext& ctx, GameObject* panel) {
 
   // The web board's columns: a quarter, a half and a quarter of the row.
   const float w = kLocal.w;
-  const Rect rank_box{10, 0, 0.25f * w, kRowHeight}, name_box{0.25f * w + 10, 0, 0.5f * w, kRowHeight},
+  const Rect rank_box{10, 0, 0.25f * w, kRowHeight},
+      name_box{0.25f * w + 10, 0, 0.5f * w, kRowHeight},
       wave_box{0.75f * w, 0, 0.25f * w, kRowHeight};
   GameObject* heads = ui::CreateRect(s, local, "Heads", {0, kHeadsTop, w, kRowHeight});
   const std::pair<const char*, std::pair<const char*, const char*>> head_cells[] = {
@@ -117,8 +118,8 @@ void BuildLocalBoard(SceneContext& ctx, GameObject* panel) {
   auto* scores = local->AddComponent<LocalScores>();
   for (int i = 0; i < kLocalRows; ++i) {
     const float y = kHeadsTop + kRowStep * static_cast<float>(i + 1);
-    ui::Image* plate = ui::CreatePanel(s, local, "Row " + std::to_string(i + 1),
-                                       {0, y, w, kRowHeight}, kRowColor);
+    ui::Image* plate =
+        ui::CreatePanel(s, local, "Row " + std::to_string(i + 1), {0, y, w, kRowHeight}, kRowColor);
     plate->raycastTarget = false;
     GameObject* row = plate->gameObject();
     ui::Text* rank = Column(s, row, "Rank", rank_box, ui::TextAnchor::MiddleCenter, 30);

@@ -33,14 +33,14 @@ void Balance(SceneContext& ctx, GameObject* panel) {
   Scene& s = ctx.scene;
   // At the frame's top right, clear of the title in every language.
   constexpr Vec2 kSize{300, 64};
-  ui::Image* box = ui::CreatePanel(s, panel, "SoulOrbs", {0, 0, kSize.x, kSize.y},
-                                   {1, 1, 1, 0.94f}, "ui_panel");
+  ui::Image* box =
+      ui::CreatePanel(s, panel, "SoulOrbs", {0, 0, kSize.x, kSize.y}, {1, 1, 1, 0.94f}, "ui_panel");
   box->raycastTarget = false;
   auto* rt = box->GetComponent<ui::RectTransform>();
   rt->Anchor({0.5f, 0}, {850 - 24 - kSize.x, 36 + 18}, kSize);
   rt->pivot = {0, 0};
-  ui::Image* icon = ui::CreatePanel(s, box->gameObject(), "Icon", {12, 8, 48, 48},
-                                    Color::White(), "icon_soul");
+  ui::Image* icon =
+      ui::CreatePanel(s, box->gameObject(), "Icon", {12, 8, 48, 48}, Color::White(), "icon_soul");
   icon->raycastTarget = false;
   ui::Text* count = Label(s, box->gameObject(), "Count", "0", 34, {68, 0, kSize.x - 80, kSize.y});
   count->bold = true;

@@ -138,7 +138,8 @@ class HiddenUnderNewerPanel : public ComponentT<HiddenUnderNewerPanel> {
       const GameObject* g = sibling->gameObject();
       if (sibling == &transform()) {
         after = true;
-      } else if (after && g->activeSelf() && !g->isDestroying() && g->GetComponent<Transcendence>()) {
+      } else if (after && g->activeSelf() && !g->isDestroying() &&
+                 g->GetComponent<Transcendence>()) {
         covered = true;
       }
     }

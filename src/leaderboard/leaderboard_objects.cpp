@@ -156,8 +156,7 @@ LeaderboardPanel BuildLeaderboardPanel(Scene& s, GameObject* parent,
   scroll->content = list->GetComponent<ui::RectTransform>();
   HeadRow(s, list, left);
 
-  GameObject* notice =
-      ui::CreateRect(s, panel, "NotSetUp", {left, list_top + 160, column, 240});
+  GameObject* notice = ui::CreateRect(s, panel, "NotSetUp", {left, list_top + 160, column, 240});
   Localized(s, notice, "Message", "Leaderboard", setup.notSetUpEntry, left > 0 ? 40 : 48,
             {0, 0, column, 90})
       ->outline = true;

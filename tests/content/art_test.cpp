@@ -188,7 +188,7 @@ TEST(SpriteBank, NamesAndKeyPropertiesStay) {
   const Case cases[] = {
       {"background", 1920, 1080, {0.5f, 0.5f}, false, false},
       {"mage_body", 120, 140, {0.5f, 0.5f}, false, false},
-      {"staff_3", 176, 64, {0.17f, 0.5f}, false, false},  // held at its foot
+      {"staff_3", 176, 64, {0.17f, 0.5f}, false, false},           // held at its foot
       {"hat_2", 96, 96, {0.5f, 0.85f - 7.0f / 96}, false, false},  // down on the head
       {"boss_1", 220, 220, {0.5f, 0.5f}, false, false},
       {"shot_normal", 64, 64, {0.5f, 0.5f}, true, false},

@@ -96,7 +96,6 @@ TEST_P(StartWithEveryDevice, PressesTheStartControl) {
 INSTANTIATE_TEST_SUITE_P(Devices, StartWithEveryDevice, ::testing::ValuesIn(kDevices),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-
 // Where a row of a sprite's picture is drawn, in world units up from the object's position.
 float RowHeight(const SpriteRenderer& r, const SpriteImage& img, int row) {
   return (img.pivot.y - (static_cast<float>(row) + 0.5f) / static_cast<float>(img.height)) *
@@ -123,8 +122,8 @@ TEST_F(SampleScene, EveryHatSitsOnTheHead) {
   auto* body = Find("Player/Body")->GetComponent<SpriteRenderer>();
   const SpriteImage* body_img = bank.Get(body->sprite);
   ASSERT_TRUE(body_img);
-  const float head_top = body->transform().position().y +
-                         RowHeight(*body, *body_img, EdgeRow(*body_img, true));
+  const float head_top =
+      body->transform().position().y + RowHeight(*body, *body_img, EdgeRow(*body_img, true));
   for (int i = 0; i < p->hats->Length(); ++i) {
     Core::Management::SaveManager::SetValue(UnlockKey((*p->hats)[i]->item_id), true);
     p->SelectHatWithIndex(i);

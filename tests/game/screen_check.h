@@ -185,9 +185,9 @@ inline std::vector<std::string> Overlapping(const Scene& scene, Vec2 screen) {
     const GameObject* g = e.graphic->gameObject();
     if (seen.count(g) || in_control(g)) continue;
     const ui::Selectable* widget = g->GetComponent<ui::Selectable>();
-    const bool control = widget && widget->IsActive() &&
-                         (widget->IsInteractable() ||
-                          widget->navigation.mode != ui::Navigation::Mode::None);
+    const bool control =
+        widget && widget->IsActive() &&
+        (widget->IsInteractable() || widget->navigation.mode != ui::Navigation::Mode::None);
     bool holds = false;
     for (const Transform* child : g->transform().children())
       if (child->gameObject()->activeSelf()) holds = true;

@@ -33,7 +33,7 @@ class ScreenLayers : public ScreenTest, public ::testing::WithParamInterface<Dis
   enum class Behind {
     Play,     // both shown: play is under way
     Covered,  // both under the screen's backdrop
-    Shop,     // the HUD under the shop's backdrop, the owned items over it (they tell of themselves)
+    Shop,     // the HUD under the shop's backdrop, the owned items over it
     Hidden,   // neither: no run, or the run is over
   };
 

@@ -2,14 +2,13 @@
 #include "platform/localization/localization.h"
 
 #include <gtest/gtest.h>
-
-#include <cctype>
-#include <string>
-#include <utility>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "platform/localization/localized_string.h"
 #include "platform/log/log.h"
