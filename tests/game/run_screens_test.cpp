@@ -86,6 +86,32 @@ TEST_F(RunScreens, StartScreenEveryControlByDirectionsAndTheSelectionInSpanish) 
   Picture("selection_es");
 }
 
+TEST_F(RunScreens, StartScreenArrowsGoToWhatLiesStraightAboveOrBelow) {
+  Load();
+  struct Step {
+    const char* from;
+    const char* key;
+    const char* to;
+  };
+  const Step steps[] = {
+      {"Play", "downArrow", "encyclopedia"},  {"encyclopedia", "upArrow", "Play"},
+      {"HowToPlay", "downArrow", "options"},  {"options", "upArrow", "HowToPlay"},
+      {"upgrades", "upArrow", "HowToPlay"},   {"DailyRun", "downArrow", "leaderboard"},
+      {"history", "upArrow", "DailyRun"},     {"leaderboard", "rightArrow", "history"},
+      {"HowToPlay", "rightArrow", "Play"},    {"StaffSelection/Previous", "downArrow", "HowToPlay"},
+      {"HatSelection/Next", "downArrow", "DailyRun"}, {"Play", "upArrow", "StaffSelection/Next"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.from) + " " + step.key);
+    ui::EventSystem::current()->SetSelectedGameObject(Ui(std::string("StartScreen/") + step.from));
+    Frames(1);
+    Key(step.key);
+    GameObject* want = Ui(std::string("StartScreen/") + step.to);
+    ASSERT_TRUE(want);
+    EXPECT_EQ(Selected(), want) << (Selected() ? Selected()->name : "nothing");
+  }
+}
+
 TEST_F(RunScreens, TheShopWithAGamepadAlone) {
   Load();
   UsePad();
