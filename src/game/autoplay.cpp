@@ -250,8 +250,7 @@ void Autoplay::GameOver(Scene& s, std::vector<DeviceEvent>& out) {
     case 1:
       out.push_back(DeviceEvent::Text(kName));
       break;
-    case 2:  // Enter ends the editing and moves to the confirm button
-    case 3:  // Enter confirms
+    case 2:  // Enter ends the editing and saves the name
       Tap("enter", out);
       wait_ = 2;
       break;

@@ -3,8 +3,9 @@
 // and the restart that loads the scene afresh.
 //
 // When it opens the name field takes the selection and starts editing, so a keyboard player
-// types, presses Enter (the confirm button takes the selection) and Enter again; a gamepad
-// player confirms with the south button; mouse and touch press the controls.
+// types and presses Enter, which saves the name; a gamepad player confirms with the south
+// button; mouse and touch press the controls. Leaving the field otherwise (arrows of a pad, a
+// click elsewhere) hands the selection to the confirm button.
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "game/stats_panel.h"
@@ -81,6 +82,14 @@ void BuildGameOverScreen(SceneContext& ctx) {
         if (ui::EventSystem* events = ui::EventSystem::current())
           if (GameObject* c = confirm_object.get(); c && c->activeInHierarchy())
             events->SetSelectedGameObject(c);
+      },
+      field);
+  // The Enter that ends the typing saves the name: nobody types a name to leave it unsaved.
+  Ref<ui::Button> confirm_button = confirm;
+  field->onSubmit.AddCallback(
+      [confirm_button](std::string) {
+        ui::BaseEventData e;
+        if (ui::Button* c = confirm_button.get()) c->OnSubmit(e);
       },
       field);
   auto* focus = name_screen->AddComponent<SelectOnShow>();

@@ -285,7 +285,6 @@ TEST_F(RunScreens, GameOverBoardInEveryLanguage) {
   InLanguages("game_over_name");
   Frame([] { Devices::AddText("Wanderer"); });
   Key("enter");
-  Key("enter");
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   InLanguages("game_over_board");
 }
