@@ -17,6 +17,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/press_guard.h"
 #include "platform/ui/text.h"
 #include "progression/highscores_manager.h"
 #include "progression/steam_leaderboard_viewer.h"
@@ -56,6 +57,8 @@ void BuildGameOverScreen(SceneContext& ctx) {
   GameObject* screen = ctx.game_over_screen =
       ScreenRoot(s, ctx.main_canvas, "GameOver", {0.03f, 0, 0.02f, 0.72f});
   HideHudBehind(ctx, screen);
+  // The mage dies mid-jump or mid-shot: those presses neither save nor restart.
+  screen->AddComponent<ui::PressGuard>();
   ui::Text* title = Label(s, screen, "Title", "", 96, {0, 60, 1920, 120});
   Localize(title, "UI", "game_over");
   title->font = "serif-bold";

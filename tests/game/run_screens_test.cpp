@@ -134,6 +134,7 @@ TEST_F(RunScreens, TheShopWithAGamepadAlone) {
   Pad(GamepadButton::DpadRight);
   auto* picked = Selected()->GetComponent<ItemScript>();
   ASSERT_TRUE(picked);
+  Settle(Selected());
   Pad(GamepadButton::South);
   Frames(1);
   EXPECT_FALSE(ShopManager::OnScreen);
@@ -222,6 +223,7 @@ TEST_F(RunScreens, GameOverWithAGamepadAloneAndWithTheMouseAlone) {
   // No keys: the name stays empty, down reaches the confirm button, south confirms.
   Pad(GamepadButton::DpadDown);
   EXPECT_EQ(Selected()->name, "Confirm");
+  Settle(Selected());
   Pad(GamepadButton::South);
   Frames(1);
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
@@ -235,11 +237,26 @@ TEST_F(RunScreens, GameOverWithAGamepadAloneAndWithTheMouseAlone) {
   Frame([] { Devices::DisconnectGamepad(1); });
   Press(Ui("StartScreen/Play"));
   Die();
+  Settle(Ui("GameOver/NameScreen/Confirm"));
   Click(Ui("GameOver/NameScreen/Confirm"));
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   Click(Ui("GameOver/Scoreboard/Board/Restart"));
   Frames(2);
   EXPECT_EQ(waves().wave_number, 0);
+}
+
+TEST_F(RunScreens, TheSouthButtonOfTheLastJumpNeitherSavesTheNameNorRestarts) {
+  Load();
+  UsePad();
+  Pad(GamepadButton::South);
+  Die();
+  Pad(GamepadButton::South);  // the mage died mid-jump
+  EXPECT_TRUE(Ui("GameOver/NameScreen")->activeSelf());
+  EXPECT_FALSE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+  Settle(Selected());
+  Pad(GamepadButton::South);
+  Frames(1);
+  EXPECT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
 }
 
 TEST_F(RunScreens, ATouchScreenAlone) {
@@ -264,6 +281,7 @@ TEST_F(RunScreens, ATouchScreenAlone) {
   tap(Ui("GameOver/NameScreen/NameField"));
   EXPECT_TRUE(ui::TextInput::active());
   Frame([] { Devices::AddText("Zoë"); });
+  Settle(Ui("GameOver/NameScreen/Confirm"));
   tap(Ui("GameOver/NameScreen/Confirm"));
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   EXPECT_EQ(Ui("GameOver/Scoreboard/Board/Row 1")->GetComponent<ui::Text>()->text, "1. Zoë......1");
