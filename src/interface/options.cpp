@@ -227,7 +227,9 @@ void Options::GetResolution() {
 }
 
 void Options::ToggleFullScreen() {
+  // The player's mode from now on, also for the scene's next loads.
   fullscreen_shown_unchosen_ = false;
+  screen.session_fullscreen.reset();
   if (screen.fullscreen && screen.set_fullscreen) screen.set_fullscreen(!screen.fullscreen());
   SaveOptions();
 }

@@ -305,6 +305,12 @@ TEST_F(OptionsTest, TheControlsShowTheWindowAsItIsAndTheCommandLineIsNoChoice) {
   options->full_screen->SetIsOnWithoutNotify(false);
   options->ToggleFullScreen();
   EXPECT_FALSE(SaveManager::GetValue("fullscreen", true));
+  options->full_screen->SetIsOnWithoutNotify(true);
+  options->ToggleFullScreen();
+  // The next run's load keeps what the player chose, not the command line's mode.
+  options->LoadOptions();
+  EXPECT_TRUE(video->fullscreen());
+  EXPECT_TRUE(options->full_screen->isOn);
 }
 
 TEST_F(OptionsTest, WithoutACommandLineModeTheStoredOneIsAppliedAndShown) {
