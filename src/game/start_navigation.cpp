@@ -91,8 +91,8 @@ void StartNavigation::Relink() {
   }
   if (hat_buy) {
     hat_buy->navigation.mode = ui::Navigation::Mode::Explicit;
-    Core::GameExtensions::SetNavigation(hat_buy, At(arrows, 2), Nearest(hat_buy, middle),
-                                        staff_buy, nullptr);
+    Core::GameExtensions::SetNavigation(hat_buy, At(arrows, 2), Nearest(hat_buy, middle), staff_buy,
+                                        nullptr);
   }
   Row(middle, top, bottom);
   Row(bottom, middle, {});

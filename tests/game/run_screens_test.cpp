@@ -94,12 +94,18 @@ TEST_F(RunScreens, StartScreenArrowsGoToWhatLiesStraightAboveOrBelow) {
     const char* to;
   };
   const Step steps[] = {
-      {"Play", "downArrow", "encyclopedia"},  {"encyclopedia", "upArrow", "Play"},
-      {"HowToPlay", "downArrow", "options"},  {"options", "upArrow", "HowToPlay"},
-      {"upgrades", "upArrow", "HowToPlay"},   {"DailyRun", "downArrow", "leaderboard"},
-      {"history", "upArrow", "DailyRun"},     {"leaderboard", "rightArrow", "history"},
-      {"HowToPlay", "rightArrow", "Play"},    {"StaffSelection/Previous", "downArrow", "HowToPlay"},
-      {"HatSelection/Next", "downArrow", "DailyRun"}, {"Play", "upArrow", "StaffSelection/Next"},
+      {"Play", "downArrow", "encyclopedia"},
+      {"encyclopedia", "upArrow", "Play"},
+      {"HowToPlay", "downArrow", "options"},
+      {"options", "upArrow", "HowToPlay"},
+      {"upgrades", "upArrow", "HowToPlay"},
+      {"DailyRun", "downArrow", "leaderboard"},
+      {"history", "upArrow", "DailyRun"},
+      {"leaderboard", "rightArrow", "history"},
+      {"HowToPlay", "rightArrow", "Play"},
+      {"StaffSelection/Previous", "downArrow", "HowToPlay"},
+      {"HatSelection/Next", "downArrow", "DailyRun"},
+      {"Play", "upArrow", "StaffSelection/Next"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.from) + " " + step.key);
