@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -213,7 +214,18 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   Video video;
   VideoSettings vs;
   vs.headless = o.headless;
-  vs.fullscreen = o.fullscreen.value_or(false);
+  // The window opens as the options will have it at the scene's start, so it is never switched
+  // then: the stored size, and the stored mode unless the command line asks for one. (Headless
+  // draws at the reference size.)
+  if (!o.headless) {
+    using Core::Management::SaveManager;
+    const int stored = SaveManager::GetValue("screen_resolution", 0);
+    if (stored >= 0 && stored < Core::Options::kResolutionCount) {
+      vs.width = Core::Options::kResolutions[static_cast<size_t>(stored)][0];
+      vs.height = Core::Options::kResolutions[static_cast<size_t>(stored)][1];
+    }
+    vs.fullscreen = o.fullscreen.value_or(SaveManager::GetValue("fullscreen", true));
+  }
   vs.screenshot_file = o.screenshot;
   vs.screenshot_at_frame = o.at_frame;
   vs.screenshot_dir = o.screenshot_dir;
@@ -239,7 +251,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   Core::Options::screen = {
       [&video](int index, bool fullscreen) { return video.SetResolutionIndex(index, fullscreen); },
       [&video] { return video.fullscreen(); },
-      [&video](bool fullscreen) { video.SetFullscreen(fullscreen); }};
+      [&video](bool fullscreen) { video.SetFullscreen(fullscreen); },
+      [&video] { return std::array<int, 2>{video.width(), video.height()}; },
+      player ? std::optional<bool>(false) : o.fullscreen};
   video.AddOverlay([&engine](Painter& p) {
     if (engine.scene()) DrawCanvases(*engine.scene(), p);
   });

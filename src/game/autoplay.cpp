@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/press_guard.h"
 #include "platform/ui/rect_transform.h"
 
 namespace sw::game {
@@ -221,6 +222,8 @@ void Autoplay::Shop(Scene& s, std::vector<DeviceEvent>& out) {
     wait_ = kSettle;
     return;
   }
+  // A click is a control of play: the shop takes it only once its guard is over.
+  if (!ui::PressGuard::Settled(best)) return;
   Click(best, out);
   settle_shop_ = true;
 }
@@ -235,6 +238,7 @@ void Autoplay::Panel(Scene& s, std::vector<DeviceEvent>& out) {
       wait_ = kSettle;
       return;
     }
+    if (!ui::PressGuard::Settled(button->gameObject())) return;
     Click(button->gameObject(), out);
     settle_panel_ = true;
     return;
@@ -250,8 +254,7 @@ void Autoplay::GameOver(Scene& s, std::vector<DeviceEvent>& out) {
     case 1:
       out.push_back(DeviceEvent::Text(kName));
       break;
-    case 2:  // Enter ends the editing and moves to the confirm button
-    case 3:  // Enter confirms
+    case 2:  // Enter ends the editing and saves the name
       Tap("enter", out);
       wait_ = 2;
       break;
@@ -259,13 +262,14 @@ void Autoplay::GameOver(Scene& s, std::vector<DeviceEvent>& out) {
       GameObject* board = s.Find("Canvas/GameOver/Scoreboard/Board");
       GameObject* not_loaded = s.Find("Canvas/GameOver/CouldNotLoad");
       const bool listed = Shown(board) || Shown(not_loaded);
-      if (listed && settings_.again)
-        Click(s.Find(std::string(Shown(board) ? "Canvas/GameOver/Scoreboard/Board"
-                                              : "Canvas/GameOver/CouldNotLoad") +
-                     "/Restart"),
-              out);
-      else
+      if (listed && settings_.again) {
+        GameObject* restart = s.Find(std::string(Shown(board) ? "Canvas/GameOver/Scoreboard/Board"
+                                                              : "Canvas/GameOver/CouldNotLoad") +
+                                     "/Restart");
+        if (ui::PressGuard::Settled(restart)) Click(restart, out);
+      } else {
         done_ = listed;
+      }
       return;
     }
   }

@@ -3,8 +3,9 @@
 // and the restart that loads the scene afresh.
 //
 // When it opens the name field takes the selection and starts editing, so a keyboard player
-// types, presses Enter (the confirm button takes the selection) and Enter again; a gamepad
-// player confirms with the south button; mouse and touch press the controls.
+// types and presses Enter, which saves the name; a gamepad player confirms with the south
+// button; mouse and touch press the controls. Leaving the field otherwise (arrows of a pad, a
+// click elsewhere) hands the selection to the confirm button.
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "game/stats_panel.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/press_guard.h"
 #include "platform/ui/text.h"
 #include "progression/highscores_manager.h"
 #include "progression/steam_leaderboard_viewer.h"
@@ -55,6 +57,8 @@ void BuildGameOverScreen(SceneContext& ctx) {
   GameObject* screen = ctx.game_over_screen =
       ScreenRoot(s, ctx.main_canvas, "GameOver", {0.03f, 0, 0.02f, 0.72f});
   HideHudBehind(ctx, screen);
+  // The mage dies mid-jump or mid-shot: those presses neither save nor restart.
+  screen->AddComponent<ui::PressGuard>();
   ui::Text* title = Label(s, screen, "Title", "", 96, {0, 60, 1920, 120});
   Localize(title, "UI", "game_over");
   title->font = "serif-bold";
@@ -81,6 +85,14 @@ void BuildGameOverScreen(SceneContext& ctx) {
         if (ui::EventSystem* events = ui::EventSystem::current())
           if (GameObject* c = confirm_object.get(); c && c->activeInHierarchy())
             events->SetSelectedGameObject(c);
+      },
+      field);
+  // The Enter that ends the typing saves the name: nobody types a name to leave it unsaved.
+  Ref<ui::Button> confirm_button = confirm;
+  field->onSubmit.AddCallback(
+      [confirm_button](std::string) {
+        ui::BaseEventData e;
+        if (ui::Button* c = confirm_button.get()) c->OnSubmit(e);
       },
       field);
   auto* focus = name_screen->AddComponent<SelectOnShow>();

@@ -8,6 +8,7 @@
 #include "platform/devices/devices.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
+#include "platform/ui/press_guard.h"
 
 namespace sw {
 
@@ -41,6 +42,7 @@ void InputManager::ResetClassState() {
   is_gamepad_ = false;
   is_jumping_ = false;
   auto_attack_held_ = false;
+  ui::PressGuard::IsPlayControl = nullptr;
 }
 
 std::string InputManager::DefaultAssetPath() {
@@ -108,7 +110,20 @@ bool InputManager::ApplyBindings() {
   return true;
 }
 
+bool InputManager::PlaysWith(std::string_view control) const {
+  if (!_input) return false;
+  for (const InputBinding& b : _input->bindings())
+    if (!b.isComposite && b.path == control && b.action != "Pause" && b.action != "Back")
+      return true;
+  return false;
+}
+
 void InputManager::OnEnable() {
+  // Panels that come up during play hold back the presses of these controls for a moment.
+  ui::PressGuard::IsPlayControl = [self = Ref<InputManager>(this)](std::string_view control) {
+    const InputManager* m = self.get();
+    return m ? std::optional<bool>(m->PlaysWith(control)) : std::nullopt;
+  };
   if (!_input || handlers_added_) return;
   MainActions main = _input->Main();
   main.Back()->performed.Add(this, &InputManager::OnBackPerformed);

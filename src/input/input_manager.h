@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "input/binding_table.h"
 #include "input/inputs.h"
@@ -69,6 +70,9 @@ class InputManager : public ComponentT<InputManager> {
   /// Rebuilds the action set from bindings() so a change applies at once; false (and the
   /// previous set kept) when the result does not build.
   bool ApplyBindings();
+  /// Whether a control path ("<Keyboard>/space") is bound to an action of play (any but Pause
+  /// and Back).
+  bool PlaysWith(std::string_view control) const;
 
   void Awake() override;
   void OnEnable() override;

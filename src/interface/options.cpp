@@ -17,6 +17,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "save/save_manager.h"
 
@@ -56,6 +57,7 @@ void Options::Awake() {
 
 void Options::OnEnable() {
   Window::OnEnable();
+  ShowScreen();
   if (sw::ui::EventSystem* events = sw::ui::EventSystem::current()) {
     events->SetSelectedGameObject(nullptr);
     if (sw::ui::Slider* s = sfx_volume.get()) events->SetSelectedGameObject(s->gameObject());
@@ -68,8 +70,39 @@ void Options::OnEnable() {
   }
 }
 
+void Options::ShowScreen() {
+  if (sw::ui::Toggle* t = full_screen.get(); t && screen.fullscreen) {
+    const bool full = screen.fullscreen();
+    t->SetIsOnWithoutNotify(full);
+    fullscreen_shown_unchosen_ = full != fullscreen_choice_;
+  }
+  sw::ui::Dropdown* d = resolution_dropdown.get();
+  if (!d || !screen.size) return;
+  const std::array<int, 2> now = screen.size();
+  size_caption_.clear();
+  for (int i = 0; i < kResolutionCount; ++i) {
+    if (kResolutions[static_cast<size_t>(i)] != now) continue;
+    d->SetValueWithoutNotify(i);
+    resolution_shown_unchosen_ = i != resolution_choice_;
+    return;
+  }
+  // A size the table has not (a window sized by hand, a screen of another size) shows as it is.
+  d->SetValueWithoutNotify(resolution_choice_);
+  resolution_shown_unchosen_ = false;
+  size_caption_ = std::to_string(now[0]) + " × " + std::to_string(now[1]);
+  ShowSizeCaption();
+}
+
+void Options::ShowSizeCaption() {
+  sw::ui::Dropdown* d = resolution_dropdown.get();
+  sw::ui::Text* caption = d ? d->captionText.get() : nullptr;
+  if (caption && !size_caption_.empty() && !d->IsExpanded()) caption->text = size_caption_;
+}
+
 void Options::Update() {
   ChangeVolume();
+  // The drop-down writes its own caption as it wakes or relabels.
+  ShowSizeCaption();
 }
 
 void Options::LoadOptions() {
@@ -95,10 +128,15 @@ void Options::LoadOptions() {
   // LoadResolution. Only the table's sizes are ever applied; any other stored index is garbage.
   int resolution = SaveManager::GetValue("screen_resolution", 0);
   if (!InRange(resolution, kResolutionCount)) resolution = 0;
+  resolution_choice_ = resolution;
+  fullscreen_choice_ = SaveManager::GetValue("fullscreen", true);
+  resolution_shown_unchosen_ = fullscreen_shown_unchosen_ = false;
   if (sw::ui::Dropdown* d = resolution_dropdown.get()) d->SetValueWithoutNotify(resolution);
-  const bool full = SaveManager::GetValue("fullscreen", true);
+  // The command line's mode holds for its session; the stored one waits for the next.
+  const bool full = screen.session_fullscreen.value_or(fullscreen_choice_);
   if (sw::ui::Toggle* t = full_screen.get()) t->SetIsOnWithoutNotify(full);
   ApplyResolution();
+  ShowScreen();
 
   // LoadCursor.
   int cursor = SaveManager::GetValue("mouse_color", 0);
@@ -182,11 +220,16 @@ void Options::GetLanguage(int value) {
 }
 
 void Options::GetResolution() {
+  resolution_shown_unchosen_ = false;  // the player's choice now
+  size_caption_.clear();
   ApplyResolution();
   SaveOptions();
 }
 
 void Options::ToggleFullScreen() {
+  // The player's mode from now on, also for the scene's next loads.
+  fullscreen_shown_unchosen_ = false;
+  screen.session_fullscreen.reset();
   if (screen.fullscreen && screen.set_fullscreen) screen.set_fullscreen(!screen.fullscreen());
   SaveOptions();
 }
@@ -206,9 +249,15 @@ void Options::SaveOptions() {
   SaveManager::SetValue("language", sw::Localization::SelectedIndex());
   if (sw::ui::Slider* s = sfx_volume.get()) SaveManager::SetValue("sfx_volume", s->value());
   if (sw::ui::Slider* s = music_volume.get()) SaveManager::SetValue("music_volume", s->value());
-  if (sw::ui::Dropdown* d = resolution_dropdown.get())
-    SaveManager::SetValue("screen_resolution", d->value());
-  if (sw::ui::Toggle* t = full_screen.get()) SaveManager::SetValue("fullscreen", t->isOn);
+  // A control showing the window as the player did not choose it keeps the stored choice.
+  if (sw::ui::Dropdown* d = resolution_dropdown.get()) {
+    if (!resolution_shown_unchosen_) resolution_choice_ = d->value();
+    SaveManager::SetValue("screen_resolution", resolution_choice_);
+  }
+  if (sw::ui::Toggle* t = full_screen.get()) {
+    if (!fullscreen_shown_unchosen_) fullscreen_choice_ = t->isOn;
+    SaveManager::SetValue("fullscreen", fullscreen_choice_);
+  }
   if (sw::ui::Dropdown* d = cursor_dropdown.get()) SaveManager::SetValue("mouse_color", d->value());
   if (sw::ui::Toggle* t = particles.get()) SaveManager::SetValue("particles_enabled", t->isOn);
   // The accessibility settings, each as its control shows it (or as it stands, without one).

@@ -3,7 +3,10 @@
 // colour, particles, and the comfort and accessibility settings). Its settings live in the save
 // store and are applied when the screen is created with the game scene; it then hides itself
 // and is shown on demand.
+#include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "interface/window.h"
 #include "platform/audio/audio_source.h"
@@ -52,15 +55,23 @@ class Options : public sw::ComponentT<Options, Window> {
   /// How the options reach the screen: set by the program that opens the window; unset
   /// (headless, tests) the screen settings are stored but change nothing.
   struct Screen {
-    /// Applies entry `index` of the resolution table with full screen or not; false for an
-    /// index outside the table.
+    /// Applies entry `index` of the resolution table with full screen or not (nothing when the
+    /// window is so already); false for an index outside the table.
     std::function<bool(int index, bool fullscreen)> set_resolution;
     std::function<bool()> fullscreen;
     std::function<void(bool fullscreen)> set_fullscreen;
+    /// The window's size in pixels as it is now (in full screen, the screen's).
+    std::function<std::array<int, 2>()> size;
+    /// Full screen or not for this session alone (the command line's --fullscreen and
+    /// --windowed): the stored setting is then neither applied nor overwritten, until the
+    /// player changes it.
+    std::optional<bool> session_fullscreen;
   };
   static inline Screen screen;
   /// Entries of the resolution table (1920 x 1080, 1600 x 900, 1366 x 768, 1280 x 720).
   static constexpr int kResolutionCount = 4;
+  static constexpr std::array<std::array<int, 2>, kResolutionCount> kResolutions = {
+      {{1920, 1080}, {1600, 900}, {1366, 768}, {1280, 720}}};
 
   sw::Ref<sw::ui::Button> close_tab;
   sw::Ref<sw::ui::Button> give_up;
@@ -120,8 +131,20 @@ class Options : public sw::ComponentT<Options, Window> {
 
  private:
   void ApplyResolution();
+  /// Sets the full-screen toggle and the resolution drop-down to the window as it is.
+  void ShowScreen();
+  /// Puts the window's own size on the drop-down when the table has not that size.
+  void ShowSizeCaption();
   void ApplyCursor();
   void LoadAccessibility();
+
+  // The player's stored choices, for while the controls show the window as something else (the
+  // command line's mode, a size the desktop allowed): saving then keeps the choice.
+  bool fullscreen_choice_ = true;
+  int resolution_choice_ = 0;
+  bool fullscreen_shown_unchosen_ = false;
+  bool resolution_shown_unchosen_ = false;
+  std::string size_caption_;
 };
 
 }  // namespace Core

@@ -144,6 +144,10 @@ void ItemScript::CloseShop() {
     if (AudioSource* source = wm->audio_source.get()) source->PlayOneShot(wm->buy_card_audio, 0.5f);
     wm->StartWave();
   }
+  // A card hidden with the panel never runs its frame again to notice: the cards and the reroll
+  // card go now, with the panel.
+  if (Scene* s = scene())
+    for (GameObject* card : s->FindGameObjectsWithTag("ShopCard")) s->Destroy(card);
   if (GameObject* panel = shop_panel.get()) panel->SetActive(false);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/horizontal_or_vertical_layout_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/press_guard.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -151,6 +152,8 @@ GameObject* BuildTranscendenceTemplate(Scene& s) {
   GameObject* panel = s.CreateTemplate("TranscendencePanel");
   panel->AddComponent<ui::RectTransform>()->Stretch();
   AddImage(panel, "", {0, 0, 0, 0.88f}, true);  // also keeps the pointer off the game below
+  // The press that bought the card, or a jump just after, does not continue.
+  panel->AddComponent<ui::PressGuard>();
   auto* t = panel->AddComponent<Transcendence>();
   panel->AddComponent<ui::CanvasGroup>();
   panel->AddComponent<HiddenUnderNewerPanel>();
@@ -230,6 +233,8 @@ ShopInterface BuildShopInterface(Scene& s, GameObject* canvas) {
   frame->AddComponent<ui::RectTransform>()->Anchor({0.5f, 0}, {0, kFrame.y}, {kFrame.w, kFrame.h});
   frame->GetComponent<ui::RectTransform>()->pivot = {0.5f, 0};
   AddImage(frame, "", kPanel, false);
+  // It opens on the frame the last enemy falls: a jump or a shot of the fight buys nothing.
+  panel->AddComponent<ui::PressGuard>();
   auto* grid = panel->AddComponent<ShopCardGrid>();
   grid->cellSize = kCardSize;
   grid->spacing = {22, 24};

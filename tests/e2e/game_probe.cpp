@@ -7,11 +7,14 @@
 // --state: rewritten whenever what it shows changes: one line of name=value pairs (frame, the
 //   start screen shown, the wave, paused, the time scale, the mage's x, the selected widget,
 //   the gamepad active, the options shown, the pause panel shown, the mage's y, the controls
-//   window shown).
+//   window shown, the shop open).
 // --commands: read as it grows, one command a line:
 //   attach                    plug in a virtual pad with the standard layout
 //   button NAME 1|0           press or release a pad button by SDL's name (a, b, start, dpdown)
 //   axis NAME VALUE           set a pad axis by SDL's name (leftx, righty) to -1..1
+//   endwave [KEY]             end the wave under way, as the death of its last enemy would; with
+//                             a key ("space"), in the frame that key goes down, before the
+//                             menus read that frame's presses
 #include <SDL.h>
 
 #include <cstdio>
@@ -22,11 +25,14 @@
 #include <vector>
 
 #include "game/app.h"
+#include "gameplay/enemy_stats.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
+#include "items/shop_manager.h"
 #include "platform/core/time.h"
+#include "platform/devices/devices.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/event_system.h"
@@ -39,6 +45,8 @@ struct Probe {
   std::string last_state;
   long frame = 0;
   SDL_Joystick* pad = nullptr;
+  bool ending_wave = false;
+  std::string end_on_key;
 
   static bool Shown(sw::GameObject* canvas, const char* path) {
     sw::Transform* t = canvas ? canvas->transform().Find(path) : nullptr;
@@ -62,7 +70,8 @@ struct Probe {
          << " pad=" << sw::InputManager::IsGamepad()
          << " options=" << Shown(canvas, "OptionsScreen")
          << " pause=" << Shown(canvas, "PauseScreen/Panel") << " y=" << y
-         << " controls=" << Shown(canvas, "ControlsScreen");
+         << " controls=" << Shown(canvas, "ControlsScreen")
+         << " shop=" << sw::ShopManager::OnScreen;
     if (line.str() == last_state) return;
     last_state = line.str();
     const std::string tmp = state_file + ".tmp";
@@ -91,7 +100,10 @@ struct Probe {
     std::string verb, name;
     double value = 0;
     in >> verb >> name >> value;
-    if (verb == "attach") {
+    if (verb == "endwave") {
+      ending_wave = true;
+      end_on_key = name;
+    } else if (verb == "attach") {
       Attach();
     } else if (verb == "button" && pad) {
       SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
@@ -103,6 +115,25 @@ struct Probe {
     } else if (!verb.empty()) {
       std::fprintf(stderr, "probe: unknown command: %s\n", command.c_str());
     }
+  }
+
+  // Until the shop opens: no budget left, and every enemy dies.
+  void EndWave(sw::Scene* s) {
+    if (!ending_wave || !s) return;
+    if (sw::ShopManager::OnScreen) {
+      ending_wave = false;
+      end_on_key.clear();
+      return;
+    }
+    if (!end_on_key.empty()) {
+      if (!sw::Devices::GetKeyDown(end_on_key)) return;
+      end_on_key.clear();
+    }
+    sw::WaveManager* waves = sw::gameplay::Live(sw::WaveManager::Instance);
+    if (waves) waves->wave_points = 0;
+    for (sw::GameObject* enemy : s->FindGameObjectsWithTag("Enemy"))
+      if (auto* e = enemy->GetComponent<sw::EnemyStats>()) e->RemoveHP(e->hp + 1);
+    if (waves) waves->CheckWaveEnd();
   }
 
   void ReadCommands() {
@@ -148,6 +179,9 @@ int main(int argc, char** argv) {
       probe.ReadCommands();
       if (!probe.state_file.empty()) probe.WriteState(engine.scene());
     });
+    // Between the poll and the frame's play and menus: a wave ended here ends in the frame of
+    // the press, as a last enemy's death can.
+    engine.AddHook(sw::Engine::Phase::Input, [&probe, &engine] { probe.EndWave(engine.scene()); });
   };
   // The pad goes with SDL when the game shuts it down.
   return sw::game::RunApp(static_cast<int>(args.size()) - 1, args.data(), hooks);

@@ -17,7 +17,7 @@ win=$(wait_window "$tmp/out")
 pad attach
 check "the start control holds the focus" wait_state start=1 wave=0 sel=Play
 tap dpdown
-check "the d-pad leaves it, and the pad is the active device" wait_state sel=options pad=1
+check "the d-pad leaves it, and the pad is the active device" wait_state sel=encyclopedia pad=1
 tap dpup
 check "and comes back to it" wait_state sel=Play
 tap a

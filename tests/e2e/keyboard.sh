@@ -12,7 +12,7 @@ win=$(wait_window "$tmp/out")
 
 check "the start control holds the focus" wait_state start=1 wave=0 sel=Play
 press Down
-check "down leaves it" wait_state sel=options
+check "down leaves it, for what lies below" wait_state sel=encyclopedia
 press Up
 check "up comes back to it" wait_state sel=Play
 press Return

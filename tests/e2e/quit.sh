@@ -14,10 +14,11 @@ for how in SIGTERM close; do
   game=$!
   win=$(wait_window "$tmp/out")
   [ -n "$win" ] || { echo "FAIL $how: no window appeared"; cat "$tmp/out"; exit 1; }
-  # Down to the options, open them, the sound effects three steps down, Escape closes them
-  # (which stores the settings).
+  # Down and left to the options, open them, the sound effects three steps down, Escape closes
+  # them (which stores the settings).
   sleep 0.3
   press Down
+  press Left
   press Return
   sleep 0.3
   press Left

@@ -34,7 +34,8 @@ rises() {
 start_game
 check "the start control holds the focus" wait_state start=1 wave=0 sel=Play
 press Down
-check "down reaches the options button" wait_state sel=options
+press Left
+check "down and left reach the options button" wait_state sel=options
 press Return
 check "enter opens the options" wait_state options=1 sel=sfx_volume
 press Up

@@ -70,12 +70,11 @@ press q
 for key in Escape Right Return Up Return Left Return; do tap $key; done
 check "giving up ends the run at the game-over screen" wait_for 10 logged 'Game Over'
 
-# The name field starts in editing: type, Enter takes the confirm button, Enter saves. Enter
-# again only while nothing is saved: a press lost to a slow frame must not fail the test, and
-# once saved, Enter would press the board's restart.
+# The name field starts in editing: type, Enter saves. Enter again only while nothing is saved:
+# a press lost to a slow frame must not fail the test, and once saved, Enter would press the
+# board's restart.
 sleep 0.5
 xdotool type --delay 80 mage
-tap Return
 for _ in 1 2 3; do
   tap Return
   wait_for 4 saved_as mage && break

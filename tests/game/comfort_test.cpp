@@ -415,8 +415,7 @@ TEST_F(ComfortSmallScreen, EveryScreenFitsAtEveryScale) {
     Frames(3);
     ExpectFits("game over " + at);
     if (scale == 2) Picture("game_over_150_1280x720");
-    Key("enter");  // the name as it is, then the board beside the run's figures
-    Key("enter");
+    Key("enter");  // the name as it is, and the board beside the run's figures
     ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
     ExpectFits("game over board " + at);
   }

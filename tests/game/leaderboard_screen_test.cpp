@@ -29,7 +29,7 @@ class LeaderboardScreen : public ScreenTest {
   /// Down to the row of screen buttons, right to the leaderboard's, Enter.
   void OpenWithKeys() {
     Key("downArrow");
-    for (int i = 0; i < 2; ++i) Key("rightArrow");
+    Key("rightArrow");
     ASSERT_EQ(Selected()->name, "leaderboard");
     Key("enter");
     ASSERT_TRUE(Panel()->activeSelf());

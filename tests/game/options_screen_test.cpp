@@ -149,7 +149,8 @@ TEST_F(OptionsScreen, EscapeAndTheEastButtonResumeThePausedRun) {
 TEST_F(OptionsScreen, AGamepadAloneSetsAndChoosesAndBackClosesAListFirst) {
   Load();
   Frame([] { Devices::ConnectGamepad(1); });
-  Pad(GamepadButton::DpadDown);  // from the start control to the options button
+  Pad(GamepadButton::DpadDown);  // from the start control to the encyclopedia below it
+  Pad(GamepadButton::DpadLeft);  // and over to the options button
   ASSERT_EQ(Selected()->name, "options");
   Pad(GamepadButton::South);
   ASSERT_TRUE(Window()->activeSelf());

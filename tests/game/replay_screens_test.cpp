@@ -34,6 +34,7 @@ TEST_F(ReplayScreens, WatchThisRunAsksForTheRecordingExceptInAReplay) {
   mage()->KillSelf();
   Frames(2);
   ASSERT_TRUE(Ui("GameOver")->activeSelf());
+  Settle(Ui("GameOver/WatchRun"));
   struct Case {
     bool replaying;
     bool asked;

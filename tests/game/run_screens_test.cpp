@@ -88,6 +88,38 @@ TEST_F(RunScreens, StartScreenEveryControlByDirectionsAndTheSelectionInSpanish) 
   Picture("selection_es");
 }
 
+TEST_F(RunScreens, StartScreenArrowsGoToWhatLiesStraightAboveOrBelow) {
+  Load();
+  struct Step {
+    const char* from;
+    const char* key;
+    const char* to;
+  };
+  const Step steps[] = {
+      {"Play", "downArrow", "encyclopedia"},
+      {"encyclopedia", "upArrow", "Play"},
+      {"HowToPlay", "downArrow", "options"},
+      {"options", "upArrow", "HowToPlay"},
+      {"upgrades", "upArrow", "HowToPlay"},
+      {"DailyRun", "downArrow", "leaderboard"},
+      {"history", "upArrow", "DailyRun"},
+      {"leaderboard", "rightArrow", "history"},
+      {"HowToPlay", "rightArrow", "Play"},
+      {"StaffSelection/Previous", "downArrow", "HowToPlay"},
+      {"HatSelection/Next", "downArrow", "DailyRun"},
+      {"Play", "upArrow", "StaffSelection/Next"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.from) + " " + step.key);
+    ui::EventSystem::current()->SetSelectedGameObject(Ui(std::string("StartScreen/") + step.from));
+    Frames(1);
+    Key(step.key);
+    GameObject* want = Ui(std::string("StartScreen/") + step.to);
+    ASSERT_TRUE(want);
+    EXPECT_EQ(Selected(), want) << (Selected() ? Selected()->name : "nothing");
+  }
+}
+
 TEST_F(RunScreens, TheShopWithAGamepadAlone) {
   Load();
   UsePad();
@@ -110,6 +142,7 @@ TEST_F(RunScreens, TheShopWithAGamepadAlone) {
   Pad(GamepadButton::DpadRight);
   auto* picked = Selected()->GetComponent<ItemScript>();
   ASSERT_TRUE(picked);
+  Settle(Selected());
   Pad(GamepadButton::South);
   Frames(1);
   EXPECT_FALSE(ShopManager::OnScreen);
@@ -218,6 +251,7 @@ TEST_F(RunScreens, GameOverWithAGamepadAloneAndWithTheMouseAlone) {
   // No keys: the name stays empty, down reaches the confirm button, south confirms.
   Pad(GamepadButton::DpadDown);
   EXPECT_EQ(Selected()->name, "Confirm");
+  Settle(Selected());
   Pad(GamepadButton::South);
   Frames(1);
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
@@ -231,11 +265,26 @@ TEST_F(RunScreens, GameOverWithAGamepadAloneAndWithTheMouseAlone) {
   Frame([] { Devices::DisconnectGamepad(1); });
   Press(Ui("StartScreen/Play"));
   Die();
+  Settle(Ui("GameOver/NameScreen/Confirm"));
   Click(Ui("GameOver/NameScreen/Confirm"));
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   Click(Ui("GameOver/Scoreboard/Board/Restart"));
   Frames(2);
   EXPECT_EQ(waves().wave_number, 0);
+}
+
+TEST_F(RunScreens, TheSouthButtonOfTheLastJumpNeitherSavesTheNameNorRestarts) {
+  Load();
+  UsePad();
+  Pad(GamepadButton::South);
+  Die();
+  Pad(GamepadButton::South);  // the mage died mid-jump
+  EXPECT_TRUE(Ui("GameOver/NameScreen")->activeSelf());
+  EXPECT_FALSE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+  Settle(Selected());
+  Pad(GamepadButton::South);
+  Frames(1);
+  EXPECT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
 }
 
 TEST_F(RunScreens, ATouchScreenAlone) {
@@ -260,6 +309,7 @@ TEST_F(RunScreens, ATouchScreenAlone) {
   tap(Ui("GameOver/NameScreen/NameField"));
   EXPECT_TRUE(ui::TextInput::active());
   Frame([] { Devices::AddText("Zoë"); });
+  Settle(Ui("GameOver/NameScreen/Confirm"));
   tap(Ui("GameOver/NameScreen/Confirm"));
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   EXPECT_EQ(Ui("GameOver/Scoreboard/Board/Row 1")->GetComponent<ui::Text>()->text, "1. Zoë......1");
@@ -280,7 +330,6 @@ TEST_F(RunScreens, GameOverBoardInEveryLanguage) {
   Die();
   InLanguages("game_over_name");
   Frame([] { Devices::AddText("Wanderer"); });
-  Key("enter");
   Key("enter");
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   InLanguages("game_over_board");

@@ -30,6 +30,7 @@
 #include "platform/physics/layers.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/press_guard.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/scoreboard_manager.h"
 #include "save/save_manager.h"
@@ -123,6 +124,11 @@ class SceneTest : public ::testing::Test {
   void Key(const char* key) {
     Frame([key] { Devices::SetKey(key, true); });
     Frame([key] { Devices::SetKey(key, false); });
+  }
+  /// Runs frames until a press of any control reaches `g` (the guard of its panel is over).
+  void Settle(GameObject* g) {
+    for (int i = 0; i < 120 && !ui::PressGuard::Settled(g); ++i) Frames(1);
+    ASSERT_TRUE(ui::PressGuard::Settled(g));
   }
   /// The centre of an interface object in screen pixels.
   Vec2 ScreenCentre(GameObject* g) {

@@ -112,10 +112,8 @@ TEST_F(Screens, GameOverTakesANamePutsItOnTheBoardAndRestarts) {
   EXPECT_EQ(Text("Canvas/GameOver/Wave")->text, "5");
   EXPECT_EQ(waves().music_source->volume, 0);
   EXPECT_EQ(Heard("GameOverSfx"), 1);
-  // The name field is being edited: type, Enter moves to confirm, Enter confirms.
+  // The name field is being edited: type, and one Enter saves the name.
   Frame([] { Devices::AddText("BOT"); });
-  Key("enter");
-  EXPECT_EQ(Selected(), Find("Canvas/GameOver/NameScreen/Confirm"));
   Key("enter");
   ASSERT_TRUE(Find("Canvas/GameOver/Scoreboard/Board"));
   EXPECT_FALSE(Find("Canvas/GameOver/NameScreen"));

@@ -94,7 +94,6 @@ TEST_F(StatsScreens, TheGameOverScreenShowsTheRunsStatisticsAndChartsInEveryLang
   InLanguages("game_over_stats");
   // The figures stay beside the board once the name is in.
   Key("enter");
-  Key("enter");
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   EXPECT_TRUE(Ui("GameOver/RunFigures")->activeInHierarchy());
   ExpectTextsFit("game over board with statistics");

@@ -116,6 +116,7 @@ TEST_F(ShopTest, AGamepadReachesTheInventoryFromTheShop) {
   EXPECT_FALSE(popup->activeSelf());
 
   // Once the shop is closed, the stick never lands on the strip.
+  Settle(cards.front()->gameObject());
   Pad(GamepadButton::South);
   EXPECT_FALSE(ShopManager::OnScreen);
   EXPECT_FALSE(owned->GetComponent<ui::Selectable>()->enabled());

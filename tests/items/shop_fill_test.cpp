@@ -187,6 +187,10 @@ TEST_F(ShopTest, CardsVanishWhenTheShopCloses) {
   EXPECT_FALSE(ShopManager::OnScreen);
   EXPECT_FALSE(ui_.shop_panel->activeSelf());
   EXPECT_FALSE(wave->shop_audio->activeSelf());
+  // Hidden with the panel is not gone: no card or reroll card stays in the scene.
+  int left = 0;
+  for (const auto& g : engine->scene()->objects()) left += g->CompareTag("ShopCard");
+  EXPECT_EQ(left, 0);
   // The next filling removes the old cards and reroll card through their tag.
   OpenShop();
   Frames(1);

@@ -40,6 +40,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/press_guard.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widget_factory.h"
 #include "progression/progresison_manager.h"
@@ -175,6 +176,11 @@ class ShopTest : public ::testing::Test {
     Frame([b] { Devices::SetGamepadButton(b, false); });
   }
 
+  /// Runs frames until a press of any control reaches `g` (the guard of its panel is over).
+  void Settle(GameObject* g) {
+    for (int i = 0; i < 120 && !ui::PressGuard::Settled(g); ++i) Frames(1);
+    ASSERT_TRUE(ui::PressGuard::Settled(g));
+  }
   /// The live cards of the panel, in creation order.
   std::vector<ItemScript*> Cards() const {
     std::vector<ItemScript*> out;

@@ -40,12 +40,103 @@ TEST_F(ShopTest, ACardIsBoughtWithEveryInput) {
     picked.clear();
     auto cards = OpenShop();
     ui::ApplyLayouts(*engine->scene(), Devices::screenSize());
+    Settle(cards.front()->gameObject());
     const int id = cards[static_cast<size_t>(c.card)]->item_->item_id;
     c.press(Centre(cards[static_cast<size_t>(c.card)]->gameObject()));
     EXPECT_EQ(picked, std::vector<int>{id}) << c.name;
     EXPECT_FALSE(ShopManager::OnScreen) << c.name;
     Devices::Reset();
   }
+}
+
+// The shop opens in the frame the last enemy falls, while the player may be jumping or firing.
+TEST_F(ShopTest, APressOfTheFightBuysAndRerollsNothing) {
+  Load();
+  Devices::ConnectGamepad(1);
+  progression->soul_orbs = 10;
+  // Opens the shop between this frame's poll and its interface, as the wave's end does.
+  auto open_during = [this](std::function<void()> change) {
+    const int hook = engine->AddHook(Engine::Phase::Input, [this] {
+      if (!ShopManager::OnScreen) shop->StartShop();
+    });
+    Frame(std::move(change));
+    engine->RemoveHook(hook);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> at_open;  // in the poll of the frame that opens the shop
+    std::function<void()> after;    // a press soon after, and what ends it
+  };
+  const Case cases[] = {
+      {"space pressed as the shop opens, held a second", [] { Devices::SetKey("space", true); },
+       [this] {
+         Frames(60);
+         Frame([] { Devices::SetKey("space", false); });
+       }},
+      {"space pressed again at 0.1 s", [] {},
+       [this] {
+         Frames(5);
+         Key("space");
+       }},
+      {"the south button at 0.2 s", [] {},
+       [this] {
+         Frames(11);
+         Pad(GamepadButton::South);
+       }},
+      {"a click on the card at 0.2 s", [] {},
+       [this] {
+         Frames(11);
+         Vec2 at = Centre(Cards().front()->gameObject());
+         Frame([at] { Devices::MoveMouse(at); });
+         Frame([] { Devices::SetMouseButton(MouseButton::Left, true); });
+         Frame([] { Devices::SetMouseButton(MouseButton::Left, false); });
+       }},
+  };
+  for (bool on_reroll : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on_reroll ? " on the reroll card" : ""));
+      fillings.clear();
+      open_during(c.at_open);
+      ASSERT_TRUE(ShopManager::OnScreen);
+      ui::ApplyLayouts(*engine->scene(), Devices::screenSize());
+      if (on_reroll) events->SetSelectedGameObject(Reroll()->gameObject());
+      c.after();
+      EXPECT_TRUE(picked.empty());
+      EXPECT_EQ(fillings.size(), 1u);
+      EXPECT_EQ(progression->soul_orbs, 10);
+      EXPECT_TRUE(ShopManager::OnScreen);
+      // Put away for the next case, as if another wave had been fought.
+      ShopManager::OnScreen = false;
+      ui_.shop_panel->SetActive(false);
+      Frames(1);
+    }
+  }
+  open_during([] {});
+  // Once the shop has been up a moment, the same press buys.
+  Settle(Cards().front()->gameObject());
+  events->SetSelectedGameObject(Cards().front()->gameObject());
+  Key("space");
+  EXPECT_EQ(picked.size(), 1u);
+  EXPECT_FALSE(ShopManager::OnScreen);
+}
+
+TEST_F(ShopTest, TheSouthButtonThatBuysATranscendenceDoesNotAlsoContinueIt) {
+  Load();
+  Devices::ConnectGamepad(1);
+  stats->life_steal = 0.4f;  // the next purchase passes the vampire's mark
+  auto cards = OpenShop();
+  Settle(cards.front()->gameObject());
+  Pad(GamepadButton::South);
+  ASSERT_EQ(Panels().size(), 1u);
+  Frames(5);
+  Pad(GamepadButton::South);  // still jumping
+  EXPECT_EQ(Panels().size(), 1u);
+  EXPECT_TRUE(Transcendence::OnScreen);
+  Settle(Panels().front()->button->gameObject());
+  Pad(GamepadButton::South);
+  Frames(1);
+  EXPECT_TRUE(Panels().empty());
+  EXPECT_FALSE(Transcendence::OnScreen);
 }
 
 TEST_F(ShopTest, TheShopWorksWithAGamepadAlone) {
@@ -64,6 +155,7 @@ TEST_F(ShopTest, TheShopWorksWithAGamepadAlone) {
   Pad(GamepadButton::DpadDown);
   EXPECT_EQ(events->currentSelectedGameObject(), cards[5]->gameObject());
   Pad(GamepadButton::DpadRight);
+  Settle(cards.front()->gameObject());
   RerollCard* reroll = Reroll();
   EXPECT_EQ(events->currentSelectedGameObject(), reroll->gameObject());
   Pad(GamepadButton::South);

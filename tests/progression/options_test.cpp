@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "effects/particle_activator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/button.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "progression_fixture.h"
 
@@ -21,6 +24,9 @@ namespace {
 struct FakeScreen {
   bool full = false;
   int resolution = -1;
+  /// The window's size; by default that of the resolution applied last.
+  std::array<int, 2> size{0, 0};
+  int switches = 0;
   bool fullscreen() const { return full; }
   void SetFullscreen(bool f) { full = f; }
 };
@@ -33,6 +39,8 @@ class OptionsTest : public ProgressionTest {
     Core::Options::screen.set_resolution = [](int index, bool full) {
       screen_.resolution = index;
       screen_.full = full;
+      screen_.size = Core::Options::kResolutions[static_cast<size_t>(index)];
+      ++screen_.switches;
       return true;
     };
     Core::Options::screen.fullscreen = [] { return screen_.full; };
@@ -78,6 +86,9 @@ class OptionsTest : public ProgressionTest {
     options->music_source = Source(s, "Music source");
     auto* res = Widget<ui::Dropdown>(s, "Resolution", g);
     res->AddOptions({"1920 x 1080", "1600 x 900", "1366 x 768", "1280 x 720"});
+    GameObject* caption = s.CreateObject("Caption", res->gameObject());
+    caption->AddComponent<ui::RectTransform>();
+    res->captionText = caption->AddComponent<ui::Text>();
     options->resolution_dropdown = res;
     options->language_dropdown = Widget<ui::Dropdown>(s, "Language", g);
     auto* cursor = Widget<ui::Dropdown>(s, "Cursor", g);
@@ -255,6 +266,65 @@ TEST_F(OptionsTest, FullScreenFlipsTheScreenWhileTheToggleIsWhatIsStored) {
   options->GetResolution();
   EXPECT_FALSE(video->fullscreen());
   EXPECT_EQ(SaveManager::GetValue("screen_resolution", -1), 3);
+}
+
+// Started with --windowed over a store that says full screen, in a window the desktop made
+// 1280 x 720: the options show that window, and the store keeps the player's choice.
+TEST_F(OptionsTest, TheControlsShowTheWindowAsItIsAndTheCommandLineIsNoChoice) {
+  SaveManager::SetValue("fullscreen", true);
+  SaveManager::SetValue("screen_resolution", 0);
+  FakeScreen* video = Screen();
+  video->resolution = 3;
+  video->size = {1280, 720};
+  Core::Options::screen.set_resolution = [](int, bool full) {  // already so: nothing changes
+    screen_.full = full;
+    return true;
+  };
+  Core::Options::screen.size = [] { return screen_.size; };
+  Core::Options::screen.session_fullscreen = false;
+  Start();
+  EXPECT_FALSE(video->fullscreen());
+  EXPECT_FALSE(options->full_screen->isOn);
+  EXPECT_EQ(options->resolution_dropdown->value(), 3);
+  EXPECT_EQ(changes_run, 0);
+  // Saving for another reason keeps the stored mode and size.
+  options->sfx_volume->SetValueWithoutNotify(0.5f);
+  options->SaveOptions();
+  EXPECT_TRUE(SaveManager::GetValue("fullscreen", false));
+  EXPECT_EQ(SaveManager::GetValue("screen_resolution", -1), 0);
+  // A window sized by hand shows its own size, on showing the screen.
+  video->size = {1700, 900};
+  Show();
+  EXPECT_EQ(options->resolution_dropdown->value(), 0);
+  EXPECT_EQ(options->resolution_dropdown->captionText->text, "1700 × 900");
+  // The player's own changes are stored.
+  options->full_screen->SetIsOnWithoutNotify(true);  // the click, whose listener flips the screen
+  options->ToggleFullScreen();
+  EXPECT_TRUE(video->fullscreen());
+  EXPECT_TRUE(SaveManager::GetValue("fullscreen", false));
+  options->full_screen->SetIsOnWithoutNotify(false);
+  options->ToggleFullScreen();
+  EXPECT_FALSE(SaveManager::GetValue("fullscreen", true));
+  options->full_screen->SetIsOnWithoutNotify(true);
+  options->ToggleFullScreen();
+  // The next run's load keeps what the player chose, not the command line's mode.
+  options->LoadOptions();
+  EXPECT_TRUE(video->fullscreen());
+  EXPECT_TRUE(options->full_screen->isOn);
+}
+
+TEST_F(OptionsTest, WithoutACommandLineModeTheStoredOneIsAppliedAndShown) {
+  SaveManager::SetValue("fullscreen", false);
+  SaveManager::SetValue("screen_resolution", 1);
+  FakeScreen* video = Screen();
+  video->SetFullscreen(true);
+  Core::Options::screen.size = [] { return screen_.size; };
+  Start();
+  EXPECT_FALSE(video->fullscreen());
+  EXPECT_EQ(video->resolution, 1);
+  EXPECT_FALSE(options->full_screen->isOn);
+  EXPECT_EQ(options->resolution_dropdown->value(), 1);
+  EXPECT_EQ(video->switches, 1);
 }
 
 TEST_F(OptionsTest, ParticlesSwitchedOffHideOnlyEffectsMadeAfterwards) {

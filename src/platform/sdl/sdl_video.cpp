@@ -56,6 +56,8 @@ struct Video::Impl {
   bool shot_written = false;
   long dir_failures = 0;
   bool fullscreen = false;
+  // The size last asked for, before any fitting to the desktop.
+  int asked_width = 0, asked_height = 0;
   int out_w = 0, out_h = 0;
 
   void UpdateOutputSize() {
@@ -195,6 +197,8 @@ bool Video::Open(const VideoSettings& s) {
   m.settings = s;
   m.settings.width = std::max(s.width, 16);
   m.settings.height = std::max(s.height, 16);
+  m.asked_width = m.settings.width;
+  m.asked_height = m.settings.height;
   m.frames = 0;
   m.shot_taken = false;
   m.shot_written = false;
@@ -342,6 +346,11 @@ void Video::SetResolution(int w, int h) {
   if (!m.window || w < 16 || h < 16) return;
   m.settings.width = w;
   m.settings.height = h;
+  m.asked_width = w;
+  m.asked_height = h;
+  // Each switch costs the player a moment (and start-up time): worth a line in the log.
+  Log::Info(std::string("Video: ") + (m.fullscreen ? "full screen " : "window ") +
+            std::to_string(w) + " x " + std::to_string(h));
   if (m.fullscreen) {
     SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, 0, nullptr}, got;
     int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
@@ -357,6 +366,15 @@ void Video::SetResolution(int w, int h) {
 
 bool Video::SetResolutionIndex(int index, bool full) {
   if (index < 0 || index >= static_cast<int>(kResolutions.size())) return false;
+  Impl& m = *impl_;
+  const auto& size = kResolutions[static_cast<size_t>(index)];
+  // Asked for the mode the window is in (the options ask at start for the one it opened in): a
+  // switch would only cost time. A window sized by hand since is given its size again.
+  if (m.window && full == m.fullscreen && size[0] == m.asked_width && size[1] == m.asked_height) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m.window, &w, &h);
+    if (full || (w == m.settings.width && h == m.settings.height)) return true;
+  }
   impl_->fullscreen = full;
   if (impl_->window && !full) SDL_SetWindowFullscreen(impl_->window, 0);
   SetResolution(kResolutions[static_cast<size_t>(index)][0],
@@ -371,6 +389,8 @@ void Video::SetFullscreen(bool full) {
   if (full)
     SetResolution(m.settings.width, m.settings.height);
   else {
+    Log::Info("Video: window " + std::to_string(m.settings.width) + " x " +
+              std::to_string(m.settings.height));
     SDL_SetWindowFullscreen(m.window, 0);
     SDL_SetWindowSize(m.window, m.settings.width, m.settings.height);
   }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/graphic_list.h"
+#include "platform/ui/press_guard.h"
 #include "platform/ui/selectable.h"
 
 namespace sw::ui {
@@ -15,6 +17,7 @@ namespace {
 
 struct PointerFrame {
   bool present = false;
+  bool touch = false;
   Vec2 position;
   Vec2 delta;
   ButtonState buttons[static_cast<int>(MouseButton::Count)];
@@ -27,6 +30,7 @@ PointerFrame ReadPointer() {
   if (!fingers.empty()) {
     const Finger& f = fingers.front();
     p.present = true;
+    p.touch = true;
     p.position = f.position;
     p.delta = f.delta;
     p.buttons[0] = {!f.ended, f.began, f.ended};
@@ -49,6 +53,10 @@ bool PadHeld(GamepadButton b) {
   ButtonState s = Devices::GamepadButtonState(b);
   return s.held || s.down;
 }
+
+constexpr const char* kMouseButtonPaths[] = {"<Mouse>/leftButton", "<Mouse>/rightButton",
+                                             "<Mouse>/middleButton"};
+static_assert(std::size(kMouseButtonPaths) == static_cast<size_t>(MouseButton::Count));
 
 }  // namespace
 
@@ -125,6 +133,10 @@ void EventSystem::ProcessPointer() {
     if (s.down) {
       GameObject* down = HandlerInParents<PointerDownHandler>(hit);
       GameObject* click = HandlerInParents<PointerClickHandler>(hit);
+      // A press a guarded panel holds back still presses and selects, but clicks nothing.
+      const bool allowed = p.touch ? PressGuard::AllowsTouch(click)
+                                   : PressGuard::Allows(click, kMouseButtonPaths[b]);
+      if (!allowed) click = nullptr;
       // Pressing outside the selection (or on nothing selectable) drops the selection.
       if (HandlerInParents<SelectHandler>(hit) != selected_.get()) SetSelectedGameObject(nullptr);
       press.press = down ? down : click;
@@ -227,7 +239,10 @@ void EventSystem::ProcessNavigation() {
     SendMove(dir);
   }
 
-  if (Devices::GetKeyDown("enter") || Devices::GetGamepadButtonDown(GamepadButton::South))
+  GameObject* selected = selected_.get();
+  if ((Devices::GetKeyDown("enter") && PressGuard::Allows(selected, "<Keyboard>/enter")) ||
+      (Devices::GetGamepadButtonDown(GamepadButton::South) &&
+       PressGuard::Allows(selected, "<Gamepad>/buttonSouth")))
     SendSubmit();
   if (Devices::GetKeyDown("escape") || Devices::GetGamepadButtonDown(GamepadButton::East))
     SendCancel();

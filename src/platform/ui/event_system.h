@@ -2,7 +2,8 @@
 // EventSystem: owns the interface selection and turns device input into interface
 // notifications: pointer enter, exit, down, up, click and drag on what the pointer hits;
 // move (arrow keys, d-pad, left stick, with a repeat delay), submit (Enter, the gamepad's south
-// button) and cancel (Escape, the east button) on the selected widget.
+// button) and cancel (Escape, the east button) on the selected widget. A press that a shown
+// PressGuard holds back (press_guard.h) submits and clicks nothing.
 #include <vector>
 
 #include "platform/core/component.h"

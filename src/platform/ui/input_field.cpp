@@ -104,6 +104,7 @@ void InputField::OnSubmit(BaseEventData&) {
   // The Enter that started editing this frame must not end it at once.
   if (focused_ && focus_frame_ != Time::frameCount()) {
     DeactivateInputField();
+    onSubmit.Invoke(text_);
   } else {
     ActivateInputField();
   }

@@ -26,6 +26,8 @@ class InputField : public ComponentT<InputField, Selectable>,
   Event<std::string> onValueChanged;
   /// Fired with the text when editing ends.
   Event<std::string> onEndEdit;
+  /// Fired with the text, after onEndEdit, when a submit (Enter, the south button) ends editing.
+  Event<std::string> onSubmit;
 
   const std::string& text() const { return text_; }
   /// Sets the text (cut to the limit) and tells onValueChanged on a change.
