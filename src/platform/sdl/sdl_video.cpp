@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_world_renderer.h"
 #include "platform/sdl/video.h"
+#include "platform/tasks/worker_pool.h"
 
 namespace sw {
 
@@ -249,8 +250,9 @@ bool Video::Open(const VideoSettings& s) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-  // The workers draw the art meanwhile; each sprite is uploaded when it is first drawn.
-  m.bank.Generate();
+  // In a window the workers draw the art meanwhile; each sprite is uploaded when it is first
+  // drawn. Headless, a picture is drawn only when a frame that is kept (a screenshot) shows it.
+  m.bank.Generate(s.headless ? nullptr : &WorkerPool::Shared());
   m.sprites.Bind(m.renderer, m.bank);
   m.text.Open(m.renderer);  // without fonts the game runs, silent of text (logged)
   m.painter = std::make_unique<SdlPainter>(m.renderer, &m.sprites, &m.text);
