@@ -36,15 +36,19 @@ void SdlPainter::Line(Vec2 a, Vec2 b, Color c, float thickness) {
 
 void SdlPainter::Sprite(std::string_view sprite, Rect r, Color tint, float angle_deg) {
   if (!sprites_ || !sprites_->bank() || tint.a <= 0) return;
-  SDL_Texture* t = sprites_->Texture(sprites_->bank()->Find(sprite));
-  if (!t) return;
+  const int id = sprites_->bank()->Find(sprite);
+  const SdlSprites::Place* place = sprites_->Get(id);
+  if (!place) return;
+  SDL_Texture* t = place->page;
+  SDL_SetTextureBlendMode(t, sprites_->bank()->Listed(id).additive ? SDL_BLENDMODE_ADD
+                                                                    : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
   SDL_SetTextureAlphaMod(t, ColorByte(tint.a));
   SDL_FRect dst{r.x, r.y, r.w, r.h};
   if (std::fabs(angle_deg) < 0.01f)
-    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, t, &place->rect, &dst);
   else
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle_deg, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, t, &place->rect, &dst, angle_deg, nullptr, SDL_FLIP_NONE);
 }
 
 void SdlPainter::Text(std::string_view utf8, Rect box, const TextStyle& style) {
