@@ -240,15 +240,31 @@ void SdlWorldRenderer::Draw(SDL_Renderer* r, const Scene* scene, const Camera& c
         }
         // Sizes are rounded to whole pixels so the cache holds few variants of one number.
         int px = std::max(4, static_cast<int>(std::lround(h * ppu)));
+        Vec2 sp = cam.WorldToScreen(pos.xy());
+        const Color c = w->color;
+        const SDL_Color col{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+        if (const SdlText::Run* run = text.Glyphs(w->text, px, w->bold, w->outline)) {
+          // A number: its glyphs join the batch, so a screenful of numbers is one call.
+          const float x = std::round(sp.x - run->w * 0.5f), y = std::round(sp.y - run->h * 0.5f);
+          for (const SdlText::Run::Piece& g : run->pieces) {
+            int pw = 0, ph = 0;
+            SDL_QueryTexture(g.page, nullptr, nullptr, &pw, &ph);
+            const float x0 = x + static_cast<float>(g.x), x1 = x0 + static_cast<float>(g.from.w);
+            const float y1 = y + static_cast<float>(g.from.h);
+            SDL_FPoint at[4] = {{x0, y}, {x1, y}, {x1, y1}, {x0, y1}};
+            Quad(r, g.page, SDL_BLENDMODE_BLEND, at, static_cast<float>(g.from.x) / pw,
+                 static_cast<float>(g.from.y) / ph, static_cast<float>(g.from.x + g.from.w) / pw,
+                 static_cast<float>(g.from.y + g.from.h) / ph, col);
+          }
+          ++stats_.drawn;
+          break;
+        }
         const SdlText::Entry* e = text.Get(w->text, px, w->bold, w->outline);
         if (!e) break;
-        Vec2 sp = cam.WorldToScreen(pos.xy());
         const float x0 = std::round(sp.x - e->w * 0.5f), y0 = std::round(sp.y - e->h * 0.5f);
         const float x1 = x0 + static_cast<float>(e->w), y1 = y0 + static_cast<float>(e->h);
         SDL_FPoint at[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        const Color c = w->color;
-        Quad(r, e->texture, SDL_BLENDMODE_BLEND, at, 0, 0, 1, 1,
-             {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)});
+        Quad(r, e->texture, SDL_BLENDMODE_BLEND, at, 0, 0, 1, 1, col);
         ++stats_.drawn;
         break;
       }
