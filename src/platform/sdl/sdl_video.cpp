@@ -311,7 +311,10 @@ void Video::Render(const Scene* scene) {
   if (!skip) m.Draw(scene);
   m.last_drawn = !skip;
   m.AfterFrame();
-  if (m.window) SDL_RenderPresent(m.renderer);
+  if (!m.window) return;
+  SDL_RenderPresent(m.renderer);
+  // The moment a player first sees the game (the start-up benchmark waits for it).
+  if (m.frames == 1) Log::Info("Video: first frame shown");
 }
 
 bool Video::SaveScreenshot(const std::string& path) {
