@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/sdl/sdl_sprites.h"
@@ -108,6 +109,45 @@ TEST_F(WorldBatch, ACrowdOfTintedSpritesIsAFewGeometryCalls) {
   EXPECT_EQ(world.stats().drawn, 400);
   EXPECT_EQ(world.stats().culled, 100);
   EXPECT_LE(world.stats().batches, sprites.pageCount());
+}
+
+TEST_F(WorldBatch, InACrowdParticlesThinOutAndEverySpriteStays) {
+  // Three cases: a light scene, and crowds over the mark, the same systems thinned each frame.
+  for (int crowd : {200, 2 * SdlWorldRenderer::kCrowdSprites + 100, 4 * SdlWorldRenderer::kCrowdSprites}) {
+    SCOPED_TRACE(crowd);
+    std::vector<ParticleSystem*> systems;
+    Load([&](Scene& s) {
+      s.CreateObject("cam")->AddComponent<Camera>();
+      for (int i = 0; i < crowd; ++i)
+        s.CreateObject("e")->AddComponent<SpriteRenderer>(content::EnemyNames()[0], 5)
+            ->gameObject()->transform().SetPosition(Vec2{-8 + (i % 80) * 0.2f, -4 + (i / 80) * 0.1f});
+      for (int i = 0; i < 40; ++i) {
+        auto* p = s.CreateObject("burst")->AddComponent<ParticleSystem>();
+        p->sprite = bank.Names()[0];
+        p->playOnAwake = false;
+        systems.push_back(p);
+      }
+    });
+    for (ParticleSystem* p : systems) p->Emit(10);
+    SdlWorldRenderer world;
+    Draw(world);  // the first frame learns how crowded the screen is
+    std::vector<int> drawn_before;
+    for (int frame = 0; frame < 2; ++frame) {
+      Draw(world);
+      EXPECT_EQ(world.stats().sprites_on_screen, crowd);
+      EXPECT_EQ(world.stats().particles + world.stats().particles_thinned, 400);
+      if (crowd <= SdlWorldRenderer::kCrowdSprites) {
+        EXPECT_EQ(world.stats().particles_thinned, 0);
+      } else {
+        // About the share of the mark in the crowd: no more, and not much less.
+        const int share = 400 * SdlWorldRenderer::kCrowdSprites / crowd;
+        EXPECT_LE(world.stats().particles, share + 10);
+        EXPECT_GE(world.stats().particles, share / 2);
+      }
+      drawn_before.push_back(world.stats().particles);
+    }
+    EXPECT_EQ(drawn_before[0], drawn_before[1]) << "the same systems each frame";
+  }
 }
 
 TEST_F(WorldBatch, TurnedAndMirroredSpritesAsTrianglesCoverWhatTheirCopiesCover) {
