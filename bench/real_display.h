@@ -2,6 +2,7 @@
 // A real display for the benchmarks that measure a window: the one set in DISPLAY, else an Xvfb
 // started here for the run (and stopped with it). Without either the benchmark says it is
 // skipped; the dummy video driver the test runner sets is put aside, as it shows nothing.
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -33,9 +34,17 @@ class RealDisplay {
       if (stat(socket.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
       const std::string display = ":" + std::to_string(n);
       const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", screen.c_str(),
-                            "-nolisten", "tcp", nullptr};
-      if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+      const char* argv[] = {"Xvfb",         display.c_str(), "-screen", "0",
+                            screen.c_str(), "-nolisten",     "tcp",     nullptr};
+      // The server's own notices (keyboard maps, fonts) are no part of the figures.
+      posix_spawn_file_actions_t quiet;
+      posix_spawn_file_actions_init(&quiet);
+      posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+      const int spawned =
+          posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, const_cast<char**>(argv), environ);
+      posix_spawn_file_actions_destroy(&quiet);
+      if (spawned != 0) {
         why = "no display is set and Xvfb is not installed";
         pid_ = 0;
         return false;

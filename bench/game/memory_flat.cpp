@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
       "memory over %d waves (%ld frames, %.0f s): resident at the start %.1f MB; peak of waves "
       "%d-%d %.1f MB, of waves %d-%d %.1f MB, ratio %.3f (target <= 1.10) %s\n",
       last, frames, seconds, start, early_from, early_to, early, late_from, late_to, late, ratio,
-      smoke ? "(smoke run)" : ratio > 0 && ratio <= 1.1 ? "ok" : "OVER");
+      smoke                       ? "(smoke run)"
+      : ratio > 0 && ratio <= 1.1 ? "ok"
+                                  : "OVER");
   return 0;
 }

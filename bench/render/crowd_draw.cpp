@@ -6,7 +6,10 @@
 // largest N whose frame p99 stays under 16.7 ms (60 fps) and gives the ratio there.
 //   bench_crowd_draw           the full measurement (make bench)
 //   bench_crowd_draw --smoke   a few frames of a small crowd (the ctest run)
+//   bench_crowd_draw --screenshots DIR   also writes the game's and the floor's frame at 1,000
+//                                        enemies of each renderer to DIR, to look at
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +66,8 @@ Crowd Build(sw::Scene& s, int n) {
     body->transform().SetPosition(
         sw::Vec2{sw::Random::Range(-8.5f, 8.5f), sw::Random::Range(-3.5f, 4.5f)});
     sw::GameObject* picture = s.CreateObject("Picture", body);
-    auto* look = picture->AddComponent<sw::SpriteRenderer>(kinds[static_cast<size_t>(i) % kinds.size()], 20);
+    auto* look =
+        picture->AddComponent<sw::SpriteRenderer>(kinds[static_cast<size_t>(i) % kinds.size()], 20);
     look->size = {0.8f, 0.8f};
     c.bodies.push_back(body);
     c.pictures.push_back(picture);
@@ -198,6 +202,15 @@ struct Measured {
   int batches = 0, floor_calls = 0;
 };
 
+std::string g_shots;  // --screenshots DIR
+
+void Shoot(SDL_Renderer* r, const std::string& name) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+    IMG_SavePNG(s, (g_shots + "/" + name + ".png").c_str());
+  if (s) SDL_FreeSurface(s);
+}
+
 Measured Measure(SDL_Renderer* r, sw::SdlSprites& sprites, sw::SdlText& text, int n, int frames) {
   sw::Time::Reset();
   sw::Engine engine;
@@ -218,6 +231,10 @@ Measured Measure(SDL_Renderer* r, sw::SdlSprites& sprites, sw::SdlText& text, in
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     world.Draw(r, engine.scene(), cam, sprites, text);
+    const bool shot = !g_shots.empty() && n == 1000 && frame == frames + 9;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if (shot) Shoot(r, std::string("game_") + info.name);
     SDL_RenderPresent(r);
     auto t1 = Clock::now();
     // The floor, from the same frame.
@@ -228,6 +245,7 @@ Measured Measure(SDL_Renderer* r, sw::SdlSprites& sprites, sw::SdlText& text, in
     for (size_t k = 0; k < f.pages.size(); ++k)
       SDL_RenderGeometry(r, f.pages[k], f.verts[k].data(), static_cast<int>(f.verts[k].size()),
                          f.indices[k].data(), static_cast<int>(f.indices[k].size()));
+    if (shot) Shoot(r, std::string("floor_") + info.name);
     SDL_RenderPresent(r);
     auto t3 = Clock::now();
     if (frame < 10) continue;  // warm: uploads, glyphs, the first present
@@ -263,9 +281,9 @@ void Run(const char* label, bool software, bool smoke, const sw::SpriteBank& ban
   sw::SdlText text;
   text.Open(r);
   const int frames = smoke ? 3 : 120;
-  std::vector<int> sizes = smoke ? std::vector<int>{50}
-                                 : std::vector<int>{250, 500, 750, 1000, 1250, 1500, 2000, 2500,
-                                                    3000, 4000};
+  std::vector<int> sizes =
+      smoke ? std::vector<int>{50}
+            : std::vector<int>{250, 500, 750, 1000, 1250, 1500, 2000, 2500, 3000, 4000};
   Measured best, at_1000;
   for (int n : sizes) {
     Measured m = Measure(r, sprites, text, n, frames);
@@ -291,8 +309,8 @@ void Run(const char* label, bool software, bool smoke, const sw::SpriteBank& ban
         "crowd draw (%s, %s): largest N at 60 fps with %d shots: %d (target >= 1000)%s; at N=%d "
         "game %.2f ms / floor %.2f ms = ratio %.2f (target <= 1.30) %s\n",
         label, info.name, kShots, best.n,
-        floor_holds ? "" : "; the floor itself does not hold 60 fps at 1000 on this machine",
-        at.n, at.game_p50, at.floor_p50, ratio, ok ? "ok" : "OVER");
+        floor_holds ? "" : "; the floor itself does not hold 60 fps at 1000 on this machine", at.n,
+        at.game_p50, at.floor_p50, ratio, ok ? "ok" : "OVER");
   } else {
     std::printf("crowd draw (%s, %s): smoke run drew %d frames\n", label, info.name, frames);
   }
@@ -306,7 +324,10 @@ void Run(const char* label, bool software, bool smoke, const sw::SpriteBank& ban
 
 int main(int argc, char** argv) {
   bool smoke = false;
-  for (int i = 1; i < argc; ++i) smoke = smoke || std::strcmp(argv[i], "--smoke") == 0;
+  for (int i = 1; i < argc; ++i) {
+    smoke = smoke || std::strcmp(argv[i], "--smoke") == 0;
+    if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) g_shots = argv[++i];
+  }
   sw::bench::RealDisplay display;
   if (!display.Open(kWidth, kHeight)) {
     std::printf("bench_crowd_draw: skipped: %s\n", display.why.c_str());

@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
-    double g = TimeToFirstFrame({SPELLWAVE_GAME_PROGRAM, "--windowed", "--frames", "1",
-                                 "--data-dir", data.string()});
+    double g = TimeToFirstFrame(
+        {SPELLWAVE_GAME_PROGRAM, "--windowed", "--frames", "1", "--data-dir", data.string()});
     double b = TimeToFirstFrame({self, "--bare"});
     if (g < 0 || b < 0) {
       std::printf("bench_window_startup: a run showed no first frame (game %.1f, bare %.1f)\n", g,
@@ -122,6 +122,9 @@ int main(int argc, char** argv) {
   std::printf(
       "window start-up (%d runs each): exec to first frame: game %.1f ms (target under 250), bare "
       "SDL window %.1f ms, ratio %.2f (target <= 2.50) %s\n",
-      runs, gm, bm, ratio, smoke ? "(smoke run)" : ok ? "ok" : "OVER");
+      runs, gm, bm, ratio,
+      smoke ? "(smoke run)"
+      : ok  ? "ok"
+            : "OVER");
   return 0;
 }

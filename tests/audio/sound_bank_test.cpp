@@ -82,7 +82,8 @@ TEST(SoundBank, AClipIsMadeOnlyWhenItsSamplesAreFirstRead) {
   EXPECT_TRUE(clip->samples() == SoundBank::Render("TestLazy"));
   EXPECT_EQ(made, 2);  // once for the clip, once for the fresh render
   EXPECT_TRUE(clip->made());
-  EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(clip->samples().size()) / AudioClip::kSampleRate);
+  EXPECT_FLOAT_EQ(clip->length(),
+                  static_cast<float>(clip->samples().size()) / AudioClip::kSampleRate);
 }
 
 TEST(SoundBank, UnknownNameGivesSilenceAndOneWarning) {

@@ -116,7 +116,8 @@ TEST(GlyphText, NumbersFromGlyphsMatchTheWholeWordAndMakeNoTextures) {
     EXPECT_EQ(run->h, e->h);
   }
   const size_t textures = text.cachedCount();
-  for (int i = 0; i < 500; ++i) ASSERT_NE(text.Glyphs(std::to_string(i * 37), 48, true, true), nullptr);
+  for (int i = 0; i < 500; ++i)
+    ASSERT_NE(text.Glyphs(std::to_string(i * 37), 48, true, true), nullptr);
   EXPECT_EQ(text.cachedCount(), textures);
   EXPECT_EQ(text.glyphPageCount(), 1);
   text.Close();

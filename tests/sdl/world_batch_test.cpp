@@ -96,13 +96,17 @@ TEST_F(WorldBatch, ACrowdOfTintedSpritesIsAFewGeometryCalls) {
     for (int i = 0; i < 400; ++i) {
       GameObject* g = s.CreateObject("e");
       g->transform().SetPosition(Vec2{-8 + (i % 40) * 0.4f, -4 + (i / 40) * 0.8f});
-      auto* r = g->AddComponent<SpriteRenderer>(enemies[static_cast<size_t>(i) % enemies.size()], 5);
+      auto* r =
+          g->AddComponent<SpriteRenderer>(enemies[static_cast<size_t>(i) % enemies.size()], 5);
       r->color = {1, 1 - (i % 3) * 0.3f, 1, 1};
     }
     // Far off: costs nothing.
     for (int i = 0; i < 100; ++i)
-      s.CreateObject("far")->AddComponent<SpriteRenderer>(enemies[0], 5)->gameObject()
-          ->transform().SetPosition(Vec2{300.0f + i, 0});
+      s.CreateObject("far")
+          ->AddComponent<SpriteRenderer>(enemies[0], 5)
+          ->gameObject()
+          ->transform()
+          .SetPosition(Vec2{300.0f + i, 0});
   });
   SdlWorldRenderer world;
   Draw(world);
@@ -113,14 +117,18 @@ TEST_F(WorldBatch, ACrowdOfTintedSpritesIsAFewGeometryCalls) {
 
 TEST_F(WorldBatch, InACrowdParticlesThinOutAndEverySpriteStays) {
   // Three cases: a light scene, and crowds over the mark, the same systems thinned each frame.
-  for (int crowd : {200, 2 * SdlWorldRenderer::kCrowdSprites + 100, 4 * SdlWorldRenderer::kCrowdSprites}) {
+  for (int crowd :
+       {200, 2 * SdlWorldRenderer::kCrowdSprites + 100, 4 * SdlWorldRenderer::kCrowdSprites}) {
     SCOPED_TRACE(crowd);
     std::vector<ParticleSystem*> systems;
     Load([&](Scene& s) {
       s.CreateObject("cam")->AddComponent<Camera>();
       for (int i = 0; i < crowd; ++i)
-        s.CreateObject("e")->AddComponent<SpriteRenderer>(content::EnemyNames()[0], 5)
-            ->gameObject()->transform().SetPosition(Vec2{-8 + (i % 80) * 0.2f, -4 + (i / 80) * 0.1f});
+        s.CreateObject("e")
+            ->AddComponent<SpriteRenderer>(content::EnemyNames()[0], 5)
+            ->gameObject()
+            ->transform()
+            .SetPosition(Vec2{-8 + (i % 80) * 0.2f, -4 + (i / 80) * 0.1f});
       for (int i = 0; i < 40; ++i) {
         auto* p = s.CreateObject("burst")->AddComponent<ParticleSystem>();
         p->sprite = bank.Names()[0];

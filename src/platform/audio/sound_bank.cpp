@@ -56,12 +56,10 @@ void Post(WorkerPool& workers, const Sound& s) {
 void SoundBank::RegisterEffect(const std::string& name, bool loop, EffectRender render,
                                float seconds) {
   if (Has(name)) return;
-  B().effects.push_back({name,
-                         loop,
-                         [render = std::move(render), loop] {
-                           return ToPcm16(render(), kEffectPeak, !loop);
-                         },
-                         [seconds] { return std::max(seconds, 0.f); }});
+  B().effects.push_back(
+      {name, loop,
+       [render = std::move(render), loop] { return ToPcm16(render(), kEffectPeak, !loop); },
+       [seconds] { return std::max(seconds, 0.f); }});
 }
 
 void SoundBank::RegisterMusic(const std::string& name, MusicCompose compose) {

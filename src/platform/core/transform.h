@@ -94,7 +94,7 @@ class Transform {
   Vec3 local_scale_{1, 1, 1};
   LocalPose step_start_{};  // the local pose before the changes of step pose_step_
   long pose_step_ = -1;
-  bool pose_snap_ = true;  // draw the current pose as it is
+  bool pose_snap_ = true;          // draw the current pose as it is
   long frame_rotation_step_ = -1;  // step count when frame logic last set the rotation
 };
 

@@ -40,8 +40,8 @@ void SdlPainter::Sprite(std::string_view sprite, Rect r, Color tint, float angle
   const SdlSprites::Place* place = sprites_->Get(id);
   if (!place) return;
   SDL_Texture* t = place->page;
-  SDL_SetTextureBlendMode(t, sprites_->bank()->Listed(id).additive ? SDL_BLENDMODE_ADD
-                                                                    : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(
+      t, sprites_->bank()->Listed(id).additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
   SDL_SetTextureAlphaMod(t, ColorByte(tint.a));
   SDL_FRect dst{r.x, r.y, r.w, r.h};

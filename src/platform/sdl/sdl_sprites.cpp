@@ -44,9 +44,8 @@ void SdlSprites::Bind(SDL_Renderer* renderer, const SpriteBank& bank) {
   // Shelves, tallest sprites first: rows of sprites of about one height waste little.
   std::vector<int> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return bank.Listed(a).height > bank.Listed(b).height;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return bank.Listed(a).height > bank.Listed(b).height; });
   int x = 0, y = 0, shelf = 0, used_h = 0;
   struct Pending {
     int id;
@@ -116,7 +115,8 @@ const SdlSprites::Place* SdlSprites::Get(int id) {
   if (slots_[i] == Slot::Refused) return nullptr;
   const SpriteImage& img = bank_->Get(id);
   Place& pl = places_[i];
-  bool ok = pl.page != nullptr && img.rgba.size() >= static_cast<size_t>(img.width) * img.height * 4;
+  bool ok =
+      pl.page != nullptr && img.rgba.size() >= static_cast<size_t>(img.width) * img.height * 4;
   if (ok) {
     const bool own = pl.rect.x == 0 && pl.rect.y == 0;
     if (own) {

@@ -31,12 +31,11 @@ bool InScene(const Component* c, const Scene* scene) {
   return g && g->scene() == scene;
 }
 
-
 }  // namespace
 
 void SdlWorldRenderer::Quad(SDL_Renderer* r, SDL_Texture* page, SDL_BlendMode blend,
-                           const SDL_FPoint (&at)[4], float u0, float v0, float u1, float v1,
-                           SDL_Color c) {
+                            const SDL_FPoint (&at)[4], float u0, float v0, float u1, float v1,
+                            SDL_Color c) {
   if (page != batch_page_ || blend != batch_blend_) {
     Flush(r);
     batch_page_ = page;
@@ -102,8 +101,8 @@ void SdlWorldRenderer::Draw(SDL_Renderer* r, const Scene* scene, const Camera& c
   };
   // In a crowd, one particle system in `thin` is drawn; which ones is fixed by their order of
   // appearance, so none blinks from frame to frame.
-  const uint64_t thin =
-      crowd > kCrowdSprites ? static_cast<uint64_t>((crowd + kCrowdSprites - 1) / kCrowdSprites)
+  const uint64_t thin = crowd > kCrowdSprites
+                            ? static_cast<uint64_t>((crowd + kCrowdSprites - 1) / kCrowdSprites)
                             : 1;
 
   for (const Item& it : items_) {
@@ -224,8 +223,8 @@ void SdlWorldRenderer::Draw(SDL_Renderer* r, const Scene* scene, const Camera& c
           }
         }
         SDL_SetRenderDrawBlendMode(r, l->additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()),
-                           indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                           static_cast<int>(indices.size()));
         ++stats_.drawn;
         break;
       }
