@@ -1,9 +1,11 @@
-// Start-up as the game does it, to the first drawn frame of the showcase arena with all the art
-// drawn (the whole sprite bank, not only what the frame shows) and every sound effect made,
-// against a bare SDL window and renderer presenting one cleared frame. The workers draw the art
-// and make the sounds; the music is made after them and is not waited for. The sound bank keeps
-// what it made, so the full start is measured once, cold. Also shown: when the first frame
-// alone was drawn, before the rest of the art was done.
+// A second figure beside bench_window_startup (which times exec to the first frame in a real
+// window): start-up as the game does it in process, its clock started once content is
+// registered, on whatever video driver is set (the dummy one under ctest), to the first drawn
+// frame of the showcase arena with all the art drawn (the whole sprite bank, not only what the
+// frame shows) and every sound effect made, against a bare SDL window and renderer presenting
+// one cleared frame. The workers draw the art and make the sounds; the music is made after them
+// and is not waited for. The sound bank keeps what it made, so the full start is measured once,
+// cold. Also shown: when the first frame alone was drawn, before the rest of the art was done.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

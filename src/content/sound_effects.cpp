@@ -261,8 +261,9 @@ const std::vector<SoundRecipe>& Recipes() {
 
 void RegisterSoundEffects() {
   for (const SoundRecipe& r : Recipes())
-    SoundBank::RegisterEffect(r.name, r.loop_seconds > 0,
-                              [&r] { return MixLayers(r.layers, r.loop_seconds); });
+    SoundBank::RegisterEffect(
+        r.name, r.loop_seconds > 0, [&r] { return MixLayers(r.layers, r.loop_seconds); },
+        MixSeconds(r.layers, r.loop_seconds));
 }
 
 }  // namespace sw::content

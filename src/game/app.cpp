@@ -276,10 +276,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   else
     InstallSdlDevices(engine);
   InputSystem::Install(engine);
-  // No sound device means silence, never a failure; music is made on a worker meanwhile.
-  OpenSdlAudio(o.headless);
+  // No sound device means silence, never a failure. With a device the workers make the sounds
+  // behind the first frames; without one nothing is made, as nothing will be heard.
+  const bool sound = OpenSdlAudio(o.headless);
   Audio::Install(engine);
-  SoundBank::GenerateAllInBackground();
+  if (sound) SoundBank::GenerateAllInBackground();
   Http::Install(engine);
 
   // Each run of the game scene begins at the wave asked for.

@@ -20,6 +20,7 @@ class AudioSourceTest : public EngineTest {
     EngineTest::SetUp();
     content::RegisterContent();
     auto b = std::make_unique<NullAudioBackend>();
+    b->RecordRequests(true);
     backend = b.get();
     Audio::UseBackend(std::move(b));
     Audio::SetBusVolume(AudioBus::Sfx, 1);
@@ -197,6 +198,27 @@ TEST_F(AudioSourceTest, NullClipsAndBadVolumesAreHarmless) {
   auto starts = Starts();
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_FLOAT_EQ(starts[0].gain, 0);
+}
+
+TEST_F(AudioSourceTest, ASilentBackendKeepsOnlyWhatIsStillSounding) {
+  // A headless run plays into a backend nobody reads: it must not grow with every sound.
+  auto quiet = std::make_unique<NullAudioBackend>();
+  NullAudioBackend* silent = quiet.get();
+  Audio::UseBackend(std::move(quiet));
+  const AudioClip* hit = SoundBank::Get("HitEnemySfx");
+  source->clip = SoundBank::Get("FootstepsSfx");
+  source->loop = true;
+  source->Play();
+  int most = 0;
+  for (int i = 0; i < 600; ++i) {
+    source->PlayOneShot(hit, 0.5f);
+    Frames(1);
+    most = std::max(most, silent->liveVoices());
+  }
+  EXPECT_TRUE(silent->requests().empty());
+  // The loop and the hits of the last clip length, no more.
+  EXPECT_LE(most, 2 + static_cast<int>(hit->length() * 60));
+  EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

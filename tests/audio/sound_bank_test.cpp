@@ -66,6 +66,26 @@ TEST(SoundBank, EachEffectIsMadeOnceWhetherAWorkerOrTheGameAsksFirst) {
   EXPECT_TRUE(clip->samples() == SoundBank::Render("TestCounted"));
 }
 
+TEST(SoundBank, AClipIsMadeOnlyWhenItsSamplesAreFirstRead) {
+  static std::atomic<int> made{0};
+  SoundBank::RegisterEffect(
+      "TestLazy", false,
+      [] {
+        ++made;
+        return Beep(330);
+      },
+      0.25f);
+  const AudioClip* clip = SoundBank::Get("TestLazy");
+  EXPECT_EQ(made, 0);
+  EXPECT_FLOAT_EQ(clip->length(), 0.25f);  // as registered, until made
+  EXPECT_FALSE(clip->made());
+  EXPECT_TRUE(clip->samples() == SoundBank::Render("TestLazy"));
+  EXPECT_EQ(made, 2);  // once for the clip, once for the fresh render
+  EXPECT_TRUE(clip->made());
+  EXPECT_FLOAT_EQ(clip->length(),
+                  static_cast<float>(clip->samples().size()) / AudioClip::kSampleRate);
+}
+
 TEST(SoundBank, UnknownNameGivesSilenceAndOneWarning) {
   std::vector<std::string> warnings;
   int sink = Log::AddSink([&](LogLevel level, std::string_view m) {

@@ -62,6 +62,21 @@ TEST(SoundBank, OneShotsStartAndEndAtRest) {
   }
 }
 
+TEST(SoundBank, EachClipIsMadeWhenFirstPlayedAndItsLengthKnownBefore) {
+  for (const std::string& name : SoundBank::Names()) {
+    const AudioClip* clip = SoundBank::Get(name);
+    ASSERT_FALSE(clip->made()) << name << " was made before anything played it";
+    const float declared = clip->length();
+    EXPECT_FALSE(clip->made()) << name << " was made to be measured";
+    const float made = static_cast<float>(SoundBank::Render(name).size()) / AudioClip::kSampleRate;
+    // A falling slide may end a voice early; a loop is its length exactly.
+    EXPECT_GE(declared, made - 1e-4f) << name;
+    if (clip->isLoop()) {
+      EXPECT_NEAR(declared, made, 1e-4f) << name;
+    }
+  }
+}
+
 TEST(SoundBank, RenderingIsDeterministic) {
   for (const std::string& name : SoundBank::Names()) {
     std::vector<int16_t> again = SoundBank::Render(name);

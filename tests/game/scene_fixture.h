@@ -64,6 +64,7 @@ class SceneTest : public ::testing::Test {
     WaveManager::Instance = nullptr;
     game::SetSampleSceneSettings({});
     auto audio = std::make_unique<NullAudioBackend>();
+    audio->RecordRequests(true);
     audio_ = audio.get();
     Audio::UseBackend(std::move(audio));
     Audio::Install(*engine);

@@ -50,6 +50,7 @@ class InterfaceTest : public DeviceSceneTest {
     Localization::Reset();
     content::RegisterContent();
     auto backend = std::make_unique<NullAudioBackend>();
+    backend->RecordRequests(true);
     audio = backend.get();
     Audio::UseBackend(std::move(backend));
     engine.RegisterScene("Menu", [this](Scene& s) {

@@ -35,6 +35,13 @@ struct Spawner : ComponentT<Spawner> {
   }
 };
 
+// Keeps its object unturned in the world after each frame, as the game's enemy pictures are.
+struct Upright : ComponentT<Upright> {
+  void LateUpdate() override {
+    if (transform().rotation() != 0) transform().SetRotation(0);
+  }
+};
+
 using RenderPose = EngineTest;
 
 TEST_F(RenderPose, DrawsBetweenTheLastTwoSteps) {
@@ -71,6 +78,32 @@ TEST_F(RenderPose, DrawsBetweenTheLastTwoSteps) {
   walker->transform().SetPosition(Vec2{50, 0});
   EXPECT_EQ(walker->transform().renderPosition(), walker->transform().position());
   EXPECT_EQ(hat->transform().renderPosition(), hat->transform().position());
+}
+
+TEST_F(RenderPose, AnUprightPictureOnATurningBodyIsDrawnUpright) {
+  Scene& s = Load();
+  GameObject* body = s.CreateObject("body");
+  auto* rb = body->AddComponent<Rigidbody2D>();
+  rb->SetGravityScale(0);
+  body->AddComponent<CircleCollider2D>();
+  GameObject* picture = body->CreateChild("picture");
+  picture->AddComponent<Upright>();
+  GameObject* child = picture->CreateChild("eye");
+  child->transform().SetLocalPosition({1, 0, 0});
+  Frames(1, 0.02f);
+  rb->SetAngularVelocity(90);  // 1.8 degrees a step
+  for (int i = 0; i < 12; ++i) {
+    Frames(1, 0.013f);  // frames with and without a step, at every fraction of one
+    SCOPED_TRACE(i);
+    EXPECT_EQ(picture->transform().rotation(), 0.0f);
+    EXPECT_EQ(picture->transform().renderRotation(), 0.0f);
+    // What hangs on the picture is drawn along its upright axis too.
+    Vec3 eye = child->transform().renderPosition() - picture->transform().renderPosition();
+    EXPECT_NEAR(eye.y, 0.0f, 1e-6);
+  }
+  ASSERT_GT(body->transform().rotation(), 10.0f);
+  // The body itself still turns smoothly between its steps.
+  EXPECT_NE(body->transform().renderRotation(), body->transform().rotation());
 }
 
 TEST_F(RenderPose, NewAndTeleportedObjectsDoNotSmear) {

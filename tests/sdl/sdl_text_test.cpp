@@ -67,5 +67,63 @@ TEST(FontFace, AnUnknownFaceDrawsInTheDefaultWithOneWarning) {
   EXPECT_NE(warnings[0].find("comic"), std::string::npos);
 }
 
+// Numbers from glyphs look as the whole word does, and a new number makes no texture.
+TEST(GlyphText, NumbersFromGlyphsMatchTheWholeWordAndMakeNoTextures) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 400, 120, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(r, nullptr);
+  SdlText text;
+  ASSERT_TRUE(text.Open(r));
+  EXPECT_EQ(text.Glyphs("Wave", 48, true, true), nullptr);  // words are rendered whole
+  auto draw = [&](const char* number, bool glyphs) {
+    SDL_SetRenderDrawColor(r, 40, 40, 200, 255);
+    SDL_RenderClear(r);
+    if (glyphs) {
+      const SdlText::Run* run = text.Glyphs(number, 48, true, true);
+      EXPECT_NE(run, nullptr);
+      if (run)
+        for (const auto& g : run->pieces) {
+          SDL_Rect to{10 + g.x, 10, g.from.w, g.from.h};
+          SDL_RenderCopy(r, g.page, &g.from, &to);
+        }
+    } else {
+      const SdlText::Entry* e = text.Get(number, 48, true, true);
+      EXPECT_NE(e, nullptr);
+      if (e) {
+        SDL_Rect to{10, 10, e->w, e->h};
+        SDL_RenderCopy(r, e->texture, nullptr, &to);
+      }
+    }
+    SDL_RenderFlush(r);
+    const auto* p = static_cast<const uint8_t*>(target->pixels);
+    return std::vector<uint8_t>(p, p + static_cast<size_t>(target->pitch) * target->h);
+  };
+  for (const char* number : {"100/100", "1234", "-75", "12.5%", "3:07"}) {
+    SCOPED_TRACE(number);
+    const auto whole = draw(number, false), glyphs = draw(number, true);
+    long inked = 0, differ = 0;
+    for (size_t i = 0; i < whole.size(); i += 4) {
+      inked += whole[i] > 100 || whole[i + 2] < 150;
+      differ += std::abs(whole[i] - glyphs[i]) > 32;
+    }
+    ASSERT_GT(inked, 500);
+    // Only where two letters' rims meet may a pixel differ.
+    EXPECT_LT(differ, inked / 50) << differ << " of " << inked;
+    const SdlText::Run* run = text.Glyphs(number, 48, true, true);
+    const SdlText::Entry* e = text.Get(number, 48, true, true);
+    ASSERT_TRUE(run && e);
+    EXPECT_EQ(run->w, e->w);
+    EXPECT_EQ(run->h, e->h);
+  }
+  const size_t textures = text.cachedCount();
+  for (int i = 0; i < 500; ++i)
+    ASSERT_NE(text.Glyphs(std::to_string(i * 37), 48, true, true), nullptr);
+  EXPECT_EQ(text.cachedCount(), textures);
+  EXPECT_EQ(text.glyphPageCount(), 1);
+  text.Close();
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
 }  // namespace
 }  // namespace sw

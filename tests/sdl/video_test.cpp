@@ -11,6 +11,7 @@
 
 #include "content/content.h"
 #include "content/showcase_scene.h"
+#include "content/sprite_names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
@@ -152,6 +153,36 @@ TEST_F(VideoTest, SkippingUnseenFramesGivesTheSameScreenshots) {
   };
   EXPECT_EQ(differing(dir / "all.png", dir / "skip.png"), 0);
   EXPECT_EQ(differing(dir / "all_later.png", dir / "skip_later.png"), 0);
+}
+
+TEST_F(VideoTest, AHeadlessRunDrawsNoArtUntilAFrameIsKept) {
+  video.Close();
+  VideoSettings vs;
+  vs.headless = true;
+  vs.draw_only_for_screenshots = true;
+  ASSERT_TRUE(video.Open(vs));
+  Load([](Scene& s) {
+    s.CreateObject("cam")->AddComponent<Camera>();
+    s.CreateObject("one")->AddComponent<SpriteRenderer>(content::EnemyNames()[2], 5);
+  });
+  video.Install(engine);
+  for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
+  const SpriteBank& bank = video.sprites();
+  auto drawn = [&] {
+    int n = 0;
+    for (int id = 0; id < bank.count(); ++id) n += bank.IsDrawn(id);
+    return n;
+  };
+  EXPECT_EQ(drawn(), 0);
+  // What logic reads of a sprite, its size, comes from the listing.
+  ASSERT_NE(bank.Listed(content::EnemyNames()[2]), nullptr);
+  EXPECT_GT(bank.Listed(content::EnemyNames()[2])->width, 0);
+  EXPECT_EQ(drawn(), 0);
+  // A screenshot draws what it shows, and only that.
+  ASSERT_TRUE(video.SaveScreenshot((dir / "kept.png").string()));
+  EXPECT_TRUE(bank.IsDrawn(bank.Find(content::EnemyNames()[2])));
+  EXPECT_LT(drawn(), 5);
+  video.Uninstall();
 }
 
 TEST_F(VideoTest, UnwritableScreenshotFailsCleanly) {

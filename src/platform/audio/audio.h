@@ -17,7 +17,7 @@ class Audio {
   static void Install(Engine& engine);
   /// Stops every voice and closes the device; sources keep working silently afterwards.
   static void Close();
-  /// Replaces the backend (tests pass a NullAudioBackend to read what was asked of it).
+  /// Replaces the backend (tests pass a recording NullAudioBackend to read what was asked).
   static void UseBackend(std::unique_ptr<AudioBackend> backend);
   /// The backend in use; the null backend when nothing was opened.
   static AudioBackend& backend();

@@ -25,8 +25,9 @@ class AudioBackend {
   virtual const char* name() const = 0;
 };
 
-/// The backend used with no sound device: plays nothing, records every request, and ends
-/// each non-looping voice when its clip's length has passed.
+/// The backend used with no sound device: plays nothing and ends each non-looping voice when
+/// its clip's length has passed. It keeps the requests made of it only when asked to (tests):
+/// a long headless run must not grow with every sound it would have played.
 class NullAudioBackend : public AudioBackend {
  public:
   struct Request {
@@ -45,7 +46,9 @@ class NullAudioBackend : public AudioBackend {
   void Advance(float dt) override;
   const char* name() const override { return "null"; }
 
-  /// Every request, in order.
+  /// Keeps every request from now on, in order (off until asked).
+  void RecordRequests(bool on) { recording_ = on; }
+  /// Every request made while recording, in order.
   const std::vector<Request>& requests() const { return requests_; }
   void ClearRequests() { requests_.clear(); }
   /// Current gain of a live voice, or -1.
@@ -60,6 +63,10 @@ class NullAudioBackend : public AudioBackend {
     bool loop;
     float gain;
   };
+  void Note(const Request& r) {
+    if (recording_) requests_.push_back(r);
+  }
+  bool recording_ = false;
   std::vector<Request> requests_;
   std::vector<Live> voices_;
   uint32_t next_id_ = 1;

@@ -6,7 +6,7 @@ namespace sw {
 
 uint32_t NullAudioBackend::Start(const AudioClip& clip, float gain, bool loop, AudioBus bus) {
   uint32_t id = next_id_++;
-  requests_.push_back({Request::kStart, id, clip.name(), gain, loop, bus});
+  Note({Request::kStart, id, clip.name(), gain, loop, bus});
   voices_.push_back({id, clip.length(), loop, gain});
   return id;
 }
@@ -15,7 +15,7 @@ void NullAudioBackend::SetGain(uint32_t voice, float gain) {
   for (auto& v : voices_)
     if (v.id == voice && v.gain != gain) {
       v.gain = gain;
-      requests_.push_back({Request::kGain, voice, {}, gain, v.loop, AudioBus::Sfx});
+      Note({Request::kGain, voice, {}, gain, v.loop, AudioBus::Sfx});
     }
 }
 
@@ -23,7 +23,7 @@ void NullAudioBackend::Stop(uint32_t voice) {
   auto it =
       std::find_if(voices_.begin(), voices_.end(), [&](const Live& v) { return v.id == voice; });
   if (it == voices_.end()) return;
-  requests_.push_back({Request::kStop, voice, {}, 0, it->loop, AudioBus::Sfx});
+  Note({Request::kStop, voice, {}, 0, it->loop, AudioBus::Sfx});
   voices_.erase(it);
 }
 

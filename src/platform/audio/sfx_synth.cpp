@@ -206,6 +206,22 @@ std::vector<float> MixLayers(const std::vector<SfxLayer>& layers, float loop_sec
   return out;
 }
 
+float MixSeconds(const std::vector<SfxLayer>& layers, float loop_seconds) {
+  const auto rate = static_cast<float>(AudioClip::kSampleRate);
+  if (loop_seconds > 0) return static_cast<float>(static_cast<size_t>(loop_seconds * rate)) / rate;
+  size_t longest = 0;
+  for (const SfxLayer& l : layers) {
+    const SfxParams& p = l.voice;
+    // As RenderSfx counts its samples, at its own rate, then back to the output rate.
+    const size_t div = static_cast<size_t>(std::clamp(p.rate_divider, 1, 4));
+    const float sr = rate / static_cast<float>(div);
+    const float span = std::max(p.attack, 0.f) + std::max(p.sustain, 0.f) + std::max(p.decay, 0.f);
+    const size_t voice = (static_cast<size_t>(span * sr) + 1) * div;
+    longest = std::max(longest, static_cast<size_t>(l.at * rate) + voice);
+  }
+  return static_cast<float>(longest) / rate;
+}
+
 void MixWrapped(std::vector<float>& loop, const std::vector<float>& src, size_t offset,
                 float gain) {
   const size_t n = loop.size();

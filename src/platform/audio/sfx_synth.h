@@ -62,6 +62,10 @@ struct SfxLayer {
 /// that length, and what rings past its end wraps round to its start.
 std::vector<float> MixLayers(const std::vector<SfxLayer>& layers, float loop_seconds = 0);
 
+/// The length in seconds of what MixLayers makes of the layers, without rendering them: exact,
+/// but for voices that a falling slide ends early, which make it shorter.
+float MixSeconds(const std::vector<SfxLayer>& layers, float loop_seconds = 0);
+
 /// Scales to the given peak (below full scale) and converts to 16-bit.
 std::vector<int16_t> ToPcm16(const std::vector<float>& v, float peak);
 /// The same for a one-shot: the first and last milliseconds are faded first, so it never clicks.

@@ -1,5 +1,6 @@
 #include "platform/audio/sound_bank.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,18 +17,14 @@ namespace {
 constexpr float kEffectPeak = 0.89f;
 constexpr float kMusicPeak = 0.8f;
 
-// A clip's samples, made once: by a worker ahead of need, or by the first Get.
-struct Made {
-  OnceWork work;
-  std::vector<int16_t> pcm;
-};
-
 // A registered sound, effect or music track, and how its samples are made.
 struct Sound {
   std::string name;
   bool loop;
-  std::function<std::vector<int16_t>()> make;
-  std::shared_ptr<Made> made = std::make_shared<Made>();  // shared with the worker making it
+  AudioClip::Make make;
+  // Its length before it is made (0: unknown until made).
+  std::function<float()> seconds;
+  std::shared_ptr<AudioClip::Pcm> pcm = std::make_shared<AudioClip::Pcm>();  // shared with workers
 };
 
 struct Bank {
@@ -51,23 +48,25 @@ const Sound* Find(std::string_view name) {
 }
 
 void Post(WorkerPool& workers, const Sound& s) {
-  workers.Post([made = s.made, make = s.make] { made->work.Do([&] { made->pcm = make(); }); });
+  workers.Post([pcm = s.pcm, make = s.make] { pcm->work.Do([&] { pcm->samples = make(); }); });
 }
 
 }  // namespace
 
-void SoundBank::RegisterEffect(const std::string& name, bool loop, EffectRender render) {
+void SoundBank::RegisterEffect(const std::string& name, bool loop, EffectRender render,
+                               float seconds) {
   if (Has(name)) return;
-  B().effects.push_back({name, loop, [render = std::move(render), loop] {
-                           return ToPcm16(render(), kEffectPeak, !loop);
-                         }});
+  B().effects.push_back(
+      {name, loop,
+       [render = std::move(render), loop] { return ToPcm16(render(), kEffectPeak, !loop); },
+       [seconds] { return std::max(seconds, 0.f); }});
 }
 
 void SoundBank::RegisterMusic(const std::string& name, MusicCompose compose) {
   if (Has(name)) return;
-  B().music.push_back({name, true, [compose = std::move(compose)] {
-                         return ToPcm16(RenderSong(compose()), kMusicPeak);
-                       }});
+  // A song's length comes from its notes, long before its samples.
+  B().music.push_back({name, true, [compose] { return ToPcm16(RenderSong(compose()), kMusicPeak); },
+                       [compose] { return compose().Seconds(); }});
 }
 
 std::vector<int16_t> SoundBank::Render(std::string_view name) {
@@ -84,9 +83,8 @@ const AudioClip* SoundBank::Get(std::string_view name) {
       Log::Warning("SoundBank: no sound named \"" + std::string(name) + "\"; playing silence");
     return Silent();
   }
-  Made& made = *s->made;
-  made.work.Do([&] { made.pcm = s->make(); });
-  auto clip = std::make_unique<AudioClip>(s->name, std::move(made.pcm), s->loop);
+  // The clip is only named here; its samples are made when something first plays it.
+  auto clip = std::make_unique<AudioClip>(s->name, s->loop, s->seconds(), s->pcm, s->make);
   const AudioClip* raw = clip.get();
   b.clips.emplace(s->name, std::move(clip));
   return raw;
@@ -104,7 +102,7 @@ std::vector<std::string> SoundBank::Names() {
 }
 
 void SoundBank::GenerateAll() {
-  for (const std::string& name : Names()) Get(name);
+  for (const std::string& name : Names()) Get(name)->samples();
 }
 
 void SoundBank::GenerateAllInBackground() {
@@ -114,11 +112,11 @@ void SoundBank::GenerateAllInBackground() {
   // Get, makes a clip, and the other takes it over.
   for (const auto* list : {&b.effects, &b.music})
     for (const Sound& s : *list)
-      if (!b.clips.count(s.name)) Post(workers, s);
+      if (!s.pcm->work.done()) Post(workers, s);
 }
 
 void SoundBank::WaitForEffects() {
-  for (const Sound& s : B().effects) Get(s.name);
+  for (const Sound& s : B().effects) Get(s.name)->samples();
 }
 
 const AudioClip* SoundBank::Silent() {

@@ -1,7 +1,8 @@
 #pragma once
 // SoundBank: every sound of the game, synthesised from code, found by resource name. What it
 // can make comes from the recipes registered with it (the game's own sounds register
-// themselves at start-up); clips are made on first use and kept.
+// themselves at start-up). A clip is handed out at once; its samples are made when it is first
+// played (or ahead of that by the workers) and kept, so a run without sound makes none.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,14 +20,17 @@ class SoundBank {
   /// Composes a music track; the bank renders it with the tracker as a seamless loop.
   using MusicCompose = std::function<Song()>;
 
-  /// Registers a sound effect; `loop` for sounds made to repeat seamlessly (footsteps). A name
-  /// registered again keeps its first recipe, so registering twice is harmless.
-  static void RegisterEffect(const std::string& name, bool loop, EffectRender render);
+  /// Registers a sound effect; `loop` for sounds made to repeat seamlessly (footsteps);
+  /// `seconds`, its length as the recipe gives it, stands for the clip's length until its
+  /// samples are made (0: made to be measured). A name registered again keeps its first
+  /// recipe, so registering twice is harmless.
+  static void RegisterEffect(const std::string& name, bool loop, EffectRender render,
+                             float seconds = 0);
   /// Registers a music track under a name; the same rule for names applies.
   static void RegisterMusic(const std::string& name, MusicCompose compose);
 
-  /// The clip of that name, made on first use. An unknown name logs a warning (once per
-  /// name) and gives a short silent clip, so a missing sound never stops the game.
+  /// The clip of that name; its samples are made on first need. An unknown name logs a warning
+  /// (once per name) and gives a short silent clip, so a missing sound never stops the game.
   static const AudioClip* Get(std::string_view name);
   /// True when the bank can make a clip of that name.
   static bool Has(std::string_view name);

@@ -41,6 +41,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 
 void Transform::SetLocalRotation(float degrees) {
   BeforeChange();
+  RotationSet();
   local_rotation_ = degrees;
   Changed(false);
 }
@@ -78,6 +79,7 @@ void Transform::SetPosition(Vec2 p) {
 
 void Transform::SetRotation(float degrees) {
   BeforeChange();
+  RotationSet();
   local_rotation_ = parent_ ? degrees - parent_->rotation() : degrees;
   Changed(false);
 }
@@ -170,6 +172,10 @@ void Transform::BeforeChange() {
   step_start_ = {local_position_, local_rotation_, local_scale_};
 }
 
+void Transform::RotationSet() {
+  frame_rotation_step_ = Time::inFixedStep() ? -1 : Time::stepCount();
+}
+
 void Transform::SnapRenderPose() {
   pose_snap_ = true;
   // Later moves in this same step do not start blending again.
@@ -191,6 +197,7 @@ Vec3 Transform::renderPosition() const {
 }
 
 float Transform::renderRotation() const {
+  if (frame_rotation_step_ == Time::stepCount()) return rotation();
   float r = RenderLocal().rotation;
   return parent_ ? parent_->renderRotation() + r : r;
 }
@@ -213,6 +220,7 @@ Vec3 Transform::RenderTransformPoint(Vec3 local) const {
     rot += parent_->renderRotation();
     origin = parent_->RenderTransformPoint(origin);
   }
+  if (frame_rotation_step_ == Time::stepCount()) rot = rotation();
   Vec2 v = Rotate({local.x * s.x, local.y * s.y}, rot);
   return {origin.x + v.x, origin.y + v.y, origin.z + local.z * s.z};
 }

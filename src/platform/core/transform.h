@@ -55,7 +55,9 @@ class Transform {
   // at its own rate, so the renderer draws an object that moved in the last step part of the way
   // from its pose before that step to its pose after it, by Time::stepFraction(). Game logic
   // never reads these: it sees position() and rotation().
-  /// World position, rotation and scale to draw the object at.
+  /// World position, rotation and scale to draw the object at. A rotation that frame logic set
+  /// since the last step (outside a step) was set against where the parents are now: it is
+  /// drawn as that world rotation, so a picture kept upright on a turning body stays upright.
   Vec3 renderPosition() const;
   float renderRotation() const;
   Vec3 renderLossyScale() const;
@@ -77,6 +79,8 @@ class Transform {
   /// Called before every change of the local pose: the first change inside a step keeps the
   /// pose the step started from; a change outside a step stops any blending.
   void BeforeChange();
+  /// Called by the rotation setters: notes a rotation set by frame logic.
+  void RotationSet();
   void Changed(bool scale_changed);
   /// Sets the world pose without marking the object changed (the physics itself moved it).
   void SetPoseFromPhysics(Vec2 position, float degrees);
@@ -90,7 +94,8 @@ class Transform {
   Vec3 local_scale_{1, 1, 1};
   LocalPose step_start_{};  // the local pose before the changes of step pose_step_
   long pose_step_ = -1;
-  bool pose_snap_ = true;  // draw the current pose as it is
+  bool pose_snap_ = true;          // draw the current pose as it is
+  long frame_rotation_step_ = -1;  // step count when frame logic last set the rotation
 };
 
 }  // namespace sw

@@ -175,6 +175,15 @@ const SpriteImage* SpriteBank::Get(std::string_view name) const {
   return id < 0 ? nullptr : &Get(id);
 }
 
+const SpriteImage& SpriteBank::Listed(int id) const {
+  return state_->sprites[static_cast<size_t>(id)].image;
+}
+
+const SpriteImage* SpriteBank::Listed(std::string_view name) const {
+  int id = Find(name);
+  return id < 0 ? nullptr : &Listed(id);
+}
+
 bool SpriteBank::IsDrawn(int id) const {
   const Sprite& s = state_->sprites[static_cast<size_t>(id)];
   if (s.drawn.load(std::memory_order_acquire)) return true;

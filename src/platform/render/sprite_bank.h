@@ -66,6 +66,11 @@ class SpriteBank {
   /// The drawn picture: drawn now, or waited for, if it is not yet. Any thread may ask.
   const SpriteImage& Get(int id) const;
   const SpriteImage* Get(std::string_view name) const;
+  /// The picture's size and placement as listed, never drawing it (its pixels may be empty):
+  /// what logic reads of a sprite (sizes), so a run that draws nothing draws no art. Null for an
+  /// unknown name.
+  const SpriteImage* Listed(std::string_view name) const;
+  const SpriteImage& Listed(int id) const;
   /// The picture is drawn already (never waits).
   bool IsDrawn(int id) const;
   /// Waits until every picture is drawn, drawing those no worker has begun.

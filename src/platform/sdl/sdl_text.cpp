@@ -107,6 +107,10 @@ void SdlText::Close() {
     if (e.texture) SDL_DestroyTexture(e.texture);
   lru_.clear();
   index_.clear();
+  for (SDL_Texture* t : glyph_pages_) SDL_DestroyTexture(t);
+  glyph_pages_.clear();
+  glyphs_.clear();
+  shelf_x_ = shelf_y_ = shelf_h_ = 0;
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
 }
@@ -186,6 +190,119 @@ const SdlText::Entry* SdlText::Get(std::string_view utf8, int px, bool bold, boo
     lru_.pop_back();
   }
   return &lru_.front();
+}
+
+bool SdlText::IsNumberText(std::string_view utf8) {
+  if (utf8.empty() || utf8.size() > 32) return false;
+  for (char c : utf8)
+    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '/' || c == '.' || c == ',' ||
+          c == ':' || c == '%' || c == 'x' || c == ' '))
+      return false;
+  return true;
+}
+
+const SdlText::Glyph* SdlText::GlyphOf(char c, int px, Face face, bool outline) {
+  constexpr int kPage = 1024;
+  px = std::clamp(px, 4, 400);
+  const uint64_t key = ((((static_cast<uint64_t>(px) * 64 + static_cast<uint64_t>(face.file)) * 2 +
+                          (face.synth_bold ? 1 : 0)) *
+                             2 +
+                         (outline ? 1 : 0))
+                        << 8) |
+                       static_cast<unsigned char>(c);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+  Glyph& g = glyphs_[key];
+  TTF_Font* font = Font(px, face, 0);
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (!font || TTF_GlyphMetrics32(font, static_cast<unsigned char>(c), &minx, &maxx, &miny, &maxy,
+                                  &advance) != 0)
+    return &g;
+  g.advance = advance;
+  // A glyph is the one-letter word, rim and all, as the whole-word renderer makes it; a glyph
+  // that starts left of its pen is shifted so by the renderer, and back here.
+  g.offset = std::min(0, minx);
+  if (c == ' ') return &g;
+  const char word[2] = {c, 0};
+  SDL_Surface* surf = nullptr;
+  {
+    // RenderSurface picks the face by name and boldness; the face is fixed here already.
+    TTF_Font* fill = font;
+    SDL_Color white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    surf = TTF_RenderUTF8_Blended(fill, word, white);
+    if (surf && outline) {
+      TTF_Font* rim_font = Font(px, face, kOutline);
+      SDL_Surface* rim = rim_font ? TTF_RenderUTF8_Blended(rim_font, word, black) : nullptr;
+      if (rim) {
+        SDL_Rect at{kOutline, kOutline, surf->w, surf->h};
+        SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(surf, nullptr, rim, &at);
+        SDL_FreeSurface(surf);
+        surf = rim;
+      }
+    }
+  }
+  if (!surf) return &g;
+  if (surf->w + 2 > kPage || surf->h + 2 > kPage) {
+    SDL_FreeSurface(surf);
+    return &g;
+  }
+  if (shelf_x_ + surf->w + 2 > kPage) {
+    shelf_x_ = 0;
+    shelf_y_ += shelf_h_;
+    shelf_h_ = 0;
+  }
+  if (glyph_pages_.empty() || shelf_y_ + surf->h + 2 > kPage) {
+    SDL_Texture* page = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+    if (!page) {
+      SDL_FreeSurface(surf);
+      return &g;
+    }
+    // Clear, so the filtering at a glyph's edge reads nothing of its neighbours.
+    std::vector<uint32_t> clear(static_cast<size_t>(kPage) * kPage, 0);
+    SDL_UpdateTexture(page, nullptr, clear.data(), kPage * 4);
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+    glyph_pages_.push_back(page);
+    shelf_x_ = shelf_y_ = shelf_h_ = 0;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surf);
+  if (!argb) return &g;
+  SDL_Rect at{shelf_x_ + 1, shelf_y_ + 1, argb->w, argb->h};
+  if (SDL_UpdateTexture(glyph_pages_.back(), &at, argb->pixels, argb->pitch) == 0) {
+    g.page = static_cast<int>(glyph_pages_.size()) - 1;
+    g.from = at;
+  }
+  shelf_x_ += argb->w + 2;
+  shelf_h_ = std::max(shelf_h_, argb->h + 2);
+  SDL_FreeSurface(argb);
+  return &g;
+}
+
+const SdlText::Run* SdlText::Glyphs(std::string_view utf8, int px, bool bold, bool outline,
+                                    std::string_view font_name) {
+  if (!IsNumberText(utf8) || !ready() || !renderer_) return nullptr;
+  Face face = FaceFor(font_name, bold);
+  TTF_Font* font = Font(px, face, 0);
+  if (!font) return nullptr;
+  run_.pieces.clear();
+  int pen = 0;
+  char last = 0;
+  for (char c : utf8) {
+    if (last)
+      pen += TTF_GetFontKerningSizeGlyphs32(font, static_cast<unsigned char>(last),
+                                            static_cast<unsigned char>(c));
+    const Glyph* g = GlyphOf(c, px, face, outline);
+    if (g->page >= 0)
+      run_.pieces.push_back({glyph_pages_[static_cast<size_t>(g->page)], g->from, pen + g->offset});
+    pen += g->advance;
+    last = c;
+  }
+  // The line is as large as the whole word would be.
+  std::string s(utf8);
+  TTF_Font* sizing = outline ? Font(px, face, kOutline) : font;
+  if (!sizing || TTF_SizeUTF8(sizing, s.c_str(), &run_.w, &run_.h) != 0) return nullptr;
+  return &run_;
 }
 
 Vec2 SdlText::Measure(std::string_view utf8, int px, bool bold, std::string_view font_name) {

@@ -1,8 +1,9 @@
 #pragma once
-// SdlText: UTF-8 text through SDL2_ttf with the DejaVu fonts, and a cache of rendered text
-// textures evicted least-recently-used, so hundreds of damage numbers cost one lookup each.
-// Text is rendered white (with a black rim when outlined) and tinted when drawn, so one texture
-// serves every colour of the same words.
+// SdlText: UTF-8 text through SDL2_ttf with the DejaVu fonts. Words are rendered whole into a
+// cache of textures evicted least-recently-used; numbers, which change all the time (damage
+// numbers, counts, timers), are laid out from glyphs kept in atlas pages, so a new number makes
+// no texture and a screenful of them draws from one. Text is rendered white (with a black rim
+// when outlined) and tinted when drawn, so one picture serves every colour.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -48,7 +49,26 @@ class SdlText {
   SDL_Surface* RenderSurface(std::string_view utf8, int px, bool bold, bool outline,
                              int wrap_width = 0, std::string_view font = {});
 
+  /// A line of glyphs: where each comes from in its page and where it goes from the line's top
+  /// left.
+  struct Run {
+    struct Piece {
+      SDL_Texture* page;
+      SDL_Rect from;
+      int x;
+    };
+    std::vector<Piece> pieces;
+    int w = 0, h = 0;
+  };
+  /// Numbers (digits and the signs that go with them, on one line) as glyphs of the atlas; null
+  /// for any other text, which Get renders whole.
+  const Run* Glyphs(std::string_view utf8, int px, bool bold, bool outline,
+                    std::string_view font = {});
+  /// Text Glyphs lays out.
+  static bool IsNumberText(std::string_view utf8);
+
   size_t cachedCount() const { return lru_.size(); }
+  int glyphPageCount() const { return static_cast<int>(glyph_pages_.size()); }
   /// The font file of a face: SPELLWAVE_FONT if set, else the DejaVu file found on the system;
   /// empty when there is none.
   static std::string FindFont(std::string_view font = "sans");
@@ -71,6 +91,18 @@ class SdlText {
   std::list<Entry> lru_;  // most recent first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   std::string scratch_key_;
+
+  struct Glyph {
+    int page = -1;  // -1: not drawable
+    SDL_Rect from{};
+    int offset = 0;   // of the picture from the pen
+    int advance = 0;  // of the pen
+  };
+  const Glyph* GlyphOf(char c, int px, Face face, bool outline);
+  std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::vector<SDL_Texture*> glyph_pages_;
+  int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
+  Run run_;
 };
 
 }  // namespace sw

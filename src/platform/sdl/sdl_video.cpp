@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_world_renderer.h"
 #include "platform/sdl/video.h"
+#include "platform/tasks/worker_pool.h"
 
 namespace sw {
 
@@ -253,8 +254,9 @@ bool Video::Open(const VideoSettings& s) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-  // The workers draw the art meanwhile; each sprite is uploaded when it is first drawn.
-  m.bank.Generate();
+  // In a window the workers draw the art meanwhile; each sprite is uploaded when it is first
+  // drawn. Headless, a picture is drawn only when a frame that is kept (a screenshot) shows it.
+  m.bank.Generate(s.headless ? nullptr : &WorkerPool::Shared());
   m.sprites.Bind(m.renderer, m.bank);
   m.text.Open(m.renderer);  // without fonts the game runs, silent of text (logged)
   m.painter = std::make_unique<SdlPainter>(m.renderer, &m.sprites, &m.text);
@@ -313,7 +315,10 @@ void Video::Render(const Scene* scene) {
   if (!skip) m.Draw(scene);
   m.last_drawn = !skip;
   m.AfterFrame();
-  if (m.window) SDL_RenderPresent(m.renderer);
+  if (!m.window) return;
+  SDL_RenderPresent(m.renderer);
+  // The moment a player first sees the game (the start-up benchmark waits for it).
+  if (m.frames == 1) Log::Info("Video: first frame shown");
 }
 
 bool Video::SaveScreenshot(const std::string& path) {

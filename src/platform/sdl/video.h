@@ -56,8 +56,9 @@ class Video {
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
 
-  /// Opens the window or the offscreen surface and starts drawing the art on the workers (a
-  /// frame waits only for the sprites it shows); false (logged) on failure.
+  /// Opens the window or the offscreen surface; in a window, starts drawing the art on the
+  /// workers (a frame waits only for the sprites it shows), while headless a sprite is drawn
+  /// only when a frame first shows it. False (logged) on failure.
   bool Open(const VideoSettings& settings);
   void Close();
   bool isOpen() const;
