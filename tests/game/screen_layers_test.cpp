@@ -150,7 +150,7 @@ TEST_P(ScreenLayers, EveryScreenKeepsItsControlsApartAndCoversTheHud) {
   Frames(3);
   ASSERT_TRUE(Ui("GameOver")->activeSelf());
   Check("game_over", Behind::Hidden);
-  Key("enter");
+  Settle(Selected());  // a press of the fight's last moment saves no name
   Key("enter");
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   Check("game_over_board", Behind::Hidden);
