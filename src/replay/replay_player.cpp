@@ -1,5 +1,6 @@
 #include "replay/replay_player.h"
 
+#include "gameplay/run_events.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/scripted_devices.h"
 
@@ -16,7 +17,9 @@ std::string GameEnd(const std::string& end) {
 
 ReplayPlayer::ReplayPlayer(Recording recording) : recording_(std::move(recording)) {}
 
-ReplayPlayer::~ReplayPlayer() = default;
+ReplayPlayer::~ReplayPlayer() {
+  if (stop_listening_) stop_listening_();
+}
 
 void ReplayPlayer::RestoreStart() const {
   Devices::Reset();
@@ -39,6 +42,7 @@ void ReplayPlayer::Install(ScriptedDevices& devices) {
     if (want.wave != wave || want.frame != frame_ - 1 || want.value != check)
       divergence_ = "the replay went differently from the recorded run at " + at + "; stopped";
   });
+  stop_listening_ = Listen(RunEvents::WaveStarted, [this](int, int) { run_begun_ = true; });
   const long first = devices.frame();
   devices.SetFeeder([this, first](long poll) {
     frame_ = poll - first + 1;

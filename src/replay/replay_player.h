@@ -2,6 +2,7 @@
 // ReplayPlayer: plays a recording into the scripted devices, frame by frame, and compares each
 // wave's check value with the one recorded; the first difference stops the playback, since
 // what would follow is no longer the run recorded.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ class ReplayPlayer {
   /// The real time frame `frame` stood for.
   float FrameTime(long frame) const;
 
+  /// Whether the recorded run has begun by now (Play pressed: its first wave started); what
+  /// came before it is the start screen's menus.
+  bool runBegun() const { return run_begun_; }
+
   /// Why the playback left the recorded run; empty while it follows it.
   const std::string& divergence() const { return divergence_; }
   /// After the last frame: whether the game ended the run as recorded ("death", "waves" or
@@ -46,6 +51,8 @@ class ReplayPlayer {
   long frame_ = 0;
   std::string divergence_;
   std::unique_ptr<RunDigest> digest_;
+  bool run_begun_ = false;
+  std::function<void()> stop_listening_;
 };
 
 }  // namespace sw::replay

@@ -28,7 +28,10 @@ int ReplayViewer::BeginTick() {
   if (poll_viewer_) poll_viewer_();
   for (const char* key : {"space", "p", "1", "2", "4", "rightArrow"})
     if (Devices::GetKeyDown(key)) Press(key);
-  if (Devices::GetKeyDown("escape") && close_) close_();
+  // Back (Escape, or the pad's east button, as everywhere in the game) leaves the replay.
+  if ((Devices::GetKeyDown("escape") || Devices::GetGamepadButtonDown(GamepadButton::East)) &&
+      close_)
+    close_();
   viewer_ = Devices::Capture();
   Devices::Restore(recorded_);
   return paused_ ? 0 : speed_;

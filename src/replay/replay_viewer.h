@@ -2,7 +2,7 @@
 // ReplayViewer: watching a recording in a window. The viewer's own keyboard is read between
 // the recorded frames (its device state kept apart from the recorded one, which the game
 // alone sees): Space or P pauses, 1, 2 and 4 set the speed, the right arrow steps the speed
-// up, Escape closes. The banner says "Replay" with the speed for as long as it plays.
+// up, Back (Escape or the pad's east button) closes. The banner says "Replay" with the speed for as long as it plays.
 #include <functional>
 
 #include "platform/devices/devices.h"

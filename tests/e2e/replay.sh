@@ -74,6 +74,15 @@ a = json.load(open('$tmp/window.json'))
 b = json.load(open('$tmp/watched.json'))
 sys.exit(any(a[k] != b[k] for k in ('end', 'final_wave', 'soul_orbs', 'waves', 'transcendences', 'frames')))"
 
+# Watched, the replay shows the run from Play on: the start screen's frames before it play
+# undrawn, so its first picture is of the run begun.
+"$game_bin" --replay "$tmp/run.swreplay" --data-dir "$tmp/data" --screenshot "$tmp/first.png" \
+  --at-frame 1 --report "$tmp/first.json" >"$tmp/first_out" 2>&1
+check "the watched replay's first picture is of the run begun" python3 -c "
+import json, sys
+r = json.load(open('$tmp/first.json'))
+sys.exit(not (r['final_wave'] >= 1 and r['frames'] > 1))"
+
 # A window of another size than the screen the game is laid out for (the options' 1280 x 720),
 # the run given up and the window closed from the game-over screen: the mouse aimed in that
 # window's pixels, and the headless replay, which draws nothing, aims the same way.

@@ -342,6 +342,18 @@ long Video::framesDrawn() const {
   return impl_->frames;
 }
 
+void Video::SetShown(bool shown) {
+  SDL_Window* w = impl_->window;
+  if (!w) return;
+  if (!shown) {
+    SDL_HideWindow(w);
+    return;
+  }
+  SDL_ShowWindow(w);
+  SDL_RaiseWindow(w);
+  SDL_SetWindowInputFocus(w);
+}
+
 void Video::SetResolution(int w, int h) {
   Impl& m = *impl_;
   if (!m.window || w < 16 || h < 16) return;
