@@ -471,6 +471,23 @@ std::string EncodeRecording(const Recording& r) {
   return EncodeRecording(r, frames, r.frames.size());
 }
 
+bool CheckRecordingHead(std::string_view head, std::string& error) {
+  if (head.substr(0, kMagic.size()) != kMagic.substr(0, std::min(head.size(), kMagic.size()))) {
+    error = "not a Spellwave recording";
+    return false;
+  }
+  if (head.size() < kMagic.size() + 4) return true;
+  Reader in(head.substr(kMagic.size(), 4));
+  const uint32_t format = in.U32();
+  if (format != kFormatVersion) {
+    // Nothing past the version can be trusted to mean what this build reads it as.
+    error = "the recording is in format " + std::to_string(format) + "; this game reads format " +
+            std::to_string(kFormatVersion);
+    return false;
+  }
+  return true;
+}
+
 bool DecodeRecording(std::string_view bytes, Recording& r, std::string& error) {
   // A file shorter than the magic that begins like it is a recording cut off.
   if (bytes.empty() || bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {

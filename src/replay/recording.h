@@ -20,6 +20,9 @@ namespace sw::replay {
 
 /// Bumped whenever the layout of the file changes.
 inline constexpr uint32_t kFormatVersion = 2;
+/// The largest recording read: far past what any run records (a few bytes a frame), and small
+/// enough that a file that is no recording (a device, a huge file) is refused before it is read.
+inline constexpr size_t kMaxRecordingBytes = size_t{64} << 20;
 /// The file name ending of recordings.
 inline constexpr const char* kRecordingExtension = ".swreplay";
 
@@ -75,6 +78,10 @@ std::string EncodeRecording(const Recording& recording, std::string_view encoded
                             uint64_t frame_count);
 /// The file of a recording whose frames are in `frames`.
 std::string EncodeRecording(const Recording& recording);
+
+/// Whether `head`, the first bytes of a file read so far, can begin a recording of this
+/// build's format: false with a one-line reason as soon as they show it cannot.
+bool CheckRecordingHead(std::string_view head, std::string& error);
 
 /// Reads a file's bytes; false with a one-line reason when they are not a whole recording.
 /// Says nothing about whether it can be played here (see CheckPlayable).

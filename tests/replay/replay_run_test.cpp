@@ -207,6 +207,30 @@ TEST_F(ReplayRun, WhatIsNotARecordingIsRefused) {
   EXPECT_NE(missing.output.find("cannot read the recording"), std::string::npos);
 }
 
+// A recording is checked as it is read: a device that never ends and a file past any
+// recording's size are refused at once, in one line, without being read whole.
+TEST_F(ReplayRun, AnEndlessOrHugeFileIsRefusedAsItIsRead) {
+  const fs::path file = dir / "run.swreplay";
+  Record("--seed 2 --waves 1", file, dir / "recorded.json");
+  const fs::path huge = dir / "huge.swreplay";
+  std::ofstream(huge, std::ios::binary) << Slurp(file);
+  fs::resize_file(huge, kMaxRecordingBytes + 1);  // sparse: no disk spent
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero: not a Spellwave recording"},
+      {huge.string(), "larger than 64 MiB"},
+  };
+  for (const Case& c : cases) {
+    Ran r = Game("--headless --replay '" + c.path + "' --data-dir '" + data + "'");
+    EXPECT_EQ(r.status, 1) << c.path << ": " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.path << ": " << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+  }
+}
+
 TEST_F(ReplayRun, ARecordingAskedForThatCannotBeWrittenFailsTheRun) {
   std::ofstream(dir / "blocker") << "a file, not a folder";
   Ran r = Game("--headless --autoplay --seed 1 --waves 1 --data-dir '" + data + "' --record '" +
