@@ -2,6 +2,7 @@
 // would: the replay reaches the same end, refuses a game with other data, stops where a run
 // plays out differently, and never writes the player's store.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,53 @@ TEST_F(ReplayRun, AnEndlessOrHugeFileIsRefusedAsItIsRead) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.path << ": " << r.output;
     EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
   }
+}
+
+// When this process began, as its playback folders' owner files give it.
+std::string OwnStartTime() {
+  std::string stat = Slurp("/proc/self/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string field;
+  for (int i = 0; i < 20; ++i) fields >> field;
+  return field;
+}
+
+// A replay killed outright leaves its store's folder in the temporary folder: the next replay
+// removes those whose program is gone (or whose process id another program now has), and no
+// other folder.
+TEST_F(ReplayRun, AReplayRemovesTheFoldersKilledReplaysLeft) {
+  const fs::path file = dir / "run.swreplay";
+  Record("--seed 2 --waves 1", file, dir / "recorded.json");
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string me = std::to_string(getpid());
+  const fs::path temp = dir / "tmp";
+  struct Folder {
+    const char* name;
+    std::string owner;  // empty: no owner file
+    bool stays;
+  };
+  const Folder folders[] = {
+      {"spellwave-replay-Gone00", std::to_string(gone) + " 1\n", false},
+      {"spellwave-replay-Reused", me + " 1\n", false},
+      {"spellwave-replay-Runs00", me + " " + OwnStartTime() + "\n", true},
+      {"spellwave-replay-NoOwnr", "", true},
+      {"spellwave-other-Gone00", std::to_string(gone) + " 1\n", true},
+  };
+  for (const Folder& f : folders) {
+    fs::create_directories(temp / f.name / "Preferences");
+    if (!f.owner.empty()) std::ofstream(temp / f.name / "owner") << f.owner;
+  }
+  Ran r = Game("--headless --replay '" + file.string() + "' --data-dir '" + data + "'",
+               "TMPDIR='" + temp.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const Folder& f : folders) EXPECT_EQ(fs::exists(temp / f.name), f.stays) << f.name;
+  // And the replay's own folder went with it.
+  size_t left = 0;
+  for (const auto& e : fs::directory_iterator(temp)) left += e.is_directory();
+  EXPECT_EQ(left, 3u);
 }
 
 TEST_F(ReplayRun, ARecordingAskedForThatCannotBeWrittenFailsTheRun) {
