@@ -420,12 +420,10 @@ void EncodeFrame(std::string& out, float dt, float previous_dt,
   for (const DeviceEvent& e : events) PutEvent(out, e);
 }
 
-std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
-                            uint64_t frame_count) {
-  std::string out(kMagic);
-  PutU32(out, r.format);
-  PutText(out, r.game_version);
-  PutText(out, r.data_hash);
+namespace {
+
+// How the run began: every field of the header that shapes the run or what its report claims.
+void PutStart(std::string& out, const Recording& r) {
   PutU64(out, r.seed);
   PutSigned(out, r.utc_day);
   PutSigned(out, r.start_wave);
@@ -445,6 +443,26 @@ std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
     PutText(out, key);
     PutText(out, value);
   }
+}
+
+}  // namespace
+
+uint64_t StartCheck(const Recording& r) {
+  std::string start;
+  PutStart(start, r);
+  const auto hash = Sha256(start);
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(hash[i]) << (8 * i);
+  return v;
+}
+
+std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
+                            uint64_t frame_count) {
+  std::string out(kMagic);
+  PutU32(out, r.format);
+  PutText(out, r.game_version);
+  PutText(out, r.data_hash);
+  PutStart(out, r);
   PutVar(out, frame_count);
   out.append(encoded_frames);
   PutVar(out, r.checks.size());

@@ -18,8 +18,9 @@
 
 namespace sw::replay {
 
-/// Bumped whenever the layout of the file changes.
-inline constexpr uint32_t kFormatVersion = 2;
+/// Bumped whenever the layout of the file, or what its check values cover, changes. Format 3:
+/// the check values start from the header's StartCheck.
+inline constexpr uint32_t kFormatVersion = 3;
 /// The largest recording read: far past what any run records (a few bytes a frame), and small
 /// enough that a file that is no recording (a device, a huge file) is refused before it is read.
 inline constexpr size_t kMaxRecordingBytes = size_t{64} << 20;
@@ -67,6 +68,12 @@ struct Recording {
 
 /// The devices as the recording began, whole: `devices` with the presence flags and size.
 Devices::State StartDevices(const Recording& recording);
+
+/// A value of everything in the header that shapes the run or what its report claims (the seed,
+/// the day, the waves, the options, the devices, the random source, the clock, the store's
+/// values): the run's check values start from it, so a header edited after the run was
+/// recorded no longer matches its checks, even with the closing hash made again.
+uint64_t StartCheck(const Recording& recording);
 
 /// Appends one frame's bytes; `previous_dt` is the frame time before it (frames repeat it).
 void EncodeFrame(std::string& out, float dt, float previous_dt,

@@ -41,7 +41,7 @@ void ReplayPlayer::Install(ScriptedDevices& devices) {
     const WaveCheck& want = recording_.checks[next_check_++];
     if (want.wave != wave || want.frame != frame_ - 1 || want.value != check)
       divergence_ = "the replay went differently from the recorded run at " + at + "; stopped";
-  });
+  }, StartCheck(recording_));
   stop_listening_ = Listen(RunEvents::WaveStarted, [this](int, int) { run_begun_ = true; });
   const long first = devices.frame();
   devices.SetFeeder([this, first](long poll) {

@@ -154,7 +154,8 @@ TEST_F(ReplayRun, OtherDataFilesAreRefusedInOneLine) {
 }
 
 // A recording whose check values no longer match what the game does (a wave's, or the state's
-// at the end) stops with one line, instead of showing another run as this one.
+// at the end), or whose header was changed after it was recorded, stops with one line, instead
+// of showing another run as this one.
 TEST_F(ReplayRun, APlaybackThatGoesDifferentlyStops) {
   const fs::path file = dir / "run.swreplay";
   Record("--seed 5 --waves 1", file, dir / "recorded.json");
@@ -171,6 +172,16 @@ TEST_F(ReplayRun, APlaybackThatGoesDifferentlyStops) {
        "went differently from the recorded run at wave 1"},
       {[](Recording& r) { r.final_check ^= 1; }, "ended differently from the recorded run"},
       {[](Recording& r) { r.checks.clear(); }, "went past the recorded run at wave 1"},
+      // A header edited after the run, its closing hash made again: what the report would
+      // claim (the seed, the day) or what the run began from no longer matches its checks.
+      {[](Recording& r) { r.seed += 1; }, "went differently from the recorded run at wave 1"},
+      {[](Recording& r) { r.utc_day += 1; }, "went differently from the recorded run at wave 1"},
+      {[](Recording& r) { r.invulnerable = !r.invulnerable; },
+       "went differently from the recorded run at wave 1"},
+      {[](Recording& r) { r.store.emplace_back("soul_orbs", "999"); },
+       "went differently from the recorded run at wave 1"},
+      // A recording of the format before, whose checks cover less, is refused as such.
+      {[](Recording& r) { r.format = 2; }, "the recording is in format 2; this game reads format 3"},
   };
   for (const Case& c : cases) {
     Recording changed = recorded;
