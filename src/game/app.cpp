@@ -49,6 +49,7 @@
 #include "replay/data_hash.h"
 #include "replay/playback_store.h"
 #include "replay/recording_files.h"
+#include "replay/replay_banner.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
 #include "replay/replay_viewer.h"
@@ -217,9 +218,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (!o.headless)
       viewer = std::make_unique<replay::ReplayViewer>([&engine] { PollSdlDevices(&engine); },
                                                       [&engine] { engine.Quit(); });
-    video.AddOverlay([&viewer](Painter& p) {
-      replay::DrawReplayBanner(p, viewer && viewer->paused(), viewer ? viewer->speed() : 1,
-                               viewer != nullptr);
+    video.AddOverlay([&viewer, &engine, banner = replay::ReplayBanner()](Painter& p) mutable {
+      banner.Draw(p, engine.scene(), viewer && viewer->paused(), viewer ? viewer->speed() : 1,
+                  viewer != nullptr);
     });
   }
   // A window reads the player's devices through SDL; a headless run has none, and is fed by
