@@ -59,12 +59,37 @@ struct Recording {
   Time::Saved clock;
   /// The store's values when the run began, key and text.
   std::vector<std::pair<std::string, std::string>> store;
+  /// The frames of a recording being made or built (EncodeRecording writes them).
   std::vector<RecordedFrame> frames;
+  /// The frames of a recording read from a file, as the file holds them (DecodeRecording
+  /// leaves `frames` empty): a long run takes its file's size in memory, not many times more.
+  /// FrameReader reads them one after another.
+  std::string encoded_frames;
+  uint64_t frame_count = 0;
   std::vector<WaveCheck> checks;
   std::string end;           // how the run ended ("death", "quit", ...)
   std::string report;        // the run report's game part as compact JSON
   uint64_t final_check = 0;  // the check value of the game's state at the end
 };
+
+/// Reads the frames of a recording in order: `frames` when it has them, else its encoded frames.
+class FrameReader {
+ public:
+  explicit FrameReader(const Recording& recording);
+  /// How many frames there are.
+  uint64_t count() const { return count_; }
+  /// The next frame; false past the last one.
+  bool Next(RecordedFrame& out);
+
+ private:
+  const Recording* recording_;
+  uint64_t count_ = 0, next_ = 0;
+  std::string_view rest_;
+  float dt_ = 0;
+};
+
+/// Every frame of a recording, decoded (for tests and tools; a playback reads them in turn).
+std::vector<RecordedFrame> AllFrames(const Recording& recording);
 
 /// The devices as the recording began, whole: `devices` with the presence flags and size.
 Devices::State StartDevices(const Recording& recording);
@@ -83,7 +108,7 @@ void EncodeFrame(std::string& out, float dt, float previous_dt,
 /// first frame's previous time is 0), the checks, the end, and the closing hash.
 std::string EncodeRecording(const Recording& recording, std::string_view encoded_frames,
                             uint64_t frame_count);
-/// The file of a recording whose frames are in `frames`.
+/// The file of a recording whose frames are in `frames` (or, read from a file, still encoded).
 std::string EncodeRecording(const Recording& recording);
 
 /// Whether `head`, the first bytes of a file read so far, can begin a recording of this

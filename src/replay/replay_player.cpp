@@ -15,7 +15,21 @@ std::string GameEnd(const std::string& end) {
 
 }  // namespace
 
-ReplayPlayer::ReplayPlayer(Recording recording) : recording_(std::move(recording)) {}
+ReplayPlayer::ReplayPlayer(Recording recording)
+    : recording_(std::move(recording)), reader_(recording_) {}
+
+const RecordedFrame* ReplayPlayer::Frame(long frame) {
+  if (frame < 0) return nullptr;
+  if (frame < current_index_) {
+    reader_ = FrameReader(recording_);
+    current_index_ = -1;
+  }
+  while (current_index_ < frame) {
+    if (!reader_.Next(current_)) return nullptr;
+    ++current_index_;
+  }
+  return &current_;
+}
 
 ReplayPlayer::~ReplayPlayer() {
   if (stop_listening_) stop_listening_();
@@ -46,15 +60,14 @@ void ReplayPlayer::Install(ScriptedDevices& devices) {
   const long first = devices.frame();
   devices.SetFeeder([this, first](long poll) {
     frame_ = poll - first + 1;
-    const long i = poll - first;
-    if (i < 0 || i >= frames()) return std::vector<DeviceEvent>{};
-    return recording_.frames[static_cast<size_t>(i)].events;
+    const RecordedFrame* f = Frame(poll - first);
+    return f ? f->events : std::vector<DeviceEvent>{};
   });
 }
 
-float ReplayPlayer::FrameTime(long frame) const {
-  if (frame < 0 || frame >= frames()) return 0;
-  return recording_.frames[static_cast<size_t>(frame)].dt;
+float ReplayPlayer::FrameTime(long frame) {
+  const RecordedFrame* f = Frame(frame);
+  return f ? f->dt : 0;
 }
 
 bool ReplayPlayer::CheckEnd(const std::string& game_end, const std::string& report) {

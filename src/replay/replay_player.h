@@ -31,9 +31,10 @@ class ReplayPlayer {
   void Install(ScriptedDevices& devices);
 
   /// The recorded frames.
-  long frames() const { return static_cast<long>(recording_.frames.size()); }
-  /// The real time frame `frame` stood for.
-  float FrameTime(long frame) const;
+  long frames() const { return static_cast<long>(reader_.count()); }
+  /// The real time frame `frame` stood for (0 past the end). Frames are read in turn: asked
+  /// for an earlier one, it reads them again from the start.
+  float FrameTime(long frame);
 
   /// Whether the recorded run has begun by now (Play pressed: its first wave started); what
   /// came before it is the start screen's menus.
@@ -46,7 +47,13 @@ class ReplayPlayer {
   bool CheckEnd(const std::string& game_end, const std::string& report);
 
  private:
+  /// Frame `frame`, or null past the end.
+  const RecordedFrame* Frame(long frame);
+
   Recording recording_;
+  FrameReader reader_;
+  RecordedFrame current_;
+  long current_index_ = -1;
   size_t next_check_ = 0;
   long frame_ = 0;
   std::string divergence_;
