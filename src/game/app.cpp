@@ -350,12 +350,17 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       Log::Warning("the replay of " + path + " could not start: " + error);
       return;
     }
+    // Hidden and silent meanwhile: the replay has the screen and the sound.
+    const bool was_muted = Audio::muted();
+    Audio::SetMuted(true);
+    Audio::Update(0);
     video.SetShown(false);
     while (watching.Running()) {
       if (InterruptSignal()) watching.Stop();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     video.SetShown(true);
+    Audio::SetMuted(was_muted);
     release_after_watch = true;
     Log::Info("the replay of " + path + " ended (status " + std::to_string(watching.status()) +
               "); back at the game-over screen");
@@ -424,7 +429,10 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     // A run that only came for its screenshot ends once it is written.
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
     if (recorder->ended() == "waves") break;
-    if (replay::WatchRequested()) watch_run();
+    if (replay::WatchRequested()) {
+      watch_run();
+      last = std::chrono::steady_clock::now();  // the wait is no frame of the game's
+    }
     // A death ends a headless run given no frame count, once the game-over screen is dealt
     // with; in a window the player is at the game-over screen, which goes on.
     if (o.headless && recorder->ended() == "death" && !o.frames && (!bot || bot->done())) break;
