@@ -3,7 +3,8 @@
 # up and put on the board under a name, then watched. A replay of the run's own recording
 # starts beside the game, from the moment Play was pressed, plays out as recorded, ends by
 # itself and leaves the player's store as it was; the game, which waited at its game-over
-# screen, goes on there with the board of the name typed.
+# screen, goes on there with the board of the name typed. Watched again and left with Back, the
+# replay ends at once for the same game-over screen.
 game_bin=$1
 save=$2
 . "$(dirname "$0")/xvfb.sh"
@@ -126,11 +127,28 @@ check "the replay leaves the store byte for byte as it was" \
   [ -n "$before" -a "$before" = "$(store)" ]
 check "and records no run of its own" [ "$(ls "$data/replays" | wc -l)" -eq 1 ]
 
+# Watched again, and left with Back (Escape) as soon as it shows: the game-over screen again.
+focus_game() {
+  win=$(xdotool search --onlyvisible --name Spellwave 2>/dev/null | head -1)
+  xdotool windowfocus --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win" >/dev/null 2>&1
+  sleep 0.3
+}
+focus_game
+replay=""
+tap Return
+check "watched again" wait_for 30 replaying
+check "its window opens" wait_for 60 eval '[ "$(grep -c "started scene" "$tmp/out")" -ge 3 ] && one_window'
+focus_game
+tap Escape
+check "Back leaves the replay" wait_for 30 replay_ended
+check "before the run's end" eval "grep 'physics steps; end: ' '$data/spellwave.log' | tail -1 | grep -q 'end: quit'"
+check "for the game-over screen again" wait_for 10 eval \
+  '[ "$(grep -c "ended (status 0); back at the game-over screen" "$data/spellwave.log")" -eq 2 ]'
+
 # Still the board of the name typed: Up from "Watch this run" reaches its restart, which
 # begins the next run; the run watched keeps its one recording.
-win=$(xdotool search --onlyvisible --name Spellwave 2>/dev/null | head -1)
-xdotool windowfocus --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win" >/dev/null 2>&1
-sleep 0.3
+wait_for 10 one_window
+focus_game
 loaded=$(loads)
 tap Up
 tap Return
