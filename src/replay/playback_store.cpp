@@ -43,7 +43,7 @@ unsigned long long StartTime(pid_t pid) {
 // link) of this user, whose owner file names a process that no longer runs. One without an
 // owner file is left alone: nothing tells whose it is.
 bool Stale(const fs::path& folder) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
     return false;
   std::ifstream in(folder / kOwnerFile);

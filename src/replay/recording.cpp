@@ -495,7 +495,8 @@ std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
 }
 
 FrameReader::FrameReader(const Recording& r)
-    : recording_(&r), count_(r.frames.empty() ? r.frame_count : r.frames.size()),
+    : recording_(&r),
+      count_(r.frames.empty() ? r.frame_count : r.frames.size()),
       rest_(r.encoded_frames) {}
 
 bool FrameReader::Next(RecordedFrame& out) {

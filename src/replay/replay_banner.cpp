@@ -31,9 +31,9 @@ std::array<Rect, 11> Places(Vec2 screen, Vec2 size, float scale) {
   const float left = m, centre = (screen.x - size.x) / 2, right = screen.x - size.x - m;
   const float top = m, bottom = screen.y - size.y - m, middle = (screen.y - size.y) / 2;
   auto at = [size](float x, float y) { return Rect{x, y, size.x, size.y}; };
-  return {at(centre, under_wave), at(right, bottom),    at(left, bottom),  at(right, under_wave),
-          at(left, under_wave),   at(centre, bottom),   at(left, top),     at(right, top),
-          at(right, middle),      at(left, middle),     at(centre, top)};
+  return {at(centre, under_wave), at(right, bottom),  at(left, bottom), at(right, under_wave),
+          at(left, under_wave),   at(centre, bottom), at(left, top),    at(right, top),
+          at(right, middle),      at(left, middle),   at(centre, top)};
 }
 
 TextStyle KeysStyle(float scale) {
@@ -86,7 +86,9 @@ std::vector<Rect> ReplayBanner::KeptClear(const Scene& scene, Painter& painter) 
     const float w = painter.MeasureText(text->text, style).x;
     if (w < box.w) {
       const int column = static_cast<int>(text->alignment) % 3;  // left, centre, right
-      const float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w;
+      const float x = column == 0   ? box.x
+                      : column == 1 ? box.x + (box.w - w) / 2
+                                    : box.x + box.w - w;
       box = {x, box.y, w, box.h};
     }
     out.push_back(box);

@@ -44,18 +44,20 @@ void ReplayPlayer::RestoreStart() const {
 
 void ReplayPlayer::Install(ScriptedDevices& devices) {
   // Listening from here: the run's events are cleared when a program sets up its run.
-  digest_ = std::make_unique<RunDigest>([this](int wave, uint64_t check) {
-    if (!divergence_.empty()) return;
-    const std::string at =
-        "wave " + std::to_string(wave) + " (frame " + std::to_string(frame_ - 1) + ")";
-    if (next_check_ >= recording_.checks.size()) {
-      divergence_ = "the replay went past the recorded run at " + at + "; stopped";
-      return;
-    }
-    const WaveCheck& want = recording_.checks[next_check_++];
-    if (want.wave != wave || want.frame != frame_ - 1 || want.value != check)
-      divergence_ = "the replay went differently from the recorded run at " + at + "; stopped";
-  }, StartCheck(recording_));
+  digest_ = std::make_unique<RunDigest>(
+      [this](int wave, uint64_t check) {
+        if (!divergence_.empty()) return;
+        const std::string at =
+            "wave " + std::to_string(wave) + " (frame " + std::to_string(frame_ - 1) + ")";
+        if (next_check_ >= recording_.checks.size()) {
+          divergence_ = "the replay went past the recorded run at " + at + "; stopped";
+          return;
+        }
+        const WaveCheck& want = recording_.checks[next_check_++];
+        if (want.wave != wave || want.frame != frame_ - 1 || want.value != check)
+          divergence_ = "the replay went differently from the recorded run at " + at + "; stopped";
+      },
+      StartCheck(recording_));
   stop_listening_ = Listen(RunEvents::WaveStarted, [this](int, int) { run_begun_ = true; });
   const long first = devices.frame();
   devices.SetFeeder([this, first](long poll) {

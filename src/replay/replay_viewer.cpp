@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-
 namespace sw::replay {
 
 ReplayViewer::ReplayViewer(std::function<void()> poll_viewer, std::function<void()> close)

@@ -181,7 +181,8 @@ TEST_F(ReplayRun, APlaybackThatGoesDifferentlyStops) {
       {[](Recording& r) { r.store.emplace_back("soul_orbs", "999"); },
        "went differently from the recorded run at wave 1"},
       // A recording of the format before, whose checks cover less, is refused as such.
-      {[](Recording& r) { r.format = 2; }, "the recording is in format 2; this game reads format 3"},
+      {[](Recording& r) { r.format = 2; },
+       "the recording is in format 2; this game reads format 3"},
   };
   for (const Case& c : cases) {
     Recording changed = recorded;
