@@ -1,8 +1,5 @@
 #include "game/app.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -35,6 +32,7 @@
 #include "platform/audio/sound_bank.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/devices/devices.h"
 #include "platform/devices/scripted_devices.h"
 #include "platform/files/files.h"
 #include "platform/http/http.h"
@@ -52,10 +50,12 @@
 #include "replay/data_hash.h"
 #include "replay/playback_store.h"
 #include "replay/recording_files.h"
+#include "replay/replay_banner.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
 #include "replay/replay_viewer.h"
 #include "replay/session.h"
+#include "replay/watch_process.h"
 #include "save/save_manager.h"
 
 namespace sw::game {
@@ -93,37 +93,6 @@ bool IsScene(const std::string& name) {
 
 void RegisterScenes(Engine& engine) {
   for (const auto& [name, build] : SceneTable()) engine.RegisterScene(name, build);
-}
-
-// Marks every file this program holds open (the log, the window system's sockets, fonts) to
-// close when it starts again, so the new program holds only what it opens itself.
-void CloseFilesOnExec() {
-  std::error_code ec;
-  std::vector<int> fds;
-  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    char* end = nullptr;
-    const long fd = std::strtol(name.c_str(), &end, 10);
-    if (end != name.c_str() && *end == '\0' && fd > 2) fds.push_back(static_cast<int>(fd));
-  }
-  for (int fd : fds)
-    if (const int flags = fcntl(fd, F_GETFD); flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-}
-
-// Starts this program again to play a recording (the game-over screen's "Watch this run").
-int WatchRecording(const std::string& path, const Options& o) {
-  std::vector<std::string> args = {"spellwave", "--replay", path};
-  if (!o.data_dir.empty()) args.insert(args.end(), {"--data-dir", o.data_dir});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::cout.flush();
-  std::fflush(nullptr);
-  CloseFilesOnExec();
-  execv("/proc/self/exe", argv.data());
-  std::cerr << "spellwave: cannot start the replay of " << path << "\n";
-  return 1;
 }
 
 }  // namespace
@@ -263,9 +232,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (!o.headless)
       viewer = std::make_unique<replay::ReplayViewer>([&engine] { PollSdlDevices(&engine); },
                                                       [&engine] { engine.Quit(); });
-    video.AddOverlay([&viewer](Painter& p) {
-      replay::DrawReplayBanner(p, viewer && viewer->paused(), viewer ? viewer->speed() : 1,
-                               viewer != nullptr);
+    video.AddOverlay([&viewer, &engine, banner = replay::ReplayBanner()](Painter& p) mutable {
+      banner.Draw(p, engine.scene(), viewer && viewer->paused(), viewer ? viewer->speed() : 1,
+                  viewer != nullptr);
     });
   }
   // A window reads the player's devices through SDL; a headless run has none, and is fed by
@@ -350,10 +319,15 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   // the session ends in, to the file --record names; its path, empty when it was not written.
   // A run that fought no wave (the start screen left by quitting) is no run to keep: it would
   // push a real one out of the folder.
-  auto write_recording = [&o, seed](const std::string& bytes, bool last, const RunRecorder& run) {
+  // A run already watched keeps the file it was watched from: one file a run.
+  std::string watched_path;
+  auto write_recording = [&o, seed, &watched_path](const std::string& bytes, bool last,
+                                                   const RunRecorder& run) {
     const bool named = last && !o.record.empty();
     if (!named && run.final_wave() == 0) return std::string();
-    std::string path = named ? o.record : replay::NewRecordingPath(seed).string();
+    std::string path = named                   ? o.record
+                       : !watched_path.empty() ? watched_path
+                                               : replay::NewRecordingPath(seed).string();
     std::string error;
     if (!replay::WriteRecordingFile(path, bytes, error)) {
       // Asked for, a recording that could not be written fails the run; made by habit, it is
@@ -366,6 +340,47 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     return path;
   };
 
+  // "Watch this run": the run so far goes to its recording, which a program of its own plays;
+  // this one waits, hidden, at the game-over screen it came from, and goes on there (the keys
+  // that went to the replay's window are let go in the frame after it).
+  replay::WatchProcess watching;
+  bool release_after_watch = false;
+  engine.AddHook(Engine::Phase::Poll, [&release_after_watch] {
+    if (release_after_watch) Devices::ReleaseAll();
+    release_after_watch = false;
+  });
+  auto watch_run = [&] {
+    replay::ClearWatchRequest();
+    if (!recording) return;
+    const std::string end = recorder->ended().empty() ? "quit" : recorder->ended();
+    const std::string path = write_recording(
+        recording->Finish(end, recorder->Report(soul_orbs_now()).dump()), false, *recorder);
+    if (path.empty()) return;
+    watched_path = path;
+    std::vector<std::string> replay_args = {"--replay", path};
+    if (!o.data_dir.empty()) replay_args.insert(replay_args.end(), {"--data-dir", o.data_dir});
+    if (o.headless) replay_args.push_back("--headless");
+    std::string error;
+    if (!watching.Start(replay_args, error)) {
+      Log::Warning("the replay of " + path + " could not start: " + error);
+      return;
+    }
+    // Hidden and silent meanwhile: the replay has the screen and the sound.
+    const bool was_muted = Audio::muted();
+    Audio::SetMuted(true);
+    Audio::Update(0);
+    video.SetShown(false);
+    while (watching.Running()) {
+      if (InterruptSignal()) watching.Stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    video.SetShown(true);
+    Audio::SetMuted(was_muted);
+    release_after_watch = true;
+    Log::Info("the replay of " + path + " ended (status " + std::to_string(watching.status()) +
+              "); back at the game-over screen");
+  };
+
   RunSummary run;
   run.seed = seed;
   const long limit = FrameLimit(o);
@@ -374,12 +389,19 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   while (!engine.quitRequested() && !InterruptSignal() && (limit < 0 || run.frames < limit)) {
     if (player) {
       // The recorded frames, at the viewer's speed in a window; paused, the picture stays.
+      // Watched, the run shows from Play on: the start screen's menus before it play at once,
+      // undrawn.
       const int n = viewer ? viewer->BeginTick() : 1;
-      if (n == 0) video.Render(engine.scene());
-      for (int i = 0; i < n && run.frames < player->frames() && player->divergence().empty(); ++i) {
+      const bool unseen = viewer && !player->runBegun();
+      if (unseen) video.Uninstall();
+      if (n == 0 && !unseen) video.Render(engine.scene());
+      for (int i = 0; (unseen ? !player->runBegun() : i < n) && run.frames < player->frames() &&
+                      player->divergence().empty() && !engine.quitRequested();
+           ++i) {
         engine.Frame(player->FrameTime(run.frames));
         ++run.frames;
       }
+      if (unseen) video.Install(engine);
       if (viewer) viewer->EndTick();
       if (run.frames >= player->frames() || !player->divergence().empty()) break;
       if (!o.screenshot.empty() && video.screenshotTaken()) break;
@@ -403,6 +425,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         write_recording(recording->FinishEnded(end, ended_run->Report(soul_orbs_now()).dump()),
                         false, *ended_run);
         ended_run.reset();
+        watched_path.clear();
       }
       recording->Settle();
     }
@@ -421,7 +444,10 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     // A run that only came for its screenshot ends once it is written.
     if (!o.screenshot.empty() && !o.frames && video.screenshotTaken()) break;
     if (recorder->ended() == "waves") break;
-    if (replay::WatchRequested()) break;
+    if (replay::WatchRequested()) {
+      watch_run();
+      last = std::chrono::steady_clock::now();  // the wait is no frame of the game's
+    }
     // A death ends a headless run given no frame count, once the game-over screen is dealt
     // with; in a window the player is at the game-over screen, which goes on.
     if (o.headless && recorder->ended() == "death" && !o.frames && (!bot || bot->done())) break;
@@ -470,7 +496,6 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
             " physics steps; end: " + run.end);
   // Headless runs are scripts' runs: the status says a signal ended it (130, 143).
   if (InterruptSignal() && o.headless) return 128 + InterruptSignal();
-  if (replay::WatchRequested() && !recording_path.empty()) return WatchRecording(recording_path, o);
   return status;
 }
 

@@ -2,13 +2,18 @@
 // PlaybackStore: the store a replay runs over. The data folder moves, for the playback, to a
 // fresh temporary folder seeded with the recording's starting values, so nothing the replayed
 // run saves (soul orbs, upgrades, scores, options) reaches the player's own store; the folder
-// is deleted and the data folder put back when it goes.
+// is deleted and the data folder put back when it goes. A replay killed outright leaves its
+// folder behind: the next replay removes it, once the program that made it is gone.
 #include <filesystem>
 #include <string>
 
 #include "replay/store_snapshot.h"
 
 namespace sw::replay {
+
+/// Removes the playback folders under `temp` that this user's replays left behind (their
+/// program is gone); how many went.
+int RemoveStalePlaybackFolders(const std::filesystem::path& temp);
 
 class PlaybackStore {
  public:

@@ -259,6 +259,7 @@ class Reader {
     rest_ = {};
     return 0;
   }
+  std::string_view rest() const { return rest_; }
 
  private:
   std::string_view rest_;
@@ -332,6 +333,20 @@ bool ReadEvent(Reader& in, DeviceEvent& e) {
     case K::ReleaseAll:
       break;
   }
+  return !in.failed();
+}
+
+// One frame (its frame time carried over from `dt` unless it brings its own); false when the
+// bytes are not a frame.
+bool ReadFrame(Reader& in, float& dt, RecordedFrame& f) {
+  const uint64_t tag = in.Var();
+  // Each event takes at least a byte.
+  if (in.failed() || tag >> 1 > in.left()) return false;
+  if (tag & 1) dt = in.Float();
+  f.dt = dt;
+  f.events.resize(tag >> 1);
+  for (DeviceEvent& e : f.events)
+    if (!ReadEvent(in, e)) return false;
   return !in.failed();
 }
 
@@ -420,12 +435,10 @@ void EncodeFrame(std::string& out, float dt, float previous_dt,
   for (const DeviceEvent& e : events) PutEvent(out, e);
 }
 
-std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
-                            uint64_t frame_count) {
-  std::string out(kMagic);
-  PutU32(out, r.format);
-  PutText(out, r.game_version);
-  PutText(out, r.data_hash);
+namespace {
+
+// How the run began: every field of the header that shapes the run or what its report claims.
+void PutStart(std::string& out, const Recording& r) {
   PutU64(out, r.seed);
   PutSigned(out, r.utc_day);
   PutSigned(out, r.start_wave);
@@ -445,6 +458,26 @@ std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
     PutText(out, key);
     PutText(out, value);
   }
+}
+
+}  // namespace
+
+uint64_t StartCheck(const Recording& r) {
+  std::string start;
+  PutStart(start, r);
+  const auto hash = Sha256(start);
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(hash[i]) << (8 * i);
+  return v;
+}
+
+std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
+                            uint64_t frame_count) {
+  std::string out(kMagic);
+  PutU32(out, r.format);
+  PutText(out, r.game_version);
+  PutText(out, r.data_hash);
+  PutStart(out, r);
   PutVar(out, frame_count);
   out.append(encoded_frames);
   PutVar(out, r.checks.size());
@@ -461,7 +494,38 @@ std::string EncodeRecording(const Recording& r, std::string_view encoded_frames,
   return out;
 }
 
+FrameReader::FrameReader(const Recording& r)
+    : recording_(&r),
+      count_(r.frames.empty() ? r.frame_count : r.frames.size()),
+      rest_(r.encoded_frames) {}
+
+bool FrameReader::Next(RecordedFrame& out) {
+  if (next_ >= count_) return false;
+  if (!recording_->frames.empty()) {
+    out = recording_->frames[next_++];
+    return true;
+  }
+  Reader in(rest_);
+  if (!ReadFrame(in, dt_, out)) {
+    // Checked whole as the recording was read: only a recording changed since ends here.
+    count_ = next_;
+    return false;
+  }
+  rest_ = in.rest();
+  ++next_;
+  return true;
+}
+
+std::vector<RecordedFrame> AllFrames(const Recording& r) {
+  std::vector<RecordedFrame> out;
+  FrameReader frames(r);
+  for (RecordedFrame f; frames.Next(f);) out.push_back(std::move(f));
+  return out;
+}
+
 std::string EncodeRecording(const Recording& r) {
+  if (r.frames.empty() && r.frame_count > 0)
+    return EncodeRecording(r, r.encoded_frames, r.frame_count);
   std::string frames;
   float previous = 0;
   for (const RecordedFrame& f : r.frames) {
@@ -469,6 +533,23 @@ std::string EncodeRecording(const Recording& r) {
     previous = f.dt;
   }
   return EncodeRecording(r, frames, r.frames.size());
+}
+
+bool CheckRecordingHead(std::string_view head, std::string& error) {
+  if (head.substr(0, kMagic.size()) != kMagic.substr(0, std::min(head.size(), kMagic.size()))) {
+    error = "not a Spellwave recording";
+    return false;
+  }
+  if (head.size() < kMagic.size() + 4) return true;
+  Reader in(head.substr(kMagic.size(), 4));
+  const uint32_t format = in.U32();
+  if (format != kFormatVersion) {
+    // Nothing past the version can be trusted to mean what this build reads it as.
+    error = "the recording is in format " + std::to_string(format) + "; this game reads format " +
+            std::to_string(kFormatVersion);
+    return false;
+  }
+  return true;
 }
 
 bool DecodeRecording(std::string_view bytes, Recording& r, std::string& error) {
@@ -520,23 +601,15 @@ bool DecodeRecording(std::string_view bytes, Recording& r, std::string& error) {
     std::string value = in.Text();
     r.store.emplace_back(std::move(key), std::move(value));
   }
-  const uint64_t frames = in.Count(1);
-  r.frames.reserve(frames);
+  // The frames are checked whole here and kept as they are, read again in turn by FrameReader.
+  r.frame_count = in.Count(1);
+  const std::string_view frames_start = in.rest();
   float dt = 0;
-  for (uint64_t i = 0; i < frames && !in.failed(); ++i) {
-    const uint64_t tag = in.Var();
-    // Each event takes at least a byte.
-    if (tag >> 1 > in.left()) {
-      in.Fail();
-      break;
-    }
-    if (tag & 1) dt = in.Float();
-    RecordedFrame f{dt, {}};
-    f.events.resize(tag >> 1);
-    for (DeviceEvent& e : f.events)
-      if (!ReadEvent(in, e)) in.Fail();
-    r.frames.push_back(std::move(f));
-  }
+  RecordedFrame frame;
+  for (uint64_t i = 0; i < r.frame_count && !in.failed(); ++i)
+    if (!ReadFrame(in, dt, frame)) in.Fail();
+  if (!in.failed())
+    r.encoded_frames.assign(frames_start.substr(0, frames_start.size() - in.left()));
   const uint64_t checks = in.Count(3);
   for (uint64_t i = 0; i < checks && !in.failed(); ++i) {
     WaveCheck c;

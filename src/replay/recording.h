@@ -18,8 +18,12 @@
 
 namespace sw::replay {
 
-/// Bumped whenever the layout of the file changes.
-inline constexpr uint32_t kFormatVersion = 2;
+/// Bumped whenever the layout of the file, or what its check values cover, changes. Format 3:
+/// the check values start from the header's StartCheck.
+inline constexpr uint32_t kFormatVersion = 3;
+/// The largest recording read: far past what any run records (a few bytes a frame), and small
+/// enough that a file that is no recording (a device, a huge file) is refused before it is read.
+inline constexpr size_t kMaxRecordingBytes = size_t{64} << 20;
 /// The file name ending of recordings.
 inline constexpr const char* kRecordingExtension = ".swreplay";
 
@@ -55,15 +59,46 @@ struct Recording {
   Time::Saved clock;
   /// The store's values when the run began, key and text.
   std::vector<std::pair<std::string, std::string>> store;
+  /// The frames of a recording being made or built (EncodeRecording writes them).
   std::vector<RecordedFrame> frames;
+  /// The frames of a recording read from a file, as the file holds them (DecodeRecording
+  /// leaves `frames` empty): a long run takes its file's size in memory, not many times more.
+  /// FrameReader reads them one after another.
+  std::string encoded_frames;
+  uint64_t frame_count = 0;
   std::vector<WaveCheck> checks;
   std::string end;           // how the run ended ("death", "quit", ...)
   std::string report;        // the run report's game part as compact JSON
   uint64_t final_check = 0;  // the check value of the game's state at the end
 };
 
+/// Reads the frames of a recording in order: `frames` when it has them, else its encoded frames.
+class FrameReader {
+ public:
+  explicit FrameReader(const Recording& recording);
+  /// How many frames there are.
+  uint64_t count() const { return count_; }
+  /// The next frame; false past the last one.
+  bool Next(RecordedFrame& out);
+
+ private:
+  const Recording* recording_;
+  uint64_t count_ = 0, next_ = 0;
+  std::string_view rest_;
+  float dt_ = 0;
+};
+
+/// Every frame of a recording, decoded (for tests and tools; a playback reads them in turn).
+std::vector<RecordedFrame> AllFrames(const Recording& recording);
+
 /// The devices as the recording began, whole: `devices` with the presence flags and size.
 Devices::State StartDevices(const Recording& recording);
+
+/// A value of everything in the header that shapes the run or what its report claims (the seed,
+/// the day, the waves, the options, the devices, the random source, the clock, the store's
+/// values): the run's check values start from it, so a header edited after the run was
+/// recorded no longer matches its checks, even with the closing hash made again.
+uint64_t StartCheck(const Recording& recording);
 
 /// Appends one frame's bytes; `previous_dt` is the frame time before it (frames repeat it).
 void EncodeFrame(std::string& out, float dt, float previous_dt,
@@ -73,8 +108,12 @@ void EncodeFrame(std::string& out, float dt, float previous_dt,
 /// first frame's previous time is 0), the checks, the end, and the closing hash.
 std::string EncodeRecording(const Recording& recording, std::string_view encoded_frames,
                             uint64_t frame_count);
-/// The file of a recording whose frames are in `frames`.
+/// The file of a recording whose frames are in `frames` (or, read from a file, still encoded).
 std::string EncodeRecording(const Recording& recording);
+
+/// Whether `head`, the first bytes of a file read so far, can begin a recording of this
+/// build's format: false with a one-line reason as soon as they show it cannot.
+bool CheckRecordingHead(std::string_view head, std::string& error);
 
 /// Reads a file's bytes; false with a one-line reason when they are not a whole recording.
 /// Says nothing about whether it can be played here (see CheckPlayable).

@@ -1,8 +1,13 @@
 #include "replay/recording_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -54,13 +59,51 @@ bool WriteRecordingFile(const fs::path& path, const std::string& bytes, std::str
   return files::WriteFileAtomic(path, bytes, &error);
 }
 
+namespace {
+
+// The file's bytes, checked as they come: what is no recording, or too large for one, is
+// refused without reading on.
+bool ReadRecordingBytes(const fs::path& path, std::string& bytes, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read the recording " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string why;
+  bool ok = true;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read the recording " + path.string() + ": " + std::strerror(errno);
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+    if (!CheckRecordingHead(bytes, why)) {
+      ok = false;
+    } else if (bytes.size() > kMaxRecordingBytes) {
+      why = "larger than " + std::to_string(kMaxRecordingBytes >> 20) +
+            " MiB, more than any run records; not read";
+      ok = false;
+    }
+    if (!ok) {
+      error = path.string() + ": " + why;
+      break;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
 bool ReadPlayableRecording(const fs::path& path, const std::string& data_hash, Recording& out,
                            std::string& error) {
   std::string bytes, why;
-  if (!files::ReadFile(path, bytes, &why)) {
-    error = "cannot read the recording " + path.string() + (why.empty() ? "" : ": " + why);
-    return false;
-  }
+  if (!ReadRecordingBytes(path, bytes, error)) return false;
   if (!DecodeRecording(bytes, out, why) || !CheckPlayable(out, SPELLWAVE_VERSION, data_hash, why)) {
     error = path.string() + ": " + why;
     return false;

@@ -1,5 +1,6 @@
 #include "replay/replay_player.h"
 
+#include "gameplay/run_events.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/scripted_devices.h"
 
@@ -14,9 +15,25 @@ std::string GameEnd(const std::string& end) {
 
 }  // namespace
 
-ReplayPlayer::ReplayPlayer(Recording recording) : recording_(std::move(recording)) {}
+ReplayPlayer::ReplayPlayer(Recording recording)
+    : recording_(std::move(recording)), reader_(recording_) {}
 
-ReplayPlayer::~ReplayPlayer() = default;
+const RecordedFrame* ReplayPlayer::Frame(long frame) {
+  if (frame < 0) return nullptr;
+  if (frame < current_index_) {
+    reader_ = FrameReader(recording_);
+    current_index_ = -1;
+  }
+  while (current_index_ < frame) {
+    if (!reader_.Next(current_)) return nullptr;
+    ++current_index_;
+  }
+  return &current_;
+}
+
+ReplayPlayer::~ReplayPlayer() {
+  if (stop_listening_) stop_listening_();
+}
 
 void ReplayPlayer::RestoreStart() const {
   Devices::Reset();
@@ -27,30 +44,32 @@ void ReplayPlayer::RestoreStart() const {
 
 void ReplayPlayer::Install(ScriptedDevices& devices) {
   // Listening from here: the run's events are cleared when a program sets up its run.
-  digest_ = std::make_unique<RunDigest>([this](int wave, uint64_t check) {
-    if (!divergence_.empty()) return;
-    const std::string at =
-        "wave " + std::to_string(wave) + " (frame " + std::to_string(frame_ - 1) + ")";
-    if (next_check_ >= recording_.checks.size()) {
-      divergence_ = "the replay went past the recorded run at " + at + "; stopped";
-      return;
-    }
-    const WaveCheck& want = recording_.checks[next_check_++];
-    if (want.wave != wave || want.frame != frame_ - 1 || want.value != check)
-      divergence_ = "the replay went differently from the recorded run at " + at + "; stopped";
-  });
+  digest_ = std::make_unique<RunDigest>(
+      [this](int wave, uint64_t check) {
+        if (!divergence_.empty()) return;
+        const std::string at =
+            "wave " + std::to_string(wave) + " (frame " + std::to_string(frame_ - 1) + ")";
+        if (next_check_ >= recording_.checks.size()) {
+          divergence_ = "the replay went past the recorded run at " + at + "; stopped";
+          return;
+        }
+        const WaveCheck& want = recording_.checks[next_check_++];
+        if (want.wave != wave || want.frame != frame_ - 1 || want.value != check)
+          divergence_ = "the replay went differently from the recorded run at " + at + "; stopped";
+      },
+      StartCheck(recording_));
+  stop_listening_ = Listen(RunEvents::WaveStarted, [this](int, int) { run_begun_ = true; });
   const long first = devices.frame();
   devices.SetFeeder([this, first](long poll) {
     frame_ = poll - first + 1;
-    const long i = poll - first;
-    if (i < 0 || i >= frames()) return std::vector<DeviceEvent>{};
-    return recording_.frames[static_cast<size_t>(i)].events;
+    const RecordedFrame* f = Frame(poll - first);
+    return f ? f->events : std::vector<DeviceEvent>{};
   });
 }
 
-float ReplayPlayer::FrameTime(long frame) const {
-  if (frame < 0 || frame >= frames()) return 0;
-  return recording_.frames[static_cast<size_t>(frame)].dt;
+float ReplayPlayer::FrameTime(long frame) {
+  const RecordedFrame* f = Frame(frame);
+  return f ? f->dt : 0;
 }
 
 bool ReplayPlayer::CheckEnd(const std::string& game_end, const std::string& report) {

@@ -58,9 +58,12 @@ void ReplayRecorder::Settle() {
   // built and the frame that built it is over.
   if (!current_ || current_->digest) return;
   Run* run = current_.get();
-  run->digest = std::make_unique<RunDigest>([run](int wave, uint64_t check) {
-    run->header.checks.push_back({wave, run->frame_count - 1, check});
-  });
+  // The header is whole by now (the store was read as the scene was built).
+  run->digest = std::make_unique<RunDigest>(
+      [run](int wave, uint64_t check) {
+        run->header.checks.push_back({wave, run->frame_count - 1, check});
+      },
+      StartCheck(run->header));
 }
 
 void ReplayRecorder::CloseFrame() {

@@ -2,14 +2,10 @@
 // ReplayViewer: watching a recording in a window. The viewer's own keyboard is read between
 // the recorded frames (its device state kept apart from the recorded one, which the game
 // alone sees): Space or P pauses, 1, 2 and 4 set the speed, the right arrow steps the speed
-// up, Escape closes. The banner says "Replay" with the speed for as long as it plays.
+// up, Back (Escape or the pad's east button) closes. The banner is ReplayBanner's.
 #include <functional>
 
 #include "platform/devices/devices.h"
-
-namespace sw {
-class Painter;
-}
 
 namespace sw::replay {
 
@@ -38,9 +34,5 @@ class ReplayViewer {
   bool paused_ = false;
   int speed_ = 1;
 };
-
-/// Draws the "Replay" banner (with the speed, or that it is paused) at the top of the screen,
-/// and under it the viewer's keys when there are any.
-void DrawReplayBanner(Painter& painter, bool paused, int speed, bool keys);
 
 }  // namespace sw::replay

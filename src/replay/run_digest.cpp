@@ -7,7 +7,8 @@
 
 namespace sw::replay {
 
-RunDigest::RunDigest(OnWave on_wave) : on_wave_(std::move(on_wave)) {
+RunDigest::RunDigest(OnWave on_wave, uint64_t start) : on_wave_(std::move(on_wave)) {
+  Fold(start);
   removers_.push_back(Listen(RunEvents::WaveStarted, [this](int wave, int budget) {
     Fold(1);
     Fold(static_cast<uint64_t>(wave));

@@ -14,7 +14,8 @@ class RunDigest {
   /// Called at the end of each wave with its number and check value.
   using OnWave = std::function<void(int wave, uint64_t check)>;
 
-  explicit RunDigest(OnWave on_wave);
+  /// `start` is folded in first: what the run began from (see StartCheck).
+  explicit RunDigest(OnWave on_wave, uint64_t start = 0);
   ~RunDigest();
   /// The check value of the run so far (what happened, the random source, the steps).
   uint64_t Now() const;

@@ -3,7 +3,9 @@
 # headless from its recording: the replay ends where the window run ended, with the same waves,
 # shops and report.
 game_bin=$1
+save=$2
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/close_window.sh"
 
 "$game_bin" --windowed --seed 9 --data-dir "$tmp/data" --record "$tmp/run.swreplay" \
   --report "$tmp/window.json" >"$tmp/out" 2>&1 &
@@ -71,4 +73,43 @@ import json, sys
 a = json.load(open('$tmp/window.json'))
 b = json.load(open('$tmp/watched.json'))
 sys.exit(any(a[k] != b[k] for k in ('end', 'final_wave', 'soul_orbs', 'waves', 'transcendences', 'frames')))"
+
+# Watched, the replay shows the run from Play on: the start screen's frames before it play
+# undrawn, so its first picture is of the run begun.
+"$game_bin" --replay "$tmp/run.swreplay" --data-dir "$tmp/data" --screenshot "$tmp/first.png" \
+  --at-frame 1 --report "$tmp/first.json" >"$tmp/first_out" 2>&1
+check "the watched replay's first picture is of the run begun" python3 -c "
+import json, sys
+r = json.load(open('$tmp/first.json'))
+sys.exit(not (r['final_wave'] >= 1 and r['frames'] > 1))"
+
+# A window of another size than the screen the game is laid out for (the options' 1280 x 720),
+# the run given up and the window closed from the game-over screen: the mouse aimed in that
+# window's pixels, and the headless replay, which draws nothing, aims the same way.
+small="$tmp/small"
+"$save" --data-dir "$small" set screen_resolution 3 --as int >/dev/null
+"$save" --data-dir "$small" set fullscreen false --as bool >/dev/null
+"$game_bin" --seed 5 --start-wave 40 --data-dir "$small" --record "$tmp/small.swreplay" \
+  >"$tmp/small_out" 2>&1 &
+game=$!
+win=$(wait_window "$tmp/small_out")
+check "the small window opens" test -n "$win"
+sleep 0.5
+press Return
+for p in "300 200" "1000 400" "600 500"; do
+  xdotool mousemove --window "$win" $p
+  xdotool click 1
+  sleep 0.3
+done
+for _ in $(seq 300); do grep -q 'Game Over' "$small/spellwave.log" 2>/dev/null && break; sleep 0.1; done
+check "the mage falls at wave 40" grep -q 'Game Over' "$small/spellwave.log"
+sleep 0.5
+close_window "$win"
+for _ in $(seq 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+wait $game
+game=""
+"$game_bin" --headless --replay "$tmp/small.swreplay" --data-dir "$small" >"$tmp/small_replay" 2>&1
+status=$?
+check "the closed small window's run replays to its end (status $status)" test $status -eq 0
+[ $status -eq 0 ] || cat "$tmp/small_replay"
 exit $fail

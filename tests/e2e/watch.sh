@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game-over screen's "Watch this run": a run played in a window under the keyboard, given
-# up and put on the board under a name, then watched. The same process turns into the replay
-# of the run's own recording, which plays out as recorded, ends by itself and leaves the
-# player's store as it was.
+# up and put on the board under a name, then watched. A replay of the run's own recording
+# starts beside the game, from the moment Play was pressed, plays out as recorded, ends by
+# itself and leaves the player's store as it was; the game, which waited at its game-over
+# screen, goes on there with the board of the name typed. Watched again and left with Back, the
+# replay ends at once for the same game-over screen.
 game_bin=$1
 save=$2
 . "$(dirname "$0")/xvfb.sh"
@@ -34,14 +36,25 @@ store() {
 }
 logged() { grep -q "$1" "$data/spellwave.log" 2>/dev/null; }
 saved_as() { "$save" --data-dir "$data" get score_0 2>/dev/null | grep -q ";$1\$"; }
-replaying() { tr '\0' '\n' <"/proc/$game/cmdline" 2>/dev/null | grep -qx -- --replay; }
-# The argument after NAME on the game's command line.
-argument() { tr '\0' '\n' <"/proc/$game/cmdline" | sed -n "/^$1\$/{n;p;q}"; }
-ended() { ! kill -0 "$game" 2>/dev/null; }
+# The replay: a program the game started, playing a recording.
+replay=""
+replaying() {
+  local p
+  for p in $(pgrep -P "$game"); do
+    tr '\0' '\n' <"/proc/$p/cmdline" 2>/dev/null | grep -qx -- --replay && replay=$p && return 0
+  done
+  return 1
+}
+# The argument after NAME on the replay's command line.
+argument() { tr '\0' '\n' <"/proc/$replay/cmdline" | sed -n "/^$1\$/{n;p;q}"; }
+replay_ended() { ! kill -0 "$replay" 2>/dev/null; }
 second_window() {
   [ "$(grep -c 'started scene' "$tmp/out")" -ge 2 ] &&
     [ -n "$(xdotool search --onlyvisible --name Spellwave 2>/dev/null)" ]
 }
+# The first frame the replay showed: the start screen, or the arena.
+one_window() { [ "$(xdotool search --onlyvisible --name Spellwave 2>/dev/null | wc -l)" -eq 1 ]; }
+loads() { grep -c 'Music Chosen' "$data/spellwave.log"; }
 
 "$game_bin" --windowed --seed 5 --data-dir "$data" >"$tmp/out" 2>&1 &
 game=$!
@@ -84,9 +97,9 @@ check "the name typed puts the run on the board" saved_as mage
 # Down from the board to "Watch this run".
 tap Down
 tap Return
-check "the same process turns into a replay" wait_for 30 replaying
-# Taken at once: the run wrote all it writes before the program started again, and the replay
-# is still loading.
+check "a replay starts beside the game" wait_for 30 replaying
+# Taken at once: the run wrote all it writes before the replay started, and the replay is
+# still loading.
 before=$(store)
 recording=$(argument --replay)
 check "of the run's recording in replays/ ($recording)" \
@@ -94,23 +107,52 @@ check "of the run's recording in replays/ ($recording)" \
 check "keeping the data folder" [ "$(argument --data-dir)" = "$data" ]
 
 check "the replay opens its window" wait_for 60 second_window
-# Nothing of the first program stays open in the second: it holds its log once.
+check "while the game's is hidden" one_window
+# Nothing of the game stays open in the replay: it holds its log once.
 check "the replay holds only files of its own" \
-  [ "$(find "/proc/$game/fd" -lname "$data/spellwave.log" 2>/dev/null | wc -l)" -eq 1 ]
+  [ "$(find "/proc/$replay/fd" -lname "$data/spellwave.log" 2>/dev/null | wc -l)" -eq 1 ]
 # At four times the speed it was played.
 win=$(xdotool search --onlyvisible --name Spellwave 2>/dev/null | tail -1)
 if [ -n "$win" ]; then
   xdotool windowfocus --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win" >/dev/null 2>&1
   press 4
 fi
-check "the replay ends by itself within a minute" wait_for 60 ended
-kill -0 "$game" 2>/dev/null && kill -KILL "$game"
-wait "$game"
-status=$?
-game=""
-check "the replay plays out as recorded (status $status)" [ $status -eq 0 ]
-[ $status -eq 0 ] || cat "$tmp/out"
+check "the replay ends by itself within a minute" wait_for 60 replay_ended
+check "it played out as recorded" wait_for 10 logged 'ended (status 0); back at the game-over screen'
+grep -q 'ended (status 0)' "$data/spellwave.log" || cat "$tmp/out"
+check "and the game goes on, at its game-over screen" kill -0 "$game"
+check "its window shown again" wait_for 10 one_window
 check "the replay leaves the store byte for byte as it was" \
   [ -n "$before" -a "$before" = "$(store)" ]
 check "and records no run of its own" [ "$(ls "$data/replays" | wc -l)" -eq 1 ]
+
+# Watched again, and left with Back (Escape) as soon as it shows: the game-over screen again.
+focus_game() {
+  win=$(xdotool search --onlyvisible --name Spellwave 2>/dev/null | head -1)
+  xdotool windowfocus --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win" >/dev/null 2>&1
+  sleep 0.3
+}
+focus_game
+replay=""
+tap Return
+check "watched again" wait_for 30 replaying
+check "its window opens" wait_for 60 eval '[ "$(grep -c "started scene" "$tmp/out")" -ge 3 ] && one_window'
+focus_game
+tap Escape
+check "Back leaves the replay" wait_for 30 replay_ended
+check "before the run's end" eval "grep 'physics steps; end: ' '$data/spellwave.log' | tail -1 | grep -q 'end: quit'"
+check "for the game-over screen again" wait_for 10 eval \
+  '[ "$(grep -c "ended (status 0); back at the game-over screen" "$data/spellwave.log")" -eq 2 ]'
+
+# Still the board of the name typed: Up from "Watch this run" reaches its restart, which
+# begins the next run; the run watched keeps its one recording.
+wait_for 10 one_window
+focus_game
+loaded=$(loads)
+tap Up
+tap Return
+check "the board's restart begins the next run" wait_for 10 [ "$(loads)" -gt "$loaded" ]
+check "the name stays on the board" saved_as mage
+check "the run watched keeps its one recording" [ "$(ls "$data/replays" | wc -l)" -eq 1 ]
+stop_game
 exit $fail

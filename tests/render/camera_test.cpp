@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/devices/devices.h"
+
 namespace sw {
 namespace {
 
@@ -48,6 +50,20 @@ TEST(Camera, YGoesUpInTheWorldAndDownOnScreen) {
   Rect world = cam.worldRect();
   EXPECT_NEAR(world.x, -8.8889f, 1e-3f);
   EXPECT_FLOAT_EQ(world.y, -5);
+}
+
+// What the game aims at follows the devices' screen (what a recording replays), whether or not
+// a frame was drawn, and into whatever surface: a drawing's size holds only while it is set.
+TEST(Camera, ConvertsOnTheDevicesScreenUnlessADrawingSetsItsSize) {
+  Devices::Reset();
+  Devices::SetScreenSize(1280, 720);
+  Camera cam;
+  EXPECT_FLOAT_EQ(cam.WorldToScreen({0, 0}).x, 640);
+  cam.SetScreenSize(1920, 1080);
+  EXPECT_FLOAT_EQ(cam.WorldToScreen({0, 0}).x, 960);
+  cam.ClearScreenSize();
+  EXPECT_FLOAT_EQ(cam.ScreenToWorld({1280, 360}).x, 5 * 16.0f / 9.0f);
+  Devices::Reset();
 }
 
 }  // namespace

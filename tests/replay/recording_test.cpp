@@ -118,14 +118,18 @@ TEST(Recording, ReadsBackEverythingWritten) {
   ASSERT_EQ(d.fingers.size(), 1u);
   EXPECT_EQ(d.fingers[0].start_position.y, 4);
   EXPECT_FALSE(d.window_focused);
-  ASSERT_EQ(out.frames.size(), in.frames.size());
+  const std::vector<RecordedFrame> frames = AllFrames(out);
+  ASSERT_EQ(frames.size(), in.frames.size());
   for (size_t f = 0; f < in.frames.size(); ++f) {
-    EXPECT_EQ(out.frames[f].dt, in.frames[f].dt);
-    ASSERT_EQ(out.frames[f].events.size(), in.frames[f].events.size());
+    EXPECT_EQ(frames[f].dt, in.frames[f].dt);
+    ASSERT_EQ(frames[f].events.size(), in.frames[f].events.size());
     for (size_t e = 0; e < in.frames[f].events.size(); ++e)
-      EXPECT_TRUE(SameEvent(out.frames[f].events[e], in.frames[f].events[e]))
+      EXPECT_TRUE(SameEvent(frames[f].events[e], in.frames[f].events[e]))
           << "frame " << f << " event " << e;
   }
+  // Read from a file, the frames stay as it holds them, and write back the same file.
+  EXPECT_TRUE(out.frames.empty());
+  EXPECT_EQ(EncodeRecording(out), EncodeRecording(in));
   ASSERT_EQ(out.checks.size(), 2u);
   EXPECT_EQ(out.checks[1].frame, 1900);
   EXPECT_EQ(out.checks[1].value, ~0ULL);

@@ -2,6 +2,7 @@
 // would: the replay reaches the same end, refuses a game with other data, stops where a run
 // plays out differently, and never writes the player's store.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,7 +154,8 @@ TEST_F(ReplayRun, OtherDataFilesAreRefusedInOneLine) {
 }
 
 // A recording whose check values no longer match what the game does (a wave's, or the state's
-// at the end) stops with one line, instead of showing another run as this one.
+// at the end), or whose header was changed after it was recorded, stops with one line, instead
+// of showing another run as this one.
 TEST_F(ReplayRun, APlaybackThatGoesDifferentlyStops) {
   const fs::path file = dir / "run.swreplay";
   Record("--seed 5 --waves 1", file, dir / "recorded.json");
@@ -170,6 +172,17 @@ TEST_F(ReplayRun, APlaybackThatGoesDifferentlyStops) {
        "went differently from the recorded run at wave 1"},
       {[](Recording& r) { r.final_check ^= 1; }, "ended differently from the recorded run"},
       {[](Recording& r) { r.checks.clear(); }, "went past the recorded run at wave 1"},
+      // A header edited after the run, its closing hash made again: what the report would
+      // claim (the seed, the day) or what the run began from no longer matches its checks.
+      {[](Recording& r) { r.seed += 1; }, "went differently from the recorded run at wave 1"},
+      {[](Recording& r) { r.utc_day += 1; }, "went differently from the recorded run at wave 1"},
+      {[](Recording& r) { r.invulnerable = !r.invulnerable; },
+       "went differently from the recorded run at wave 1"},
+      {[](Recording& r) { r.store.emplace_back("soul_orbs", "999"); },
+       "went differently from the recorded run at wave 1"},
+      // A recording of the format before, whose checks cover less, is refused as such.
+      {[](Recording& r) { r.format = 2; },
+       "the recording is in format 2; this game reads format 3"},
   };
   for (const Case& c : cases) {
     Recording changed = recorded;
@@ -205,6 +218,77 @@ TEST_F(ReplayRun, WhatIsNotARecordingIsRefused) {
   Ran missing = Game("--headless --replay '" + (dir / "none").string() + "'");
   EXPECT_EQ(missing.status, 1) << missing.output;
   EXPECT_NE(missing.output.find("cannot read the recording"), std::string::npos);
+}
+
+// A recording is checked as it is read: a device that never ends and a file past any
+// recording's size are refused at once, in one line, without being read whole.
+TEST_F(ReplayRun, AnEndlessOrHugeFileIsRefusedAsItIsRead) {
+  const fs::path file = dir / "run.swreplay";
+  Record("--seed 2 --waves 1", file, dir / "recorded.json");
+  const fs::path huge = dir / "huge.swreplay";
+  std::ofstream(huge, std::ios::binary) << Slurp(file);
+  fs::resize_file(huge, kMaxRecordingBytes + 1);  // sparse: no disk spent
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero: not a Spellwave recording"},
+      {huge.string(), "larger than 64 MiB"},
+  };
+  for (const Case& c : cases) {
+    Ran r = Game("--headless --replay '" + c.path + "' --data-dir '" + data + "'");
+    EXPECT_EQ(r.status, 1) << c.path << ": " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.path << ": " << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+  }
+}
+
+// When this process began, as its playback folders' owner files give it.
+std::string OwnStartTime() {
+  std::string stat = Slurp("/proc/self/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string field;
+  for (int i = 0; i < 20; ++i) fields >> field;
+  return field;
+}
+
+// A replay killed outright leaves its store's folder in the temporary folder: the next replay
+// removes those whose program is gone (or whose process id another program now has), and no
+// other folder.
+TEST_F(ReplayRun, AReplayRemovesTheFoldersKilledReplaysLeft) {
+  const fs::path file = dir / "run.swreplay";
+  Record("--seed 2 --waves 1", file, dir / "recorded.json");
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string me = std::to_string(getpid());
+  const fs::path temp = dir / "tmp";
+  struct Folder {
+    const char* name;
+    std::string owner;  // empty: no owner file
+    bool stays;
+  };
+  const Folder folders[] = {
+      {"spellwave-replay-Gone00", std::to_string(gone) + " 1\n", false},
+      {"spellwave-replay-Reused", me + " 1\n", false},
+      {"spellwave-replay-Runs00", me + " " + OwnStartTime() + "\n", true},
+      {"spellwave-replay-NoOwnr", "", true},
+      {"spellwave-other-Gone00", std::to_string(gone) + " 1\n", true},
+  };
+  for (const Folder& f : folders) {
+    fs::create_directories(temp / f.name / "Preferences");
+    if (!f.owner.empty()) std::ofstream(temp / f.name / "owner") << f.owner;
+  }
+  Ran r = Game("--headless --replay '" + file.string() + "' --data-dir '" + data + "'",
+               "TMPDIR='" + temp.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const Folder& f : folders) EXPECT_EQ(fs::exists(temp / f.name), f.stays) << f.name;
+  // And the replay's own folder went with it.
+  size_t left = 0;
+  for (const auto& e : fs::directory_iterator(temp)) left += e.is_directory();
+  EXPECT_EQ(left, 3u);
 }
 
 TEST_F(ReplayRun, ARecordingAskedForThatCannotBeWrittenFailsTheRun) {

@@ -1,7 +1,10 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/devices/devices.h"
 
 namespace sw {
 
@@ -17,8 +20,16 @@ void Camera::SetScreenSize(int width, int height) {
   screen_h_ = std::max(1, height);
 }
 
+Vec2 Camera::screenSize() const {
+  if (screen_w_ > 0 && screen_h_ > 0)
+    return {static_cast<float>(screen_w_), static_cast<float>(screen_h_)};
+  const Vec2 s = Devices::screenSize();
+  return {std::max(1.0f, s.x), std::max(1.0f, s.y)};
+}
+
 Rect Camera::viewport() const {
-  float w = static_cast<float>(screen_w_), h = static_cast<float>(screen_h_);
+  const Vec2 size = screenSize();
+  float w = size.x, h = size.y;
   float a = aspect > 0.01f ? aspect : 16.0f / 9.0f;
   if (w / h > a) {
     float vw = h * a;

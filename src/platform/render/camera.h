@@ -17,9 +17,12 @@ class Camera : public ComponentT<Camera> {
   /// The first enabled camera of the current scene, or null.
   static Camera* main();
 
-  /// Screen size in pixels the conversions use; the renderer keeps it current each frame.
+  /// Screen size in pixels the conversions use: the devices' screen, unless a size is set here
+  /// (the renderer sets the size it draws into for the length of a frame's drawing, then clears
+  /// it, so what the game aims at never depends on whether, or into what, a frame was drawn).
   void SetScreenSize(int width, int height);
-  Vec2 screenSize() const { return {static_cast<float>(screen_w_), static_cast<float>(screen_h_)}; }
+  void ClearScreenSize() { screen_w_ = screen_h_ = 0; }
+  Vec2 screenSize() const;
   /// The part of the screen the world is drawn into (pixels, top left origin).
   Rect viewport() const;
   /// Screen pixels per world unit.
@@ -38,7 +41,7 @@ class Camera : public ComponentT<Camera> {
  private:
   friend class RenderList<Camera>;
   RenderList<Camera>::Slot render_slot_;
-  int screen_w_ = 1920, screen_h_ = 1080;
+  int screen_w_ = 0, screen_h_ = 0;  // 0: the devices' screen
 };
 
 }  // namespace sw

@@ -73,8 +73,10 @@ struct Video::Impl {
     if (w != out_w || h != out_h) {
       out_w = w;
       out_h = h;
+      // The window's size is the screen the game sees; an offscreen surface's only as it opens
+      // (a replay's screen then follows the recording, whatever a screenshot draws into).
       Vec2 known = Devices::screenSize();
-      if (static_cast<int>(known.x) != w || static_cast<int>(known.y) != h)
+      if (!target && (static_cast<int>(known.x) != w || static_cast<int>(known.y) != h))
         Devices::SetScreenSize(w, h);
     }
   }
@@ -101,6 +103,7 @@ struct Video::Impl {
     painter->ResetClip();
     for (size_t i = 0; i < overlays.size(); ++i) overlays[i].draw(*painter);
     painter->ResetClip();
+    c.ClearScreenSize();
   }
 
   // Writes what the screen shows: JPEG for a .jpg or .jpeg file, PNG otherwise. Logs why not,
@@ -247,6 +250,8 @@ bool Video::Open(const VideoSettings& s) {
     m.target = SDL_CreateRGBSurfaceWithFormat(0, m.settings.width, m.settings.height, 32,
                                               SDL_PIXELFORMAT_ARGB8888);
     if (m.target) m.renderer = SDL_CreateSoftwareRenderer(m.target);
+    // The surface is the screen the game starts on; drawing into it later changes nothing.
+    if (m.target) Devices::SetScreenSize(m.settings.width, m.settings.height);
   }
   if (!m.renderer) {
     Log::Error(std::string("Video: cannot create a renderer: ") + SDL_GetError());
@@ -344,6 +349,18 @@ long Video::screenshotDirFailures() const {
 }
 long Video::framesDrawn() const {
   return impl_->frames;
+}
+
+void Video::SetShown(bool shown) {
+  SDL_Window* w = impl_->window;
+  if (!w) return;
+  if (!shown) {
+    SDL_HideWindow(w);
+    return;
+  }
+  SDL_ShowWindow(w);
+  SDL_RaiseWindow(w);
+  SDL_SetWindowInputFocus(w);
 }
 
 void Video::SetResolution(int w, int h) {

@@ -87,6 +87,9 @@ class Video {
   bool SetResolutionIndex(int index, bool fullscreen);
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const;
+  /// Hides the window (while another program has the screen) or shows it again, raised and
+  /// with the keyboard; nothing headless.
+  void SetShown(bool shown);
   /// Size of the drawing area in pixels.
   int width() const;
   int height() const;
