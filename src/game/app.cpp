@@ -165,6 +165,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   // A damaged store file would make every later write fail and lose the run's progress: it is
   // moved aside once, here, and play goes on with a fresh store.
   Core::Management::SaveManager::RecoverDamagedStore();
+  // A store written with another password would read as defaults and be overwritten with
+  // them: it is held as it is instead (a replay never writes it).
+  if (o.replay.empty()) Core::Management::SaveManager::HoldStoreOfOtherPassword();
 
   // A replay runs with the recording's seed, options and starting progress, over a store of
   // its own: the player's store is never written by it.

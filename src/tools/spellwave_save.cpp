@@ -190,22 +190,9 @@ int ListOrExport(bool as_json) {
 // the write is refused.
 std::string PasswordRefusal() {
   const auto& path = SaveManager::DefaultPath();
-  if (!sw::files::FileExists(path.ToString())) return {};
-  std::vector<Core::Management::FileEntry> entries;
-  try {
-    entries = SaveManager::GetFileEntries(path);
-  } catch (const std::exception&) {
-    return {};  // an unreadable store fails the write itself, with its reason
-  }
   int encrypted = 0;
-  for (const auto& entry : entries) {
-    if (!entry.error.empty() || !entry.encrypted) continue;
-    ++encrypted;
-    if (SaveManager::ReadFileEntry(entry, SaveManager::DefaultEncryptionPassword()).status ==
-        ReadResult<std::string>::Status::Found)
-      return {};
-  }
-  if (encrypted == 0) return {};
+  if (SaveManager::PasswordOpens(path, SaveManager::DefaultEncryptionPassword(), &encrypted))
+    return {};
   return "the password reads none of the " + std::to_string(encrypted) + " encrypted values in " +
          path.ToString() + "; give --force to write anyway";
 }
