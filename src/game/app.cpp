@@ -36,6 +36,7 @@
 #include "platform/core/time.h"
 #include "platform/devices/scripted_devices.h"
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 #include "platform/http/http.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
@@ -135,13 +136,16 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     return 2;
   }
   Options& o = parsed.options;
-  if (o.help) {
-    std::cout << UsageText();
-    return 0;
-  }
-  if (o.version) {
-    std::cout << "spellwave " << SPELLWAVE_VERSION << "\n";
-    return 0;
+  if (o.help || o.version) {
+    if (o.help)
+      std::cout << UsageText();
+    else
+      std::cout << "spellwave " << SPELLWAVE_VERSION << "\n";
+    // That text is all these do: it must have arrived.
+    std::string why;
+    if (files::FlushedWhole(std::cout, "standard output", &why)) return 0;
+    std::cerr << "spellwave: " << why << "\n";
+    return 1;
   }
   // Checked before anything is made on disk.
   const std::string scene = o.scene.empty() ? kSampleScene : o.scene;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 #include "platform/sdl/sdl_system.h"
 #include "save/save_manager.h"
 #include "save/save_password_setting.h"
@@ -336,12 +337,17 @@ int Run(std::vector<std::string> args) {
 
 int main(int argc, char** argv) {
   sw::UseSdlFolders();  // the same data folder as the game's
+  int status = 0;
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    status = Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& e) {
     std::cerr << "spellwave-save: " << OneLine(e.reason) << '\n';
-    return 2;
+    status = 2;
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    status = Fail(e.what());
   }
+  // A list or export into a full device is no list: what was printed must have arrived.
+  if (std::string why; !sw::files::FlushedWhole(std::cout, "standard output", &why) && status == 0)
+    status = Fail(why);
+  return status;
 }
