@@ -276,7 +276,9 @@ TEST_F(LeaderboardClient, SecondControllerRemovesItselfAndTheFirstKeepsItsList) 
   // The first still works from the new scene, templates and all.
   c->StoreScore(5, "Bo");
   c->ReloadLeaderboard();
-  ASSERT_TRUE(RunUntil([&] { return listener.updates.size() == 2; }));
+  // The two go out together: either may arrive first.
+  ASSERT_TRUE(RunUntil(
+      [&] { return listener.updates.size() == 2 && !s.Requests(kStore).empty(); }));
   EXPECT_EQ(s.Requests(kStore).size(), 1u);
 }
 
