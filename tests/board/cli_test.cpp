@@ -62,13 +62,25 @@ TEST_P(BoardCommands, ExportAndImportMoveABoard) {
   ASSERT_EQ(RunTool({"import", file, "--db", other}, folder.path()).code, 0);
   EXPECT_EQ(board::OpenBoardStore(other)->Top(7, 10), store->Top(7, 10));
   // A damaged file changes nothing.
-  std::ofstream(folder.path() / "bad.json") << R"({"format": "spellwave-board", "version": 1,
-      "board_id": 7, "entries": [{"name": "Dee", "points": 5, "reached_at": "t"},
-      {"name": "", "points": 1, "reached_at": "t"}]})";
-  ToolRun bad = Run({"import", (folder.path() / "bad.json").string()});
-  EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.err.find("entry 2: name is empty"), std::string::npos) << bad.err;
-  EXPECT_EQ(store->Count(7), 3);
+  struct Bad {
+    const char* second;
+    const char* says;
+  };
+  for (const Bad& b :
+       {Bad{R"({"name": "", "points": 1, "reached_at": "2027-01-03T05:20:03.000Z"})",
+            "entry 2: name is empty"},
+        Bad{R"({"name": "Eve", "points": 1, "reached_at": "not a date"})",
+            R"(entry 2 ("Eve"): reached_at "not a date" is not a time)"}}) {
+    std::ofstream(folder.path() / "bad.json")
+        << R"({"format": "spellwave-board", "version": 1, "board_id": 7, "entries": [)"
+        << R"({"name": "Dee", "points": 5, "reached_at": "2027-01-03T05:20:03.000Z"}, )"
+        << b.second << "]}";
+    ToolRun bad = Run({"import", (folder.path() / "bad.json").string()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find(b.says), std::string::npos) << bad.err;
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+    EXPECT_EQ(store->Count(7), 3);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BoardCommands,
