@@ -336,8 +336,9 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
 namespace {
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // One line, as the game and the save tool say it; --help has the rest.
   const auto usage = [&](const std::string& why) {
-    err << "spellwave-board: " << why << "\n" << kUsage << "\n";
+    err << "spellwave-board: " << why << "\n";
     return 2;
   };
   if (args.empty()) return usage("a command is needed");

@@ -102,10 +102,19 @@ TEST(BoardCommandLine, BadArgumentsExitTwoWithAReason) {
                         Case{{"serve", "--listen", "127.0.0.1"}, "ADDR:PORT"},
                         Case{{"serve", "--listen", "127.0.0.1:70000"}, "port"},
                         Case{{"serve", "--threads"}, "needs a value"},
-                        Case{{"serve", "--frobnicate"}, "unknown option"}}) {
+                        Case{{"serve", "--frobnicate"}, "unknown option"},
+                        Case{{"export", "--board", "1", "--board", "2", "--db", db},
+                             "--board is given twice"},
+                        Case{{"serve", "--threads", "4", "--threads", "8"},
+                             "--threads is given twice"},
+                        Case{{"serve", "--trust-forwarded-for", "--trust-forwarded-for"},
+                             "--trust-forwarded-for is given twice"},
+                        Case{{"migrate", "--db", db, "--db", db}, "--db is given twice"}}) {
     const ToolRun r = RunTool(c.args, folder.path());
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    // One line of reason, as every program of the game gives it.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   const ToolRun missing = RunTool({"migrate", "--db", "mysql://x"}, folder.path());
   EXPECT_EQ(missing.code, 1);
