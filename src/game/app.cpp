@@ -398,14 +398,8 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       }
       recording->Settle();
     }
-    // A headless run keeps to real time while a web exchange is in flight, so the answer
-    // arrives at the game time it would in a window instead of after the run has ended.
-    if (o.headless && Http::InFlight() > 0) {
-      auto spent = std::chrono::steady_clock::now() - last;
-      auto frame = std::chrono::duration<float>(kHeadlessFrame);
-      if (spent < frame) std::this_thread::sleep_for(frame - spent);
-      last = std::chrono::steady_clock::now();
-    }
+    // A headless run never waits for the network: its frames run as fast as they can, and an
+    // answer lands whenever it comes (a hanging service must not hold a run or a lab up).
     if (!o.headless) {
       auto spent = std::chrono::steady_clock::now() - last;
       if (spent < kShortestWindowFrame) std::this_thread::sleep_for(kShortestWindowFrame - spent);
