@@ -143,6 +143,43 @@ TEST_P(BoardWire, ASlowClientIsCutOffWhileOthersAreServed) {
   EXPECT_EQ(after->Count(7), 1);  // "Quick" only
 }
 
+// Clients that hold their requests open, more of them than there are workers: each costs its
+// socket, the others are answered at once, and each is cut off at its deadline, logged as
+// dropped with its address.
+TEST_P(BoardWire, SlowClientsBeyondTheWorkersShutNobodyOut) {
+  if (GetParam() != Backend::Sqlite) GTEST_SKIP() << "the HTTP layer is the same for both";
+  Serve({"--threads", "2", "--request-timeout", "6"});
+  const std::string request = FormRequest(board::kAllScoresPath, "api_key=" + key + "&board_id=7");
+  constexpr int kSlow = 8;
+  std::vector<int> slow;
+  for (int i = 0; i < kSlow; ++i) {
+    const int fd = ConnectLoopback(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, request.substr(0, 20)));  // and then nothing more
+    slow.push_back(fd);
+  }
+  const RawReply quick = Parse(RawExchange(port, request, 30));
+  EXPECT_EQ(quick.http, 200);
+  EXPECT_EQ(quick.status["code"], 0);
+  // Every slow one is cut off in the end; the quick one was answered before the first was.
+  for (int fd : slow) {
+    EXPECT_EQ(ReadUntilClosed(fd, 30).find("HTTP/1.1 200"), std::string::npos);
+    ::close(fd);
+  }
+  service->Stop();
+  const std::string log = service->Log();
+  const std::size_t answered = log.find("/api/v1/leaderboards/getallscores 200 code=0");
+  const std::size_t dropped = log.find("127.0.0.1 request dropped unanswered");
+  ASSERT_NE(answered, std::string::npos) << log;
+  ASSERT_NE(dropped, std::string::npos) << log;
+  EXPECT_LT(answered, dropped) << log;
+  std::size_t drops = 0;
+  for (std::size_t at = log.find("request dropped"); at != std::string::npos;
+       at = log.find("request dropped", at + 1))
+    ++drops;
+  EXPECT_EQ(drops, static_cast<std::size_t>(kSlow)) << log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BoardWire, testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName);
 
