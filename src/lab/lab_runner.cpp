@@ -81,7 +81,12 @@ std::vector<std::string> RunEnvironment(const LabOptions& options, char** enviro
 
 fs::path GameProgram(const fs::path& lab_program) {
   if (const char* bin = std::getenv("SPELLWAVE_BIN"); bin && *bin) return bin;
-  return lab_program.parent_path() / "spellwave";
+  // In a build folder the game lies beside the lab; installed, the lab is in bin/ and the game
+  // in games/ beside it.
+  const fs::path beside = lab_program.parent_path() / "spellwave";
+  const fs::path installed = lab_program.parent_path().parent_path() / "games" / "spellwave";
+  if (access(beside.c_str(), X_OK) != 0 && access(installed.c_str(), X_OK) == 0) return installed;
+  return beside;
 }
 
 LabRunner::LabRunner(LabOptions options, UpgradeLevels levels, fs::path program, fs::path jsonl)

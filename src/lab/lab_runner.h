@@ -30,7 +30,8 @@ std::vector<std::string> RunArguments(const LabOptions& options, uint64_t seed,
 /// community's service.
 std::vector<std::string> RunEnvironment(const LabOptions& options, char** environment);
 
-/// The game program the lab runs: $SPELLWAVE_BIN, else `spellwave` beside `lab_program`.
+/// The game program the lab runs: $SPELLWAVE_BIN, else `spellwave` beside `lab_program`, else
+/// the installed one in games/ beside the lab's bin/.
 std::filesystem::path GameProgram(const std::filesystem::path& lab_program);
 
 class LabRunner {
