@@ -86,6 +86,14 @@ std::optional<std::size_t> ContentLength(const httplib::Request& req, bool& unre
   return n;
 }
 
+// Small stacks: thousands of connections may be open, and none goes deep (TLS, the HTTP library,
+// a database call). A sanitizer's instrumented frames take several times as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kConnectionStack = std::size_t{4} << 20;
+#else
+constexpr std::size_t kConnectionStack = std::size_t{1} << 20;
+#endif
+
 // One thread a connection, at most `most` at once: a connection waiting for its bytes holds no
 // worker. Past `most`, the accepting loop waits for one to end.
 class ConnectionThreads : public httplib::TaskQueue {
@@ -101,8 +109,7 @@ class ConnectionThreads : public httplib::TaskQueue {
     auto* task = new Task{this, std::move(fn)};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    // Small stacks: thousands of connections may be open; none goes deep.
-    pthread_attr_setstacksize(&attr, 512 * 1024);
+    pthread_attr_setstacksize(&attr, kConnectionStack);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     pthread_t thread;
     const int rc = pthread_create(&thread, &attr, &ConnectionThreads::Run, task);
