@@ -19,6 +19,7 @@
 #include "board/api_key.h"
 #include "board/board_fields.h"
 #include "board/board_transfer.h"
+#include "platform/files/output_stream.h"
 
 namespace sw::board {
 namespace {
@@ -154,6 +155,12 @@ int Key(const Words& w, std::ostream& out) {
     out << "key " << record.id << " for board " << board
         << "; only its hash is kept, so this is the one time it is shown:\n"
         << key << "\n";
+    // A key nobody saw could never be used, only stolen from a failing device's buffer.
+    if (std::string why; !files::FlushedWhole(out, "standard output", &why)) {
+      store->RemoveKey(record.id);
+      throw std::runtime_error(why + "; key " + std::to_string(record.id) +
+                               " is removed again, since it could not be shown");
+    }
     return 0;
   }
   if (what == "list") {
@@ -252,6 +259,9 @@ int Serve(const ServeOptions& options, std::ostream& out) {
       std::string(server.tls() ? "https://" : "http://") + host + ":" + std::to_string(port);
   log.Write("listening on " + address + " with " + RedactDatabaseUrl(options.db));
   out << "spellwave-board: listening on " << address << std::endl;
+  // Whoever started it learns the address (and a chosen port) only from that line.
+  if (std::string why; !files::FlushedWhole(out, "standard output", &why))
+    throw std::runtime_error(why + "; not serving on " + address);
 
   std::thread waiter([&] {
     int sig = 0;
@@ -323,9 +333,12 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-int RunBoardCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // One line, as the game and the save tool say it; --help has the rest.
   const auto usage = [&](const std::string& why) {
-    err << "spellwave-board: " << why << "\n" << kUsage << "\n";
+    err << "spellwave-board: " << why << "\n";
     return 2;
   };
   if (args.empty()) return usage("a command is needed");
@@ -353,6 +366,20 @@ int RunBoardCommand(const std::vector<std::string>& args, std::ostream& out, std
     err << "spellwave-board: " << e.what() << "\n";
     return 1;
   }
+}
+
+}  // namespace
+
+int RunBoardCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const int status = RunCommand(args, out, err);
+  // What was printed must have arrived: an export into a full device is no export. A command
+  // that failed already said why.
+  std::string why;
+  if (!files::FlushedWhole(out, "standard output", &why) && status == 0) {
+    err << "spellwave-board: " << why << "\n";
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace sw::board

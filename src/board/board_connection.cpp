@@ -39,6 +39,8 @@ BoardConnection::BoardConnection(int fd) : fd_(fd) {
   // for the client's delayed acknowledgement of the head.
   int yes = 1;
   setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  int port = 0;
+  get_remote_ip_and_port(remote_, port);
 }
 
 BoardConnection::~BoardConnection() {
@@ -174,13 +176,6 @@ void BoardConnection::get_local_ip_and_port(std::string& ip, int& port) const {
   ip.clear();
   port = 0;
   if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) Address(a, ip, port);
-}
-
-std::string BoardConnection::RemoteAddress() const {
-  std::string ip;
-  int port = 0;
-  get_remote_ip_and_port(ip, port);
-  return ip;
 }
 
 void BoardConnection::Close(bool unread) {

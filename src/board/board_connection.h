@@ -35,8 +35,9 @@ class BoardConnection : public httplib::Stream {
   void Close(bool unread);
 
   SSL* ssl() const { return ssl_; }
-  /// The peer's address ("127.0.0.1", "::1").
-  std::string RemoteAddress() const;
+  /// The peer's address ("127.0.0.1", "::1"), as it was when the connection was accepted (a
+  /// peer that has gone still has one for the log).
+  const std::string& RemoteAddress() const { return remote_; }
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -51,6 +52,7 @@ class BoardConnection : public httplib::Stream {
   bool Wait(short events, Clock::time_point deadline) const;
 
   int fd_;
+  std::string remote_;
   SSL* ssl_ = nullptr;
   Clock::duration allowed_{};
   Clock::time_point deadline_{};

@@ -5,13 +5,18 @@
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <signal.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 
 #include "board/board_connection.h"
+#include "board/board_limits.h"
 
 namespace sw::board {
 namespace {
@@ -81,6 +86,66 @@ std::optional<std::size_t> ContentLength(const httplib::Request& req, bool& unre
   return n;
 }
 
+// Small stacks: thousands of connections may be open, and none goes deep (TLS, the HTTP library,
+// a database call). A sanitizer's instrumented frames take several times as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kConnectionStack = std::size_t{4} << 20;
+#else
+constexpr std::size_t kConnectionStack = std::size_t{1} << 20;
+#endif
+
+// One thread a connection, at most `most` at once: a connection waiting for its bytes holds no
+// worker. Past `most`, the accepting loop waits for one to end.
+class ConnectionThreads : public httplib::TaskQueue {
+ public:
+  explicit ConnectionThreads(std::size_t most) : most_(most) {}
+
+  void enqueue(std::function<void()> fn) override {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return open_ < most_; });
+      ++open_;
+    }
+    auto* task = new Task{this, std::move(fn)};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kConnectionStack);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const int rc = pthread_create(&thread, &attr, &ConnectionThreads::Run, task);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) Run(task);  // no thread to be had: served here, holding the accepting loop up
+  }
+
+  void shutdown() override {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return open_ == 0; });
+  }
+
+ private:
+  struct Task {
+    ConnectionThreads* owner;
+    std::function<void()> fn;
+  };
+
+  static void* Run(void* arg) {
+    std::unique_ptr<Task> task(static_cast<Task*>(arg));
+    task->fn();
+    ConnectionThreads* owner = task->owner;
+    task.reset();
+    // Told under the lock: once it is let go, shutdown may return and the queue be gone.
+    std::lock_guard lock(owner->mutex_);
+    --owner->open_;
+    owner->changed_.notify_all();
+    return nullptr;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t open_ = 0;
+  const std::size_t most_;
+};
+
 }  // namespace
 
 bool IsLoopbackHost(const std::string& host) {
@@ -111,8 +176,8 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
       throw std::runtime_error("the key " + settings_.tls_key + " is not the certificate's");
   }
 
-  const std::size_t threads = static_cast<std::size_t>(std::max(1, settings_.threads));
-  new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  workers_ = std::make_unique<std::counting_semaphore<>>(std::max(1, settings_.threads));
+  new_task_queue = [] { return new ConnectionThreads(kMaxOpenConnections); };
   set_socket_options([](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -138,6 +203,12 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
   });
   for (const char* path : {kStorePath, kAllScoresPath, kRenamePath}) {
     Post(path, [this, path](const httplib::Request& req, httplib::Response& res) {
+      // The request has arrived whole: only now does it take a worker.
+      workers_->acquire();
+      struct Release {
+        std::counting_semaphore<>& s;
+        ~Release() { s.release(); }
+      } release{*workers_};
       Answer(res, service_.Handle(path, req.get_header_value("Content-Type"), req.body));
     });
   }

@@ -1,11 +1,15 @@
 #pragma once
 // BoardHttpServer: the leaderboard protocol over HTTP/1.1 (plain, for a reverse proxy on this
-// machine, or HTTPS itself), on the HTTP library's server and thread pool with connections of
-// its own: each request has a deadline as a whole, a form past 4 KiB is refused before it is
+// machine, or HTTPS itself), on the HTTP library's server with connections of its own: each
+// connection is read and answered on a thread of its own, and only the service's work on a
+// request takes one of the --threads workers, so clients that send slowly cost a socket, not
+// service. Each request has a deadline as a whole, a form past 4 KiB is refused before it is
 // read, and the log gets one line per request naming neither its key nor its body.
 #include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <memory>
+#include <semaphore>
 #include <string>
 
 #include "board/board_log.h"
@@ -20,7 +24,7 @@ struct ServerSettings {
   /// PEM files of the certificate (chain) and its key; both empty serves plain HTTP.
   std::string tls_cert;
   std::string tls_key;
-  /// Connections served at once.
+  /// Requests the service works on at once (connections are not limited by it).
   int threads = 64;
   /// Seconds a request may take to arrive whole, and again its answer to leave.
   double request_seconds = 10;
@@ -55,6 +59,8 @@ class BoardHttpServer : public httplib::Server {
   BoardLog& log_;
   ServerSettings settings_;
   SSL_CTX* tls_ = nullptr;
+  /// The workers: one is taken for the service's work on each request.
+  std::unique_ptr<std::counting_semaphore<>> workers_;
 };
 
 /// Whether `host` is this machine only ("localhost", 127.0.0.0/8, ::1).

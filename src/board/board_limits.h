@@ -15,5 +15,8 @@ inline constexpr std::size_t kMaxFormBytes = 4096;
 inline constexpr int kDefaultTop = 1000;
 /// The most entries a service may be told to answer with (`--top`).
 inline constexpr int kMaxTop = 10000;
+/// Connections held open at once, each on a thread of its own; past this, new ones wait in the
+/// listening socket's backlog until one ends (each has its deadline, so one soon does).
+inline constexpr int kMaxOpenConnections = 4096;
 
 }  // namespace sw::board

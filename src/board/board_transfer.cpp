@@ -17,13 +17,52 @@ constexpr const char* kFormat = "spellwave-board";
 constexpr int kFormatVersion = 1;
 constexpr std::size_t kMaxTimeText = 64;
 
+bool Digits(const std::string& s, std::size_t at, std::size_t n, int* value) {
+  if (at + n > s.size()) return false;
+  int v = 0;
+  for (std::size_t i = at; i < at + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  *value = v;
+  return true;
+}
+
+// A moment as the service writes one (2027-01-03T05:20:03.123Z): an RFC 3339 date and time,
+// any fraction of a second, "Z" or an offset. Every field must name a real date and time.
 bool IsTimeText(const json& j) {
   if (!j.is_string()) return false;
   const std::string& s = j.get_ref<const std::string&>();
   if (s.size() > kMaxTimeText) return false;
-  for (unsigned char c : s)
-    if (c < 0x20 || c > 0x7E) return false;
-  return true;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!Digits(s, 0, 4, &year) || s.size() < 20 || s[4] != '-' || !Digits(s, 5, 2, &month) ||
+      s[7] != '-' || !Digits(s, 8, 2, &day) || (s[10] != 'T' && s[10] != 't') ||
+      !Digits(s, 11, 2, &hour) || s[13] != ':' || !Digits(s, 14, 2, &minute) || s[16] != ':' ||
+      !Digits(s, 17, 2, &second))
+    return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > days[month - 1] || hour > 23 || minute > 59 ||
+      second > 60)
+    return false;
+  std::size_t at = 19;
+  if (s[at] == '.') {
+    const std::size_t first = ++at;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+    if (at == first) return false;
+  }
+  if (at + 1 == s.size() && (s[at] == 'Z' || s[at] == 'z')) return true;
+  int offset_hours = 0, offset_minutes = 0;
+  return at + 6 == s.size() && (s[at] == '+' || s[at] == '-') &&
+         Digits(s, at + 1, 2, &offset_hours) && s[at + 3] == ':' &&
+         Digits(s, at + 4, 2, &offset_minutes) && offset_hours <= 23 && offset_minutes <= 59;
+}
+
+// A refused value in a message: JSON-quoted (so no control character gets through) and short.
+std::string Shown(const json& j) {
+  std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > 80) text = text.substr(0, 77) + "...";
+  return text;
 }
 
 }  // namespace
@@ -89,7 +128,9 @@ std::optional<BoardExport> ParseExport(const std::string& text, std::string* err
         points.get<long long>() > kMaxPoints)
       return fail(where + "points is not a whole number from 0 to " + std::to_string(kMaxPoints));
     const json reached = e.value("reached_at", json());
-    if (!IsTimeText(reached)) return fail(where + "reached_at is not a time");
+    if (!IsTimeText(reached))
+      return fail("entry " + std::to_string(i + 1) + " (" + Shown(name) + "): reached_at " +
+                  Shown(reached) + " is not a time like 2027-01-03T05:20:03.000Z");
     if (!names.insert(*checked.value).second) return fail(where + "the name is listed twice");
     out.entries.push_back(
         StoredEntry{*checked.value, points.get<long long>(), reached.get<std::string>()});
@@ -108,7 +149,9 @@ std::optional<BoardExport> ParseExport(const std::string& text, std::string* err
     if (!hash.is_string() || !IsKeyHash(hash.get<std::string>()))
       return fail(where + "key_hash is not a SHA-256 in hex");
     const json created = k.value("created_at", json());
-    if (!IsTimeText(created)) return fail(where + "created_at is not a time");
+    if (!IsTimeText(created))
+      return fail(where + "created_at " + Shown(created) +
+                  " is not a time like 2027-01-03T05:20:03.000Z");
     out.keys.push_back(
         KeyRecord{0, out.board_id, hash.get<std::string>(), created.get<std::string>()});
   }

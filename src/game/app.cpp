@@ -35,6 +35,7 @@
 #include "platform/devices/devices.h"
 #include "platform/devices/scripted_devices.h"
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 #include "platform/http/http.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
@@ -105,13 +106,16 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     return 2;
   }
   Options& o = parsed.options;
-  if (o.help) {
-    std::cout << UsageText();
-    return 0;
-  }
-  if (o.version) {
-    std::cout << "spellwave " << SPELLWAVE_VERSION << "\n";
-    return 0;
+  if (o.help || o.version) {
+    if (o.help)
+      std::cout << UsageText();
+    else
+      std::cout << "spellwave " << SPELLWAVE_VERSION << "\n";
+    // That text is all these do: it must have arrived.
+    std::string why;
+    if (files::FlushedWhole(std::cout, "standard output", &why)) return 0;
+    std::cerr << "spellwave: " << why << "\n";
+    return 1;
   }
   // Checked before anything is made on disk.
   const std::string scene = o.scene.empty() ? kSampleScene : o.scene;
@@ -135,6 +139,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   // A damaged store file would make every later write fail and lose the run's progress: it is
   // moved aside once, here, and play goes on with a fresh store.
   Core::Management::SaveManager::RecoverDamagedStore();
+  // A store written with another password would read as defaults and be overwritten with
+  // them: it is held as it is instead (a replay never writes it).
+  if (o.replay.empty()) Core::Management::SaveManager::HoldStoreOfOtherPassword();
 
   // A replay runs with the recording's seed, options and starting progress, over a store of
   // its own: the player's store is never written by it.
@@ -429,14 +436,8 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       }
       recording->Settle();
     }
-    // A headless run keeps to real time while a web exchange is in flight, so the answer
-    // arrives at the game time it would in a window instead of after the run has ended.
-    if (o.headless && Http::InFlight() > 0) {
-      auto spent = std::chrono::steady_clock::now() - last;
-      auto frame = std::chrono::duration<float>(kHeadlessFrame);
-      if (spent < frame) std::this_thread::sleep_for(frame - spent);
-      last = std::chrono::steady_clock::now();
-    }
+    // A headless run never waits for the network: its frames run as fast as they can, and an
+    // answer lands whenever it comes (a hanging service must not hold a run or a lab up).
     if (!o.headless) {
       auto spent = std::chrono::steady_clock::now() - last;
       if (spent < kShortestWindowFrame) std::this_thread::sleep_for(kShortestWindowFrame - spent);

@@ -25,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progression/progresison_manager.h"
+#include "save/save_manager.h"
 
 namespace sw::game {
 namespace {
@@ -117,6 +118,15 @@ void SoulCount(SceneContext& ctx, GameObject* screen) {
   ctx.progression_manager->soul_counter = count;
 }
 
+// A store written with another password is left as it is (SaveManager::HoldStoreOfOtherPassword):
+// the player sees here that this session saves nothing.
+void HeldStoreNotice(Scene& s, GameObject* screen) {
+  if (Core::Management::SaveManager::HeldStore().empty()) return;
+  ui::Text* notice = Label(s, screen, "StoreNotice", "", 30, {0, 188, 1920, 40});
+  Localize(notice, "Game", "store_held");
+  notice->color = {1, 0.6f, 0.5f, 1};
+}
+
 }  // namespace
 
 void BuildStartScreen(SceneContext& ctx) {
@@ -130,6 +140,7 @@ void BuildStartScreen(SceneContext& ctx) {
   title->font = "serif-bold";
   title->color = kTitle;
   SoulCount(ctx, screen);
+  HeldStoreNotice(s, screen);
 
   Selection staff = Column(ctx, screen, "StaffSelection", {330, 230, 580, 560}, "staff", true);
   Selection hat = Column(ctx, screen, "HatSelection", {1010, 230, 580, 560}, "hat", false);

@@ -29,6 +29,8 @@ std::string LabUsage() {
          ")\n"
          "  --upgrades FILE   JSON of upgrade levels each run's store starts with\n"
          "  --out DIR         where runs.jsonl, summary.json and report.html go\n"
+         "  --leaderboard     the runs may use the web leaderboard set up by the environment\n"
+         "                    (SPELLWAVE_LEADERBOARD_*); without it they send nothing\n"
          "  --version | --help\n";
 }
 
@@ -89,6 +91,8 @@ LabParse ParseLabOptions(const std::vector<std::string>& args) {
       if (!value(o.upgrades)) return r;
     } else if (a == "--out") {
       if (!value(o.out)) return r;
+    } else if (a == "--leaderboard") {
+      o.leaderboard = true;
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--help" || a == "-h") {

@@ -16,6 +16,7 @@ struct LabOptions {
   std::string policy;         // the built-in player's policy ("" = the game's default)
   std::string upgrades;       // --upgrades FILE: upgrade levels each run's store starts with
   std::string out;            // --out DIR (required)
+  bool leaderboard = false;   // --leaderboard: the runs may reach the web leaderboard
   bool version = false;
   bool help = false;
 };

@@ -69,9 +69,24 @@ std::vector<std::string> RunArguments(const LabOptions& o, uint64_t seed,
   return args;
 }
 
+std::vector<std::string> RunEnvironment(const LabOptions& options, char** environment) {
+  std::vector<std::string> out;
+  for (char** e = environment; e && *e; ++e) {
+    const std::string entry = *e;
+    if (!options.leaderboard && entry.rfind("SPELLWAVE_LEADERBOARD_", 0) == 0) continue;
+    out.push_back(entry);
+  }
+  return out;
+}
+
 fs::path GameProgram(const fs::path& lab_program) {
   if (const char* bin = std::getenv("SPELLWAVE_BIN"); bin && *bin) return bin;
-  return lab_program.parent_path() / "spellwave";
+  // In a build folder the game lies beside the lab; installed, the lab is in bin/ and the game
+  // in games/ beside it.
+  const fs::path beside = lab_program.parent_path() / "spellwave";
+  const fs::path installed = lab_program.parent_path().parent_path() / "games" / "spellwave";
+  if (access(beside.c_str(), X_OK) != 0 && access(installed.c_str(), X_OK) == 0) return installed;
+  return beside;
 }
 
 LabRunner::LabRunner(LabOptions options, UpgradeLevels levels, fs::path program, fs::path jsonl)
@@ -93,6 +108,11 @@ bool LabRunner::Run(LabOutcome& outcome, const std::function<bool()>& stop, std:
     files::DeleteFolder(root);
     return false;
   }
+
+  std::vector<std::string> environment = RunEnvironment(options_, environ);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   const long total = options_.runs;
   const long jobs =
@@ -154,7 +174,7 @@ bool LabRunner::Run(LabOutcome& outcome, const std::function<bool()>& stop, std:
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, name.c_str(), &actions, &attr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, name.c_str(), &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {

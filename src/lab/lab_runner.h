@@ -25,7 +25,13 @@ struct LabOutcome {
 std::vector<std::string> RunArguments(const LabOptions& options, uint64_t seed,
                                       const std::string& data_dir, const std::string& report);
 
-/// The game program the lab runs: $SPELLWAVE_BIN, else `spellwave` beside `lab_program`.
+/// The environment of every run: the lab's own, without the web leaderboard's settings
+/// (SPELLWAVE_LEADERBOARD_*) unless the options ask for them, so a thousand runs never reach a
+/// community's service.
+std::vector<std::string> RunEnvironment(const LabOptions& options, char** environment);
+
+/// The game program the lab runs: $SPELLWAVE_BIN, else `spellwave` beside `lab_program`, else
+/// the installed one in games/ beside the lab's bin/.
 std::filesystem::path GameProgram(const std::filesystem::path& lab_program);
 
 class LabRunner {

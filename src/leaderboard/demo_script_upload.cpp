@@ -1,6 +1,7 @@
 #include "leaderboard/demo_script_upload.h"
 
 #include "leaderboard/lb_controller.h"
+#include "leaderboard/lb_log_text.h"
 #include "platform/log/log.h"
 
 namespace sw {
@@ -36,8 +37,9 @@ void DemoScriptUpload::OnLeaderboardUpdated(const LB_Entries& entries) {
     Log::Info("ups something went wrong");
     return;
   }
+  // The names are the service's text: one log line each, whatever they hold.
   for (const LB_Entry& e : *entries)
-    Log::Info("Rank: " + std::to_string(e.rank) + "; Name: " + e.name +
+    Log::Info("Rank: " + std::to_string(e.rank) + "; Name: " + LoggedText(e.name) +
               "; Points: " + std::to_string(e.points));
 }
 

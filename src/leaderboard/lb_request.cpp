@@ -1,5 +1,6 @@
 #include "leaderboard/lb_request.h"
 
+#include "leaderboard/lb_log_text.h"
 #include "leaderboard/lb_records.h"
 #include "leaderboard/leaderboard_settings.h"
 #include "platform/http/http.h"
@@ -23,7 +24,7 @@ void LB_Request::Awake() {
 }
 
 void LB_Request::Warn(const std::string& message, const std::string& key) const {
-  Log::Warning(Redacted(message, key));
+  Log::Warning(LoggedText(Redacted(message, key)));
 }
 
 void LB_Request::WarnErrorReply(const Status& status, const std::string& key) const {
@@ -54,9 +55,9 @@ Routine LB_Request::WaitForRequest(std::string path, FormBody form) {
     if (!failing_) {
       std::string why =
           transport ? request->error() : "HTTP status " + std::to_string(request->status());
-      Log::Info(Redacted(std::string("Leaderboard: ") + Operation() + " did not get through (" +
-                             why + "); trying again every 5 s",
-                         key));
+      Log::Info(LoggedText(Redacted(std::string("Leaderboard: ") + Operation() +
+                                        " did not get through (" + why + "); trying again every 5 s",
+                                    key)));
       failing_ = true;
     }
     StartRoutine(Queue());

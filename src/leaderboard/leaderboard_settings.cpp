@@ -114,11 +114,33 @@ void LeaderboardSettings::SetCurrent(LeaderboardSettings settings) {
   Stored() = std::move(settings);
 }
 
+namespace {
+
+// A byte that continues a word: a key inside a longer word ("ran" in "rank") is that word.
+bool WordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == '_' ||
+         c == '-' || u >= 0x80;
+}
+
+}  // namespace
+
 std::string LeaderboardSettings::Redact(std::string text) const {
   if (api_key.empty()) return text;
   for (const std::string& secret : {api_key, FormBody::EncodeComponent(api_key)}) {
-    for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
-      text.replace(at, secret.size(), "***");
+    // The key's own first and last bytes say whether a neighbour could join it into a word.
+    const bool open_start = !WordByte(secret.front()), open_end = !WordByte(secret.back());
+    for (size_t at = text.find(secret); at != std::string::npos;) {
+      const size_t end = at + secret.size();
+      const bool whole = (open_start || at == 0 || !WordByte(text[at - 1])) &&
+                         (open_end || end == text.size() || !WordByte(text[end]));
+      if (whole) {
+        text.replace(at, secret.size(), "***");
+        at = text.find(secret, at + 3);
+      } else {
+        at = text.find(secret, at + 1);
+      }
+    }
   }
   return text;
 }

@@ -36,7 +36,8 @@ struct LeaderboardSettings {
   /// Replaces the settings of this run (test fixtures, tools).
   static void SetCurrent(LeaderboardSettings settings);
 
-  /// `text` with the key, as typed and as a form writes it, replaced by "***".
+  /// `text` with the key, as typed and as a form writes it, replaced by "***" wherever it
+  /// stands as a value of its own (not inside a longer word).
   std::string Redact(std::string text) const;
 };
 

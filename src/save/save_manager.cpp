@@ -109,6 +109,7 @@ WriteResult SaveManager::Set(const std::vector<SctValue>& Values, const SctFileP
                              const SctEncryption& Encryption) {
   try {
     const std::string& folder_name = FilePath.FolderName();
+    detail::CheckNotHeld(FilePathText(DataFolderText() + "/" + folder_name, FilePath));
     // Without its folder the write cannot happen: it ends here, before any step reports work
     // that will never be saved.
     std::string folder_error;

@@ -255,6 +255,20 @@ class SaveManager {
   /// aside.
   static bool RecoverDamagedStore();
 
+  /// Whether `password` opens the file's values: true when one of its encrypted values
+  /// decrypts with it, and also when it has none, or the file is missing or cannot be read
+  /// (damage is not a password's fault). `encrypted` receives how many encrypted values the
+  /// file holds, when it is given.
+  static bool PasswordOpens(const SctFilePath& path, const std::string& password,
+                            int* encrypted = nullptr);
+  /// Start-up check of the default store file against the password setting. A store none of
+  /// whose encrypted values opens with it was written with another password: every later
+  /// write to it, and its deletion, is refused for the rest of the process (so the right
+  /// password still finds all of it), and one error line says so. True when it is held.
+  static bool HoldStoreOfOtherPassword();
+  /// The store file held by HoldStoreOfOtherPassword, or empty.
+  static const std::string& HeldStore();
+
   // ---- Encryption. ----
 
   /// Encrypts with the given password; throws when there is none or the random source fails.

@@ -1,4 +1,6 @@
 // Folder refresh, deletion of a store file and the start-up check for a damaged store.
+#include <algorithm>
+#include <filesystem>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <system_error>
@@ -82,6 +84,7 @@ void SaveManager::DeleteSave(const SctFilePath& FilePath,
                              const std::function<void()>& onCompleted) {
   const std::string file = FilePath.ToString();
   if (!sw::files::FileExists(file)) return;
+  detail::CheckNotHeld(file);
   if (!sw::files::DeleteFile(file)) throw std::runtime_error("Could not delete file: " + file);
   if (onCompleted) onCompleted();
 }
@@ -120,6 +123,56 @@ bool SaveManager::RecoverDamagedStore() {
   sw::Log::Error("Preferences > RecoverDamagedStore > Damaged store file moved to " +
                  damaged.string() + "; starting with a fresh store (" + reason + ")");
   return true;
+}
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+}
+
+}  // namespace
+
+void detail::CheckNotHeld(const std::string& file) {
+  const std::string& held = State().heldStore;
+  if (!held.empty() && SameFile(file, held))
+    throw std::runtime_error(file + " was written with another password and is left as it is");
+}
+
+bool SaveManager::PasswordOpens(const SctFilePath& path, const std::string& password,
+                                int* encrypted) {
+  if (encrypted) *encrypted = 0;
+  if (!sw::files::FileExists(path.ToString())) return true;
+  std::vector<FileEntry> entries;
+  try {
+    entries = GetFileEntries(path);
+  } catch (const std::exception&) {
+    return true;
+  }
+  std::erase_if(entries, [](const FileEntry& e) { return !e.error.empty() || !e.encrypted; });
+  if (encrypted) *encrypted = static_cast<int>(entries.size());
+  if (entries.empty()) return true;
+  // One value that opens is enough: with the right password that is the first one tried.
+  return std::any_of(entries.begin(), entries.end(), [&](const FileEntry& e) {
+    return ReadFileEntry(e, password).status == ReadResult<std::string>::Status::Found;
+  });
+}
+
+bool SaveManager::HoldStoreOfOtherPassword() {
+  const std::string file = DefaultPath().ToString();
+  int encrypted = 0;
+  if (PasswordOpens(DefaultPath(), DefaultEncryptionPassword(), &encrypted)) return false;
+  detail::State().heldStore = file;
+  sw::Log::Error("Preferences > HoldStoreOfOtherPassword > None of the " +
+                 std::to_string(encrypted) + " encrypted values of " + file +
+                 " opens with this password (SPELLWAVE_SAVE_PASSWORD): the store is left as it "
+                 "is and nothing is saved until the game starts with the password it was "
+                 "written with");
+  return true;
+}
+
+const std::string& SaveManager::HeldStore() {
+  return detail::State().heldStore;
 }
 
 }  // namespace Core::Management

@@ -1,5 +1,6 @@
 #pragma once
 // The class-wide state of SaveManager, shared by its source files.
+#include <string>
 #include <vector>
 
 #include "save/save_manager.h"
@@ -13,6 +14,8 @@ struct SaveManagerState {
   std::vector<SaveManager::EncryptionRef> customEncryptions;
   bool debugMode = false;
   bool autoSave = false;
+  // A store written with another password, which nothing may change (HoldStoreOfOtherPassword).
+  std::string heldStore;
 
   SaveManagerState() {
     defaultEncryption.EncryptionName("DefaultEncryption");
@@ -35,5 +38,8 @@ KeyTestResult KeyTest(const std::string& keyname, const std::string& file);
 /// RefreshPreferencesFolder(folder_name) for a write: false, with the reason, when the folder
 /// is not there afterwards.
 bool RefreshFolderForWrite(const std::string& folder_name, std::string& error);
+
+/// Throws when `file` is the store held for its password, so nothing changes it.
+void CheckNotHeld(const std::string& file);
 
 }  // namespace Core::Management::detail

@@ -23,6 +23,7 @@
 #include "lab/report_html.h"
 #include "lab/upgrade_levels.h"
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 
 namespace {
 
@@ -54,6 +55,14 @@ int Usage(const std::string& reason) {
   return 2;
 }
 
+// `status`, or 1 when what the lab printed on standard output did not all arrive.
+int Printed(int status) {
+  std::string why;
+  if (sw::files::FlushedWhole(std::cout, "standard output", &why)) return status;
+  std::cerr << "spellwave-lab: " << why << "\n";
+  return status == 0 ? 1 : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,11 +72,11 @@ int main(int argc, char** argv) {
   const LabOptions& o = parsed.options;
   if (o.help) {
     std::cout << LabUsage();
-    return 0;
+    return Printed(0);
   }
   if (o.version) {
     std::cout << "spellwave-lab " << SPELLWAVE_VERSION << "\n";
-    return 0;
+    return Printed(0);
   }
   UpgradeLevels levels;
   if (!o.upgrades.empty()) {
@@ -113,5 +122,5 @@ int main(int argc, char** argv) {
   std::cerr << "; written to " << out.string() << "\n";
   if (outcome.interrupted) return 128 + sw::game::InterruptSignal();
   if (!outcome.failures.empty()) status = 1;
-  return status;
+  return Printed(status);
 }

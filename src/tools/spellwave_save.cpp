@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 #include "platform/sdl/sdl_system.h"
 #include "save/save_manager.h"
 #include "save/save_password_setting.h"
@@ -190,22 +191,9 @@ int ListOrExport(bool as_json) {
 // the write is refused.
 std::string PasswordRefusal() {
   const auto& path = SaveManager::DefaultPath();
-  if (!sw::files::FileExists(path.ToString())) return {};
-  std::vector<Core::Management::FileEntry> entries;
-  try {
-    entries = SaveManager::GetFileEntries(path);
-  } catch (const std::exception&) {
-    return {};  // an unreadable store fails the write itself, with its reason
-  }
   int encrypted = 0;
-  for (const auto& entry : entries) {
-    if (!entry.error.empty() || !entry.encrypted) continue;
-    ++encrypted;
-    if (SaveManager::ReadFileEntry(entry, SaveManager::DefaultEncryptionPassword()).status ==
-        ReadResult<std::string>::Status::Found)
-      return {};
-  }
-  if (encrypted == 0) return {};
+  if (SaveManager::PasswordOpens(path, SaveManager::DefaultEncryptionPassword(), &encrypted))
+    return {};
   return "the password reads none of the " + std::to_string(encrypted) + " encrypted values in " +
          path.ToString() + "; give --force to write anyway";
 }
@@ -349,12 +337,17 @@ int Run(std::vector<std::string> args) {
 
 int main(int argc, char** argv) {
   sw::UseSdlFolders();  // the same data folder as the game's
+  int status = 0;
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    status = Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& e) {
     std::cerr << "spellwave-save: " << OneLine(e.reason) << '\n';
-    return 2;
+    status = 2;
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    status = Fail(e.what());
   }
+  // A list or export into a full device is no list: what was printed must have arrived.
+  if (std::string why; !sw::files::FlushedWhole(std::cout, "standard output", &why) && status == 0)
+    status = Fail(why);
+  return status;
 }

@@ -140,6 +140,8 @@ class BoardProcess {
 
 /// Runs one command of the program to its end.
 inline ToolRun RunTool(const std::vector<std::string>& args, const fs::path& folder) {
+  std::error_code ec;
+  fs::remove(folder / "tool.err", ec);  // each run's own messages only
   BoardProcess p(args, folder, "tool");
   ToolRun r;
   r.code = p.Wait();

@@ -62,13 +62,25 @@ TEST_P(BoardCommands, ExportAndImportMoveABoard) {
   ASSERT_EQ(RunTool({"import", file, "--db", other}, folder.path()).code, 0);
   EXPECT_EQ(board::OpenBoardStore(other)->Top(7, 10), store->Top(7, 10));
   // A damaged file changes nothing.
-  std::ofstream(folder.path() / "bad.json") << R"({"format": "spellwave-board", "version": 1,
-      "board_id": 7, "entries": [{"name": "Dee", "points": 5, "reached_at": "t"},
-      {"name": "", "points": 1, "reached_at": "t"}]})";
-  ToolRun bad = Run({"import", (folder.path() / "bad.json").string()});
-  EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.err.find("entry 2: name is empty"), std::string::npos) << bad.err;
-  EXPECT_EQ(store->Count(7), 3);
+  struct Bad {
+    const char* second;
+    const char* says;
+  };
+  for (const Bad& b :
+       {Bad{R"({"name": "", "points": 1, "reached_at": "2027-01-03T05:20:03.000Z"})",
+            "entry 2: name is empty"},
+        Bad{R"({"name": "Eve", "points": 1, "reached_at": "not a date"})",
+            R"(entry 2 ("Eve"): reached_at "not a date" is not a time)"}}) {
+    std::ofstream(folder.path() / "bad.json")
+        << R"({"format": "spellwave-board", "version": 1, "board_id": 7, "entries": [)"
+        << R"({"name": "Dee", "points": 5, "reached_at": "2027-01-03T05:20:03.000Z"}, )"
+        << b.second << "]}";
+    ToolRun bad = Run({"import", (folder.path() / "bad.json").string()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find(b.says), std::string::npos) << bad.err;
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+    EXPECT_EQ(store->Count(7), 3);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BoardCommands,
@@ -90,10 +102,19 @@ TEST(BoardCommandLine, BadArgumentsExitTwoWithAReason) {
                         Case{{"serve", "--listen", "127.0.0.1"}, "ADDR:PORT"},
                         Case{{"serve", "--listen", "127.0.0.1:70000"}, "port"},
                         Case{{"serve", "--threads"}, "needs a value"},
-                        Case{{"serve", "--frobnicate"}, "unknown option"}}) {
+                        Case{{"serve", "--frobnicate"}, "unknown option"},
+                        Case{{"export", "--board", "1", "--board", "2", "--db", db},
+                             "--board is given twice"},
+                        Case{{"serve", "--threads", "4", "--threads", "8"},
+                             "--threads is given twice"},
+                        Case{{"serve", "--trust-forwarded-for", "--trust-forwarded-for"},
+                             "--trust-forwarded-for is given twice"},
+                        Case{{"migrate", "--db", db, "--db", db}, "--db is given twice"}}) {
     const ToolRun r = RunTool(c.args, folder.path());
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    // One line of reason, as every program of the game gives it.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   const ToolRun missing = RunTool({"migrate", "--db", "mysql://x"}, folder.path());
   EXPECT_EQ(missing.code, 1);

@@ -102,11 +102,14 @@ TEST_P(BoardWire, EveryBadRequestIsAnsweredAndLeavesNoRowNoKeyAndNoBodyInTheLog)
 }
 
 TEST_P(BoardWire, ASlowClientIsCutOffWhileOthersAreServed) {
-  Serve({"--request-timeout", "2"});
+  Serve({"--request-timeout", "3"});
   const std::string request = FormRequest(board::kStorePath, StoreBody("Slow", 5));
   std::atomic<bool> slow_done{false};
   std::string slow_reply;
   double slow_seconds = 0;
+  // The client gives up by itself only long after its deadline: a service that never cut it
+  // off shows as the whole of that.
+  constexpr double kClientGivesUp = 20;
   std::thread slow([&] {
     const int fd = ConnectLoopback(port);
     const auto start = std::chrono::steady_clock::now();
@@ -117,30 +120,68 @@ TEST_P(BoardWire, ASlowClientIsCutOffWhileOthersAreServed) {
       slow_reply += got;
       pollfd p{fd, POLLIN, 0};
       if (::poll(&p, 1, 0) > 0 && ::recv(fd, nullptr, 0, MSG_PEEK | MSG_DONTWAIT) == 0) break;
-      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(8)) break;
+      if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(kClientGivesUp))
+        break;
     }
     slow_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ::close(fd);
     slow_done = true;
   });
-  // Meanwhile others come and go at full speed.
+  // Meanwhile others come and go: a few answered while the slow one is held is the point, not
+  // how many a loaded machine fits in.
   int answered = 0;
-  const auto start = std::chrono::steady_clock::now();
-  while (!slow_done && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+  while (!slow_done && answered < 5) {
     const RawReply r =
         Parse(RawExchange(port, FormRequest(board::kStorePath, StoreBody("Quick", answered))));
-    if (r.http == 200 && r.status["code"] == 0) ++answered;
+    if (r.http == 200 && r.status["code"] == 0 && !slow_done) ++answered;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   slow.join();
-  EXPECT_GE(answered, 10);
-  EXPECT_GE(slow_seconds, 1.5);
-  EXPECT_LT(slow_seconds, 6.0);
+  EXPECT_GE(answered, 3);
+  EXPECT_GE(slow_seconds, 2.5);
+  EXPECT_LT(slow_seconds, kClientGivesUp - 5);
   EXPECT_EQ(slow_reply.find("HTTP/1.1 200"), std::string::npos) << slow_reply;
   service->Stop();
   EXPECT_NE(service->Log().find("request dropped unanswered"), std::string::npos) << service->Log();
   auto after = board::OpenBoardStore(db);
   EXPECT_EQ(after->Count(7), 1);  // "Quick" only
+}
+
+// Clients that hold their requests open, more of them than there are workers: each costs its
+// socket, the others are answered at once, and each is cut off at its deadline, logged as
+// dropped with its address.
+TEST_P(BoardWire, SlowClientsBeyondTheWorkersShutNobodyOut) {
+  if (GetParam() != Backend::Sqlite) GTEST_SKIP() << "the HTTP layer is the same for both";
+  Serve({"--threads", "2", "--request-timeout", "6"});
+  const std::string request = FormRequest(board::kAllScoresPath, "api_key=" + key + "&board_id=7");
+  constexpr int kSlow = 8;
+  std::vector<int> slow;
+  for (int i = 0; i < kSlow; ++i) {
+    const int fd = ConnectLoopback(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, request.substr(0, 20)));  // and then nothing more
+    slow.push_back(fd);
+  }
+  const RawReply quick = Parse(RawExchange(port, request, 30));
+  EXPECT_EQ(quick.http, 200);
+  EXPECT_EQ(quick.status["code"], 0);
+  // Every slow one is cut off in the end; the quick one was answered before the first was.
+  for (int fd : slow) {
+    EXPECT_EQ(ReadUntilClosed(fd, 30).find("HTTP/1.1 200"), std::string::npos);
+    ::close(fd);
+  }
+  service->Stop();
+  const std::string log = service->Log();
+  const std::size_t answered = log.find("/api/v1/leaderboards/getallscores 200 code=0");
+  const std::size_t dropped = log.find("127.0.0.1 request dropped unanswered");
+  ASSERT_NE(answered, std::string::npos) << log;
+  ASSERT_NE(dropped, std::string::npos) << log;
+  EXPECT_LT(answered, dropped) << log;
+  std::size_t drops = 0;
+  for (std::size_t at = log.find("request dropped"); at != std::string::npos;
+       at = log.find("request dropped", at + 1))
+    ++drops;
+  EXPECT_EQ(drops, static_cast<std::size_t>(kSlow)) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BoardWire, testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -182,30 +182,65 @@ TEST(BoardTransfer, DamagedExportsAreRefusedWithTheEntryNamed) {
     const char* reason;
   };
   const std::string head = R"({"format": "spellwave-board", "version": 1, "board_id": 7, )";
+  const std::string kHash(64, 'a');
   for (
       const Case& c : {
           Case{"[]", "not a JSON object"},
           Case{R"({"format": "other", "version": 1})", "not a board export"},
           Case{R"({"format": "spellwave-board", "version": 2})", "version"},
           Case{R"("board_id": "7", "entries": []})", "board_id"},
-          Case{R"("entries": [{"name": "", "points": 1, "reached_at": "t"}]})",
+          Case{R"("entries": [{"name": "", "points": 1, "reached_at": "2027-01-03T05:20:03.000Z"}]})",
                "entry 1: name is empty"},
           Case{
-              R"("entries": [{"name": "a", "points": 1, "reached_at": "t"}, {"name": "b", "points": -1, "reached_at": "t"}]})",
+              R"("entries": [{"name": "a", "points": 1, "reached_at": "2027-01-03T05:20:03.000Z"}, {"name": "b", "points": -1, "reached_at": "2027-01-03T05:20:03.000Z"}]})",
               "entry 2: points"},
-          Case{R"("entries": [{"name": "a", "points": 1.5, "reached_at": "t"}]})",
+          Case{R"("entries": [{"name": "a", "points": 1.5, "reached_at": "2027-01-03T05:20:03.000Z"}]})",
                "entry 1: points"},
           Case{
-              R"("entries": [{"name": "a", "points": 1, "reached_at": "t"}, {"name": "a", "points": 2, "reached_at": "t"}]})",
+              R"("entries": [{"name": "a", "points": 1, "reached_at": "2027-01-03T05:20:03.000Z"}, {"name": "a", "points": 2, "reached_at": "2027-01-03T05:20:03.000Z"}]})",
               "entry 2: the name is listed twice"},
-          Case{R"("entries": [{"name": "a", "points": 1}]})", "entry 1: reached_at"},
+          Case{R"("entries": [{"name": "a", "points": 1}]})",
+               R"(entry 1 ("a"): reached_at null is not a time)"},
+          Case{R"("entries": [{"name": "Ana", "points": 1, "reached_at": "not a date"}]})",
+               R"(entry 1 ("Ana"): reached_at "not a date" is not a time)"},
+          Case{R"("entries": [{"name": "a", "points": 1, "reached_at": "2027-02-29T05:20:03Z"}]})",
+               "entry 1"},
+          Case{R"("entries": [{"name": "a", "points": 1, "reached_at": "2027-01-03T24:00:00Z"}]})",
+               "entry 1"},
+          Case{R"("entries": [{"name": "a", "points": 1, "reached_at": "2027-01-03T05:20:03"}]})",
+               "entry 1"},
+          Case{R"("entries": [{"name": "a", "points": 1, "reached_at": "2027-01-03 05:20:03Z"}]})",
+               "entry 1"},
+          Case{R"("entries": [{"name": "a", "points": 1, "reached_at": "2027-01-03T05:20:03.Z"}]})",
+               "entry 1"},
+          Case{R"("entries": [{"name": "a", "points": 1, "reached_at": "2027-01-03T05:20:03Z\n"}]})",
+               R"(reached_at "2027-01-03T05:20:03Z\n" is not)"},
+          Case{R"("entries": [], "keys": [{"key_hash": "%s", "created_at": "yesterday"}]})",
+               R"(key 1: created_at "yesterday" is not a time)"},
           Case{R"("entries": [], "keys": [{"key_hash": "plain key", "created_at": "t"}]})",
                "key 1: key_hash"},
       }) {
     std::string text = c.text[0] == '"' ? head + c.text : c.text;
+    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, kHash);
     std::string why;
     EXPECT_FALSE(board::ParseExport(text, &why)) << text;
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+  }
+}
+
+TEST(BoardTransfer, TimesAsTheServiceAndRfc3339WriteThemAreRead) {
+  const std::string head =
+      R"({"format": "spellwave-board", "version": 1, "board_id": 7, "entries": [)";
+  for (const char* time : {"2027-01-03T05:20:03.000Z", "2028-02-29T23:59:60Z",
+                           "2027-01-03t05:20:03.123456789z", "2027-01-03T05:20:03+01:00",
+                           "1999-12-31T00:00:00.5-11:30"}) {
+    SCOPED_TRACE(time);
+    std::string why;
+    auto parsed = board::ParseExport(
+        head + R"({"name": "a", "points": 1, "reached_at": ")" + time + R"("}]})", &why);
+    ASSERT_TRUE(parsed) << why;
+    EXPECT_EQ(parsed->entries[0].reached_at, time);
   }
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The manual pages stay true to the programs: every option a program's --help names is in its
 # page, and the page names no option the program lacks; the save tool's commands likewise.
-#   manpages.sh SPELLWAVE SPELLWAVE_SAVE PACKAGING_DIR [SPELLWAVE_LAB]
+#   manpages.sh SPELLWAVE SPELLWAVE_SAVE PACKAGING_DIR [SPELLWAVE_LAB [SPELLWAVE_BOARD]]
 set -u
-game=$1 save=$2 pages=$3 lab=${4:-}
+game=$1 save=$2 pages=$3 lab=${4:-} board=${5:-}
 fail=0
 
 options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
@@ -30,6 +30,10 @@ check spellwave-save "$pages/spellwave-save.6.in" "$save_help"
 if [ -n "$lab" ]; then
   lab_help=$("$lab" --help) || { echo "FAIL spellwave-lab --help"; exit 1; }
   check spellwave-lab "$pages/spellwave-lab.6.in" "$lab_help"
+fi
+if [ -n "$board" ]; then
+  board_help=$("$board" --help) || { echo "FAIL spellwave-board --help"; exit 1; }
+  check spellwave-board "$pages/spellwave-board.6.in" "$board_help"
 fi
 
 # The save tool's commands: the words that open each alternative of its usage.

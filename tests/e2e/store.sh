@@ -28,6 +28,16 @@ check "score_0 is the wave reached and BOT ($(stored "$data" score_0))" \
   [ "$(stored "$data" score_0)" = "$wave;BOT" ]
 check "soul_orbs is the report's ($orbs)" [ "$(stored "$data" soul_orbs)" = "$orbs" ]
 
+# The same store under another password reads as defaults: a whole run to death leaves it as it
+# was, says so in one line, and the right password finds the run above still there.
+cp "$data/Preferences/Preferences.sav" "$tmp/before.sav"
+SPELLWAVE_SAVE_PASSWORD=another "$bin" --headless --autoplay --seed 4 --data-dir "$data" \
+  >"$tmp/out" 2>"$tmp/err"
+check "a run under another password ends" [ $? -eq 0 ]
+check "and leaves the store as it was" cmp -s "$data/Preferences/Preferences.sav" "$tmp/before.sav"
+check "saying so in one line" [ "$(grep -c 'opens with this password' "$tmp/err")" = 1 ]
+check "the right password still reads score_0" [ "$(stored "$data" score_0)" = "$wave;BOT" ]
+
 # A previous save file: soul orbs, two levels, and one level that is not a number. A level
 # stored since is replaced by the import.
 data="$tmp/previous"

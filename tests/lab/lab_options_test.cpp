@@ -70,6 +70,22 @@ TEST(LabOptions, EachRunIsTheGameHeadlessWithItsSeedAndTheLabsChoices) {
   EXPECT_EQ(RunArguments(plain, 1, "d", "r").size(), 8u);
 }
 
+// A lab's runs reach no web leaderboard unless asked, whatever the lab's environment sets up.
+TEST(LabOptions, TheRunsGetTheLeaderboardsSettingsOnlyWhenAsked) {
+  std::vector<std::string> lab = {"HOME=/home/a", "SPELLWAVE_LEADERBOARD_URL=https://lb.example",
+                                  "SPELLWAVE_LEADERBOARD_KEY=k", "SPELLWAVE_DATA=/d",
+                                  "SPELLWAVE_LEADERBOARD_CA=/ca.pem"};
+  std::vector<char*> environment;
+  for (std::string& e : lab) environment.push_back(e.data());
+  environment.push_back(nullptr);
+  const LabParse plain = ParseLabOptions({"--runs", "2", "--out", "o"});
+  EXPECT_EQ(RunEnvironment(plain.options, environment.data()),
+            (std::vector<std::string>{"HOME=/home/a", "SPELLWAVE_DATA=/d"}));
+  const LabParse asked = ParseLabOptions({"--runs", "2", "--leaderboard", "--out", "o"});
+  ASSERT_TRUE(asked.ok()) << asked.error;
+  EXPECT_EQ(RunEnvironment(asked.options, environment.data()), lab);
+}
+
 TEST(UpgradeLevels, KnownKeysWithinTheirLevelsOnly) {
   struct UpgradeCase {
     std::string text;

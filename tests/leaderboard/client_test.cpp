@@ -1,3 +1,4 @@
+#include "leaderboard/lb_log_text.h"
 #include "leaderboard/lb_store_score.h"
 #include "leaderboard_fixture.h"
 
@@ -276,7 +277,9 @@ TEST_F(LeaderboardClient, SecondControllerRemovesItselfAndTheFirstKeepsItsList) 
   // The first still works from the new scene, templates and all.
   c->StoreScore(5, "Bo");
   c->ReloadLeaderboard();
-  ASSERT_TRUE(RunUntil([&] { return listener.updates.size() == 2; }));
+  // The two go out together: either may arrive first.
+  ASSERT_TRUE(RunUntil(
+      [&] { return listener.updates.size() == 2 && !s.Requests(kStore).empty(); }));
   EXPECT_EQ(s.Requests(kStore).size(), 1u);
 }
 
@@ -363,6 +366,44 @@ TEST_F(LeaderboardClient, TheKeyNeverReachesTheLog) {
   EXPECT_FALSE(listener.updates[0].has_value());
   EXPECT_TRUE(Logged("no board for key ***", LogLevel::Warning));
   EXPECT_EQ(AllLogs().find("Zq8"), std::string::npos) << AllLogs();
+}
+
+// The service's message is its own text: in the log it is one line, escaped and cut short, so
+// it cannot forge lines or drive the terminal.
+TEST_F(LeaderboardClient, TheServicesMessageIsOneShortEscapedLine) {
+  TestService& s = StartService();
+  LB_Controller* c = Ready(s);
+  const std::string forged = "closed\n[error] forged line\r\x1b[2J\x1b]0;title\x07\xc2\x9b\\";
+  const std::string flood(100 * 1024, 'A');
+  std::string accents;
+  for (int i = 0; i < 1000; ++i) accents += "\xc3\xa9";
+  struct Case {
+    std::string msg;
+    std::string logged;  // how the line begins
+  };
+  for (const Case& k : {Case{forged,
+                             "closed\\n[error] forged line\\r\\x1b[2J\\x1b]0;title\\x07"
+                             "\\xc2\\x9b\\\\"},
+                        Case{flood, std::string(kLoggedTextBytes, 'A') + " ... (" +
+                                        std::to_string(flood.size() - kLoggedTextBytes) +
+                                        " bytes cut)"},
+                        // Cut at a whole character, never inside one.
+                        Case{"A" + accents, "A" + accents.substr(0, 298) + " ... (" +
+                                                std::to_string(accents.size() - 298) +
+                                                " bytes cut)"}}) {
+    SCOPED_TRACE(k.logged.substr(0, 40));
+    logs.clear();
+    const size_t n = listener.updates.size();
+    s.Control({{"replies", {Raw(json{{"status", {{"code", -2}, {"msg", k.msg}}}}.dump())}}});
+    c->ReloadLeaderboard();
+    ASSERT_TRUE(RunUntil([&] { return listener.updates.size() == n + 1; }));
+    std::vector<std::string> warnings;
+    for (auto& [level, line] : logs)
+      if (level == LogLevel::Warning) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 1u) << AllLogs();
+    EXPECT_EQ(warnings[0], k.logged);
+    for (char ch : warnings[0]) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f);
+  }
 }
 
 TEST_F(LeaderboardClient, WithoutAnAddressNothingIsSent) {

@@ -92,6 +92,30 @@ TEST_F(LeaderboardSettingsTest, AnAddressThatMayNotBeUsedSetsUpNoBoard) {
   }
 }
 
+// A short key is a word of its own to be masked: inside another word it is that word.
+TEST(LeaderboardRedact, OnlyTheKeyStandingAsAValueOfItsOwnIsMasked) {
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* masked;
+  };
+  for (const Case& c : {
+           Case{"ran", "rank 3 for ran", "rank 3 for ***"},
+           Case{"ran", "api_key=ran&board_id=7", "api_key=***&board_id=7"},
+           Case{"ran", "ran", "***"},
+           Case{"ran", "(ran) ran. ran,ran", "(***) ***. ***,***"},
+           Case{"ran", "grand random ran_1 ran-2 ranée", "grand random ran_1 ran-2 ranée"},
+           Case{"k", "key k kept", "key *** kept"},
+           Case{"#k!", "x#k!y", "x***y"},  // ends that no word continues
+           Case{"a b", "form a+b, a+bc", "form ***, a+bc"},
+       }) {
+    SCOPED_TRACE(c.text);
+    LeaderboardSettings s;
+    s.api_key = c.key;
+    EXPECT_EQ(s.Redact(c.text), c.masked);
+  }
+}
+
 TEST(LeaderboardRedact, TheKeyGoesAsTypedAndAsAFormWritesIt) {
   LeaderboardSettings s;
   s.api_key = "a b&c";

@@ -1,6 +1,7 @@
 // Store files: layout, paths, folders, deletion and damaged files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <pugixml.hpp>
 
 #include "save_fixture.h"
@@ -254,6 +255,79 @@ TEST_F(SaveFile, RecoverDamagedStoreMovesItAsideAndKeepsEarlierOnes) {
   }
   EXPECT_EQ(ReadText(StoreFile().string() + ".damaged.1"), "<Pref");
   EXPECT_EQ(ReadText(StoreFile().string() + ".damaged.2"), "<Preferences><a>");
+}
+
+// A store written with another password reads as defaults: were it written, the game would
+// put those defaults over the player's progress. It is held as it stands instead.
+TEST_F(SaveFile, AStoreOfAnotherPasswordIsHeldAsItIs) {
+  ASSERT_TRUE(SaveManager::SetValues({{"soul_orbs", 500}, {"score_0", "12;Ann"}}));
+  ASSERT_TRUE(SaveManager::SetValue("plain", 1, SaveManager::DefaultPath(), false));
+  const std::string written = ReadText(StoreFile());
+  ::setenv("SPELLWAVE_SAVE_PASSWORD", "another one", 1);
+  SaveManager::ResetState();
+  lines_.clear();
+  EXPECT_TRUE(SaveManager::HoldStoreOfOtherPassword());
+  EXPECT_EQ(SaveManager::HeldStore(), StoreFile().string());
+  ASSERT_EQ(lines_.size(), 1u);  // whatever the debug mode
+  EXPECT_EQ(lines_[0].level, sw::LogLevel::Error);
+  EXPECT_NE(lines_[0].text.find("None of the 2 encrypted values of " + StoreFile().string()),
+            std::string::npos)
+      << lines_[0].text;
+  EXPECT_EQ(lines_[0].text.find('\n'), std::string::npos);
+
+  EXPECT_EQ(SaveManager::GetValue("soul_orbs", 0), 0);
+  EXPECT_FALSE(SaveManager::SetValue("soul_orbs", 0));
+  EXPECT_FALSE(SaveManager::SetValue("new_key", 1));
+  // The same file named another way is the same file.
+  EXPECT_FALSE(SaveManager::SetValue("soul_orbs", 0, "Preferences/", "Preferences", "sav"));
+  EXPECT_THROW(SaveManager::DeleteSave(SaveManager::DefaultPath()), std::runtime_error);
+  EXPECT_EQ(ReadText(StoreFile()), written);
+  EXPECT_TRUE(SaveManager::SetValue("k", 1, "Elsewhere"));  // other files are not held
+
+  // Given the password it was written with again, all of it is there.
+  ::unsetenv("SPELLWAVE_SAVE_PASSWORD");
+  SaveManager::ResetState();
+  EXPECT_FALSE(SaveManager::HoldStoreOfOtherPassword());
+  EXPECT_EQ(SaveManager::GetValue("soul_orbs", 0), 500);
+  EXPECT_EQ(SaveManager::GetValue("score_0", ""), "12;Ann");
+}
+
+// Only a store that no value of opens is held: a fresh one, a plain one, one that opens in
+// part or a damaged one (moved aside at start-up) are used as they are.
+TEST_F(SaveFile, OnlyAStoreNoValueOfOpensIsHeld) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int encrypted;
+  };
+  const Case cases[] = {
+      {"no store", [] {}, 0},
+      {"right password", [] { ASSERT_TRUE(SaveManager::SetValue("a", 1)); }, 1},
+      {"plain values only",
+       [] { ASSERT_TRUE(SaveManager::SetValue("a", 1, SaveManager::DefaultPath(), false)); }, 0},
+      {"one value of two opens",
+       [] {
+         ASSERT_TRUE(SaveManager::SetValue("a", 1, SaveManager::DefaultPath(), true, "other"));
+         ASSERT_TRUE(SaveManager::SetValue("b", 2));
+       },
+       2},
+      {"damaged", [this] { WriteText(StoreFile(), "<Preferences><a>"); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "Preferences");
+    SaveManager::ResetState();
+    c.make();
+    int encrypted = -1;
+    EXPECT_TRUE(SaveManager::PasswordOpens(SaveManager::DefaultPath(),
+                                           SaveManager::DefaultEncryptionPassword(), &encrypted));
+    EXPECT_EQ(encrypted, c.encrypted);
+    EXPECT_FALSE(SaveManager::HoldStoreOfOtherPassword());
+    EXPECT_TRUE(SaveManager::HeldStore().empty());
+    if (std::string(c.name) != "damaged") {
+      EXPECT_TRUE(SaveManager::SetValue("z", 3));
+    }
+  }
 }
 
 }  // namespace
