@@ -5,6 +5,8 @@
 #include "gameplay/player_controller.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
+#include "items/item.h"
+#include "progression/progresison_manager.h"
 
 namespace sw::test {
 namespace {
@@ -35,6 +37,30 @@ TEST_F(SampleScene, TheStartControlBeginsWaveOne) {
   EXPECT_FALSE(Find("StartScreen"));
   Frames(60);
   EXPECT_GT(waves().enemies_alive, 0);
+}
+
+TEST_F(SampleScene, TheProgressWordUnlocksEveryStaffAndHatAndMaxesEveryUpgrade) {
+  Load();
+  const int orbs = gameplay::FindByName<ProgresisonManager>(&scene(), "ProgressionManager")->soul_orbs;
+  for (const char* key : {"f", "u", "l", "l", "t", "r", "e", "e"}) Key(key);
+  Frames(1);  // the reloaded scene's components start
+  auto* progress = gameplay::FindByName<ProgresisonManager>(&scene(), "ProgressionManager");
+  ASSERT_TRUE(progress);
+  EXPECT_EQ(progress->atk_lvl, 2);
+  EXPECT_EQ(progress->atk_speed_lvl, 4);
+  EXPECT_EQ(progress->speed_lvl, 3);
+  EXPECT_EQ(progress->armor_lvl, 4);
+  EXPECT_EQ(progress->stability_lvl, 2);
+  EXPECT_EQ(progress->hp_lvl, 5);
+  EXPECT_EQ(progress->crit_lvl, 5);
+  EXPECT_EQ(progress->soul_orb_lvl, 2);
+  EXPECT_EQ(progress->soul_orbs, orbs);
+  PlayerStats* stats = mage();
+  ASSERT_TRUE(stats && stats->staffs && stats->hats);
+  for (const ItemGroup* group : {stats->staffs, stats->hats})
+    for (const Item* item : *group)
+      EXPECT_TRUE(Core::Management::SaveManager::GetValue(UnlockKey(item->item_id), false))
+          << item->item_id;
 }
 
 }  // namespace
