@@ -6,6 +6,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
 #include "items/item.h"
+#include "platform/render/particle_system.h"
 #include "progression/progresison_manager.h"
 
 namespace sw::test {
@@ -118,6 +119,34 @@ TEST_P(StartWithEveryDevice, PressesTheStartControl) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, StartWithEveryDevice, ::testing::ValuesIn(kDevices),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// The decorative particles of what a fight spawns: shown or hidden after the particles option
+// as the scene loads it, while the effect itself (its flash, its marker) stays.
+class ParticleOption : public SceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ParticleOption, DecorativeParticlesFollowTheStoredSetting) {
+  const bool on = GetParam();
+  Core::Management::SaveManager::SetValue("particles_enabled", on);
+  Load();
+  for (const char* name :
+       {"hit_burst", "enemy_hit_burst", "explosion", "blood", "orb_charge", "willowisp"}) {
+    GameObject* effect = scene().Instantiate(scene().FindTemplate(name), Vec3{0, 0, 0}, 0);
+    ASSERT_TRUE(effect) << name;
+    EXPECT_TRUE(effect->activeInHierarchy()) << name;
+    const auto systems = effect->GetComponentsInChildren<ParticleSystem>(true);
+    ASSERT_FALSE(systems.empty()) << name;
+    for (ParticleSystem* p : systems)
+      EXPECT_EQ(p->gameObject()->activeInHierarchy(), on) << name << " particles";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, ParticleOption, ::testing::Bool());
 
 }  // namespace
 }  // namespace sw::test
