@@ -38,7 +38,7 @@ void ThunderBolt::GoOut(float after) {
 
 void ThunderBolt::OnTriggerEnter2D(Collider2D* other) {
   GameObject* hit = other ? other->gameObject() : nullptr;
-  if (!hit || hit->isDestroying()) return;
+  if (!hit) return;
   if (can_damage) {
     if (EnemyStats* enemy = effects::EnemyOf(other)) {
       can_damage = false;

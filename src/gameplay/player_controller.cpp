@@ -389,7 +389,7 @@ void PlayerController::StandStill() {
 
 void PlayerController::OnCollisionEnter2D(const Collision2D& collision) {
   GameObject* other = collision.collider ? collision.collider->gameObject() : nullptr;
-  if (!other || other->isDestroying() || !other->CompareTag("Enemy")) return;
+  if (!other || !other->CompareTag("Enemy")) return;
   PlayerStats* stats = player_stats.get();
   if (!stats) return;
   if (stats->shield_up) {
