@@ -132,8 +132,8 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-  Aim();
-  Jump();
+  // While time is stopped no step runs: the staff and its line still follow the pointer.
+  if (Time::timeScale() == 0) Aim();
 }
 
 void PlayerController::Aim() {
@@ -193,6 +193,10 @@ void PlayerController::JumpImpulse() {
 void PlayerController::FixedUpdate() {
   PlayerStats* stats = player_stats.get();
   if (!stats) return;
+  // The frame's aim and jump press act in the step, so shots and jumps come at the same step
+  // at any frame rate.
+  Aim();
+  Jump();
   Move();
   GroundTest();
   Shooting();

@@ -7,6 +7,8 @@
 #include "input/input_system.h"
 #include "platform/devices/devices.h"
 #include "platform/files/files.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/log/log.h"
 
 namespace sw {
@@ -109,6 +111,9 @@ bool InputManager::ApplyBindings() {
 }
 
 void InputManager::OnEnable() {
+  if (frame_hook_ == 0)
+    if (Engine* engine = scene() ? scene()->engine() : nullptr)
+      frame_hook_ = engine->AddHook(Engine::Phase::Input, [this] { ReadFrame(); });
   if (!_input || handlers_added_) return;
   MainActions main = _input->Main();
   main.Back()->performed.Add(this, &InputManager::OnBackPerformed);
@@ -119,6 +124,10 @@ void InputManager::OnEnable() {
 }
 
 void InputManager::OnDisable() {
+  if (frame_hook_ != 0) {
+    if (Engine* engine = scene() ? scene()->engine() : nullptr) engine->RemoveHook(frame_hook_);
+    frame_hook_ = 0;
+  }
   if (!_input || !handlers_added_) return;
   MainActions main = _input->Main();
   main.Back()->performed.Remove(this, &InputManager::OnBackPerformed);
@@ -149,7 +158,7 @@ void InputManager::SetGamepad(bool is_gamepad) {
   GamepadOnline.Invoke(is_gamepad);
 }
 
-void InputManager::Update() {
+void InputManager::ReadFrame() {
   // Device family: at most one switch per frame. Absent devices read as idle.
   bool pad = Devices::gamepadConnected();
   if (!is_gamepad_) {

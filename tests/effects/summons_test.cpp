@@ -152,6 +152,28 @@ TEST_F(SummonsTest, ABlackHolePullsEnemiesInReachForThreeSeconds) {
   EXPECT_EQ(Count("Black hole"), 0);
 }
 
+TEST_F(SummonsTest, ABlackHolePullsAsFarInTwoSecondsAtAnyFrameRate) {
+  std::vector<float> pulled;
+  for (float dt : {1 / 144.0f, 0.02f, 0.1f}) {
+    Time::Reset();
+    engine = std::make_unique<Engine>();
+    EnemyStats* enemy = nullptr;
+    Load([&](Scene& s) {
+      enemy = Enemy(s, {-4, 3});
+      GameObject* hole = s.CreateObject("Black hole");
+      hole->transform().SetPosition(Vec2{4, 3});
+      hole->AddComponent<BlackHole>();
+    });
+    const float from = enemy->transform().position().x;
+    const long start = Time::stepCount();
+    while (Time::stepCount() < start + 100) engine->Frame(dt);
+    pulled.push_back(enemy->transform().position().x - from);
+  }
+  EXPECT_GT(pulled[1], 1.0f);
+  EXPECT_FLOAT_EQ(pulled[0], pulled[1]) << "144 fps";
+  EXPECT_FLOAT_EQ(pulled[2], pulled[1]) << "10 fps";
+}
+
 TEST_F(SummonsTest, CometAndSoulRayHurtEveryEnemyTheyTouchAndGoSoon) {
   EnemyStats *a = nullptr, *b = nullptr;
   GameObject *comet = nullptr, *ray = nullptr;

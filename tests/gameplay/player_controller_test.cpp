@@ -73,7 +73,8 @@ TEST_P(Jumps, GroundJumpAddsAnImpulseAndAnAirJumpStartsFromRest) {
   const float falling = VerticalSpeed();
   Jump(true);
   if (c.air_jump_lands)
-    EXPECT_NEAR(VerticalSpeed(), JumpSpeed(), 1e-3f) << "from rest: one impulse";
+    EXPECT_NEAR(VerticalSpeed(), JumpSpeed() - 9.81f * Time::fixedDeltaTime(), 1e-3f)
+        << "from rest: one impulse, then the step's gravity";
   else
     EXPECT_LT(VerticalSpeed(), falling) << "no impulse";
   EXPECT_EQ(a.controller->jumps_made, jumps_left - 1);
