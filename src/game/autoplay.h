@@ -27,6 +27,7 @@
 #include "game/autoplay_policy.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/time.h"
 #include "platform/devices/device_event.h"
 
 namespace sw {
@@ -71,7 +72,7 @@ class Autoplay {
   static constexpr int kSkilledHat = 0;
   /// Physics steps between two decisions of a fight, and the game time they make.
   static constexpr long kDecisionSteps = 10;
-  static constexpr float kDecisionSeconds = 0.2f;
+  static constexpr float kDecisionSeconds = kDecisionSteps * Time::kFixedDeltaTime;
 
  private:
   enum class Key { Left, Right, Jump, AutoFire, Count };

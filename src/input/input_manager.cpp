@@ -7,9 +7,9 @@
 #include "input/input_system.h"
 #include "platform/devices/devices.h"
 #include "platform/files/files.h"
+#include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/scene.h"
-#include "platform/log/log.h"
 
 namespace sw {
 
