@@ -277,13 +277,19 @@ TEST_P(SameStepHits, AnEnemyKilledInAStepStillTakesThatStepsOtherHits) {
         Fire({0, 0.05f * static_cast<float>(i)}, 0,
              [&](Projectile& p) { p.is_explosive = c.explosive; })->gameObject());
   int hits = 0;
-  RunEvents::EnemyDamaged.AddCallback([&](GameObject*, float, float) { ++hits; });
+  float dealt = 0;  // the enemy is freed once dead: its hits are counted as they come
+  RunEvents::EnemyDamaged.AddCallback([&](GameObject*, float amount, float) {
+    ++hits;
+    dealt += amount;
+  });
   Steps(30);
   for (const Ref<GameObject>& shot : shots) EXPECT_FALSE(shot) << c.name << ": no shot flies on";
   // 10 from each direct hit, and each blast's share at the distance of the hit.
   EXPECT_EQ(hits, c.shots * (c.explosive ? 2 : 1)) << c.name;
-  if (c.explosive) EXPECT_LT(enemy->hp, 5 - 10 * c.shots - 1) << c.name;
-  else EXPECT_FLOAT_EQ(enemy->hp, 5 - 10.0f * static_cast<float>(c.shots)) << c.name;
+  if (c.explosive)
+    EXPECT_GT(dealt, 10.0f * static_cast<float>(c.shots) + 1) << c.name;
+  else
+    EXPECT_FLOAT_EQ(dealt, 10.0f * static_cast<float>(c.shots)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, SameStepHits,
