@@ -15,7 +15,7 @@ void BlackHole::Start() {
   scene()->Destroy(gameObject(), kLifetime);
 }
 
-void BlackHole::Update() {
+void BlackHole::FixedUpdate() {
   const Vec2 centre = transform().position().xy();
   std::vector<Rigidbody2D*> pulled;
   for (Collider2D* c : scene()->physics().OverlapCircleAll(centre, kReach, 1u)) {

@@ -11,7 +11,8 @@ class BlackHole : public ComponentT<BlackHole> {
   static constexpr float kLifetime = 3;
 
   void Start() override;
-  void Update() override;
+  /// The pull is a force of each physics step, so it moves enemies alike at any frame rate.
+  void FixedUpdate() override;
 };
 
 }  // namespace sw

@@ -7,11 +7,11 @@
 
 namespace sw::effects {
 
-/// The enemy stats of a touched collider tagged "Enemy", or null (another tag, or an enemy
-/// already on its way out).
+/// The enemy stats of a touched collider tagged "Enemy", or null. An enemy that an earlier
+/// contact of the same step killed is still touched: the step found both contacts.
 inline EnemyStats* EnemyOf(Collider2D* other) {
   GameObject* g = other ? other->gameObject() : nullptr;
-  if (!g || g->isDestroying() || !g->CompareTag("Enemy")) return nullptr;
+  if (!g || !g->CompareTag("Enemy")) return nullptr;
   return g->GetComponentInParent<EnemyStats>();
 }
 

@@ -12,7 +12,7 @@
 namespace sw {
 
 void HealingOrb::Awake() {
-  Update();  // from the drop on: a physics step may come before the first frame
+  FixedUpdate();  // from the drop on
 }
 
 void HealingOrb::Start() {
@@ -24,7 +24,7 @@ void HealingOrb::Start() {
   }
 }
 
-void HealingOrb::Update() {
+void HealingOrb::FixedUpdate() {
   if (auto* box = GetComponent<BoxCollider2D>())
     box->SetEnabled(transform().position().y < kCollectY);
 }

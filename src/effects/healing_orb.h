@@ -24,7 +24,8 @@ class HealingOrb : public ComponentT<HealingOrb> {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  /// Collectable only once down near the floor: checked at each physics step.
+  void FixedUpdate() override;
   void OnCollisionEnter2D(const Collision2D& collision) override;
 };
 

@@ -10,7 +10,7 @@
 namespace sw {
 
 void SoulsOrb::Awake() {
-  Update();  // from the drop on: a physics step may come before the first frame
+  FixedUpdate();  // from the drop on
 }
 
 void SoulsOrb::Start() {
@@ -18,7 +18,7 @@ void SoulsOrb::Start() {
   player_stats = gameplay::FindByTag<PlayerStats>(scene(), "Player");
 }
 
-void SoulsOrb::Update() {
+void SoulsOrb::FixedUpdate() {
   if (auto* box = GetComponent<BoxCollider2D>())
     box->SetEnabled(transform().position().y < kCollectY);
 }

@@ -25,7 +25,8 @@ class SoulsOrb : public ComponentT<SoulsOrb> {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  /// Collectable only once down near the floor: checked at each physics step.
+  void FixedUpdate() override;
   void OnCollisionEnter2D(const Collision2D& collision) override;
 };
 

@@ -3,6 +3,7 @@
 #include "effects/enemy_hit.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/scene_lookup.h"
+#include "platform/core/time.h"
 
 namespace sw {
 
@@ -12,10 +13,14 @@ void StreamBeam::Start() {
     player_controller = player->GetComponent<PlayerController>();
 }
 
-void StreamBeam::Update() {
+void StreamBeam::FixedUpdate() {
   if (PlayerController* controller = player_controller.get())
     if (GameObject* tip = controller->staff_point.get())
       transform().SetPosition(tip->transform().position());
+}
+
+void StreamBeam::Update() {
+  if (Time::timeScale() == 0) FixedUpdate();
 }
 
 // The first step of a contact reports only its enter: it counts as in the beam too.

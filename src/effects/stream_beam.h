@@ -19,6 +19,9 @@ class StreamBeam : public ComponentT<StreamBeam> {
   float damage_cooldown = 0;
 
   void Start() override;
+  /// At the staff's tip at each physics step, where its contacts are found.
+  void FixedUpdate() override;
+  /// While time is stopped it still follows the staff.
   void Update() override;
   void OnTriggerEnter2D(Collider2D* other) override;
   void OnTriggerStay2D(Collider2D* other) override;

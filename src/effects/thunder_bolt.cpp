@@ -21,12 +21,16 @@ void ThunderBolt::Start() {
 }
 
 void ThunderBolt::FixedUpdate() {
+  if (gone_out_) return;  // it ended where it struck
   const Vec3 p = transform().position();
-  const float y = MoveTowards(p.y, kFloorY, kFallSpeed * Time::fixedDeltaTime());
+  const float y = p.y - kFallSpeed * Time::fixedDeltaTime();
   transform().SetPosition(Vec3{p.x, y, p.z});
+  // Past the walls' ends there is no ground to stop it: it does not fall for ever.
+  if (y < kLostY) scene()->Destroy(gameObject());
 }
 
 void ThunderBolt::GoOut(float after) {
+  gone_out_ = true;
   if (auto* box = GetComponent<BoxCollider2D>()) box->SetEnabled(false);
   if (auto* sprite = GetComponentInChildren<SpriteRenderer>()) sprite->SetEnabled(false);
   scene()->Destroy(gameObject(), after);
@@ -34,7 +38,7 @@ void ThunderBolt::GoOut(float after) {
 
 void ThunderBolt::OnTriggerEnter2D(Collider2D* other) {
   GameObject* hit = other ? other->gameObject() : nullptr;
-  if (!hit || hit->isDestroying()) return;
+  if (!hit) return;
   if (can_damage) {
     if (EnemyStats* enemy = effects::EnemyOf(other)) {
       can_damage = false;

@@ -1,6 +1,6 @@
 #pragma once
-// ThunderBolt: falls straight down, hurts the first enemy it touches once, and may open a black
-// hole where it reaches the ground.
+// ThunderBolt: falls straight down until it reaches ground, hurts the first enemy it touches once,
+// and may open a black hole where it reaches the ground.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
@@ -18,9 +18,10 @@ class ThunderBolt : public ComponentT<ThunderBolt> {
   float thunder_damage = 1;
   Ref<PlayerStats> player_stats;
 
-  /// The bolt falls at this many units a second and stops at the floor's height.
+  /// The bolt falls at this many units a second until it reaches ground.
   static constexpr float kFallSpeed = 20;
-  static constexpr float kFloorY = -1;
+  /// Below every ground of the arena: a bolt that falls this far reached none, and goes.
+  static constexpr float kLostY = -12;
 
   void Awake() override;
   void Start() override;
@@ -30,6 +31,8 @@ class ThunderBolt : public ComponentT<ThunderBolt> {
  private:
   /// Stops touching and showing, and goes after `after` seconds.
   void GoOut(float after);
+
+  bool gone_out_ = false;
 };
 
 }  // namespace sw

@@ -31,13 +31,13 @@ constexpr float kThreatMiss = 0.95f;
 constexpr float kPersonalSpace = 2.4f;
 // The mage turns back this far from the arena's middle.
 constexpr float kWallTurn = 7.3f;
-// Frames the jump key is held for a full jump, and the pause before the air jump.
-constexpr int kJumpHold = 20;
-constexpr int kAirJumpPause = 8;
+// Decisions the jump key is held for a full jump, and the pause before the air jump.
+constexpr int kJumpHold = 2;
+constexpr int kAirJumpPause = 1;
 // The layer the floor, the platforms and the walls are on.
 constexpr uint32_t kGroundMask = 1u << layer::kGround;
-// Frames the mage keeps walking once it has come out from under a platform.
-constexpr int kClearFrames = 20;
+// Decisions the mage keeps walking once it has come out from under a platform.
+constexpr int kClearFrames = 2;
 // Half the width of the column a falling bolt sweeps.
 constexpr float kBoltColumn = 0.6f;
 // How many of the nearest enemies are looked at for one in sight.
@@ -130,6 +130,26 @@ void Autoplay::Click(GameObject* target, std::vector<DeviceEvent>& out) {
   click_step_ = 1;
 }
 
+bool Autoplay::Fighting(Scene& s) const {
+  return !done_ && Time::timeScale() > 0 && !Shown(s.FindWithTag("StartGame")) &&
+         !Shown(s.Find("Canvas/GameOver")) && !sw::Transcendence::OnScreen &&
+         !ShopManager::OnScreen;
+}
+
+bool Autoplay::DecisionDue() {
+  const long step = Time::stepCount();
+  // Play has just gone on (from the start screen, the shop, a panel): the grid of decisions
+  // starts from here, before the first step of it.
+  if (!fighting_ || step < decided_at_) {
+    fighting_ = true;
+    decided_at_ = step;
+    return true;
+  }
+  if (step - decided_at_ < kDecisionSteps) return false;
+  decided_at_ = step;
+  return true;
+}
+
 std::vector<DeviceEvent> Autoplay::Feed(long) {
   std::vector<DeviceEvent> out;
   Scene* s = engine_.scene();
@@ -137,8 +157,15 @@ std::vector<DeviceEvent> Autoplay::Feed(long) {
   if (!tap_key_.empty()) {
     out.push_back(DeviceEvent::Key(tap_key_, false));
     tap_key_.clear();
+    if (!Fighting(*s)) return out;
+  }
+  if (click_step_ == 0 && Fighting(*s)) {
+    // The fight keeps to its own steps: no settling of a screen delays it.
+    wait_ = 0;
+    if (DecisionDue()) Fight(*s, out);
     return out;
   }
+  fighting_ = false;
   if (click_step_ == 1) {
     out.push_back(DeviceEvent::Mouse(MouseButton::Left, true));
     click_step_ = 2;
@@ -339,12 +366,13 @@ void Autoplay::Fight(Scene& s, std::vector<DeviceEvent>& out) {
   if (target) {
     const Vec2 at = target->transform().position().xy();
     Vec2 velocity{};
-    if (target == target_.get()) velocity = (at - target_at_) / (1.0f / 60.0f);
+    if (target == target_.get()) velocity = (at - target_at_) / kDecisionSeconds;
     target_ = target;
     target_at_ = at;
     const float shot_speed = 5 * mage->projectile_acceleration;
     const float flight = bolts ? 0.5f : (at - m).Magnitude() / shot_speed;
-    const Vec2 aim = at + velocity * std::min(flight, 1.0f);
+    // The pointer stays put until the next decision: lead by half the time to it as well.
+    const Vec2 aim = at + velocity * (std::min(flight, 1.0f) + kDecisionSeconds / 2);
     if (const Camera* camera = Camera::main()) Pointer(camera->WorldToScreen(aim), out);
   }
 
@@ -393,7 +421,7 @@ void Autoplay::Fight(Scene& s, std::vector<DeviceEvent>& out) {
     move = clear_dir_;
   } else {
     // A stroll now and then, else standing still to shoot.
-    if ((stroll_ -= Time::unscaledDeltaTime()) <= 0) {
+    if ((stroll_ -= kDecisionSeconds) <= 0) {
       const float roll = Chance();
       stroll_dir_ = roll < 0.3f ? -1.0f : roll < 0.6f ? 1.0f : 0.0f;
       stroll_ = 0.6f + Chance() * 1.4f;
@@ -406,7 +434,7 @@ void Autoplay::Fight(Scene& s, std::vector<DeviceEvent>& out) {
   Hold(Key::Right, move > 0, out);
 
   // Jumps: to dodge, and hops onto the platforms now and then (a jump and an air jump).
-  next_hop_ -= Time::unscaledDeltaTime();
+  next_hop_ -= kDecisionSeconds;
   if (jump_hold_ <= 0 && (jump || next_hop_ <= 0)) {
     jump_hold_ = kJumpHold;
     air_jump_ = !jump && Chance() < 0.6f;

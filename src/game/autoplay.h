@@ -1,9 +1,11 @@
 #pragma once
 // Autoplay: the built-in player of headless runs. It plays the real game as a player would:
-// each frame it looks at the scene (where the mage, the enemies and their shots are, which
-// screen is up, which cards are on offer) and answers with device events (keys, the mouse
-// pointer and its button, typed text) that the scripted device backend feeds in. It never
-// calls gameplay code or sets a gameplay field.
+// it looks at the scene (where the mage, the enemies and their shots are, which screen is up,
+// which cards are on offer) and answers with device events (keys, the mouse pointer and its
+// button, typed text) that the scripted device backend feeds in. It never calls gameplay code
+// or sets a gameplay field. The screens it reads every frame; in a fight it decides every tenth
+// physics step from where play went on, a frame boundary at one, two or five steps a frame and
+// at any common display rate, so it plays the same fight at any frame rate.
 //
 // Its policy:
 // - On the start screen it presses start (Enter). Past --start-wave 60 it first takes a kit of
@@ -25,6 +27,7 @@
 #include "game/autoplay_policy.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/time.h"
 #include "platform/devices/device_event.h"
 
 namespace sw {
@@ -67,6 +70,9 @@ class Autoplay {
   /// The skilled policy's staff (the cage staff: exploding shots) and hat.
   static constexpr int kSkilledStaff = 3;
   static constexpr int kSkilledHat = 0;
+  /// Physics steps between two decisions of a fight, and the game time they make.
+  static constexpr long kDecisionSteps = 10;
+  static constexpr float kDecisionSeconds = kDecisionSteps * Time::kFixedDeltaTime;
 
  private:
   enum class Key { Left, Right, Jump, AutoFire, Count };
@@ -76,6 +82,10 @@ class Autoplay {
   /// locked); false once it is selected and owned.
   bool Choose(Scene& s, const char* column, int shown, int wanted, const ItemGroup* items,
               bool owned, GameObject* buy, std::vector<DeviceEvent>& out);
+  /// Whether a fight is on: play runs and no screen asks for the player.
+  bool Fighting(Scene& s) const;
+  /// Whether this frame is one of the fight's decisions (every kDecisionSteps steps).
+  bool DecisionDue();
   void Fight(Scene& s, std::vector<DeviceEvent>& out);
   void Shop(Scene& s, std::vector<DeviceEvent>& out);
   /// Continues the transcendence panel on screen.
@@ -111,13 +121,15 @@ class Autoplay {
   // The enemy aimed at and where it was the frame before (to lead it).
   Ref<GameObject> target_;
   Vec2 target_at_{};
-  int jump_hold_ = 0;      // frames the jump key stays down
+  bool fighting_ = false;  // the last frame was part of a fight
+  long decided_at_ = 0;    // the step of the fight's last decision
+  int jump_hold_ = 0;      // decisions the jump key stays down
   bool air_jump_ = false;  // an air jump follows this jump
-  int air_pause_ = 0;      // frames with the key up before it
+  int air_pause_ = 0;      // decisions with the key up before it
   float next_hop_ = 2;     // seconds until the next hop onto a platform
   float stroll_ = 0;       // seconds left of the current stroll
   float stroll_dir_ = 0;   // its direction
-  int clear_frames_ = 0;   // frames left of walking out from under a platform
+  int clear_frames_ = 0;   // decisions left of walking out from under a platform
   float clear_dir_ = 0;
   bool settle_shop_ = true;   // the next shop filling is left to settle first
   bool settle_panel_ = true;  // likewise the next panel

@@ -7,6 +7,7 @@
 #include "effects/comet_explosion.h"
 #include "effects/fragmenter_script.h"
 #include "effects/healing_orb.h"
+#include "effects/particle_activator.h"
 #include "effects/soul_ray.h"
 #include "effects/souls_orb.h"
 #include "effects/thunder_bolt.h"
@@ -45,8 +46,10 @@ SpriteRenderer* Picture(Scene& s, GameObject* parent, const char* sprite, Vec2 s
   return r;
 }
 
+// Decorative particles on their own child, which the particles option shows or hides.
 ParticleSystem* Particles(Scene& s, GameObject* parent, content::ParticleEffect effect, int max) {
   GameObject* g = s.CreateObject("Particles", parent);
+  g->AddComponent<ParticleActivator>();
   auto* p = g->AddComponent<ParticleSystem>();
   content::ConfigureParticles(*p, effect);
   p->maxParticles = max;
@@ -164,6 +167,7 @@ void WispTemplate(SceneContext& ctx) {
   const float size = ctx.tuning.effects.wisp_size;
   Picture(ctx.scene, t, "wisp", {size, size}, 31)->gameObject()->AddComponent<KeepUpright>();
   GameObject* trail = ctx.scene.CreateObject("Trail", t);
+  trail->AddComponent<ParticleActivator>();
   auto* p = trail->AddComponent<ParticleSystem>();
   p->sprite = "particle_soft";
   p->startColor = {0.5f, 0.95f, 1, 0.6f};

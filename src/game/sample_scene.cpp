@@ -47,6 +47,12 @@ void Connect(SceneContext& ctx) {
   ctx.player_stats->shop_manager = ctx.shop_manager;
   ctx.player_stats->progression_manager = ctx.progression_manager;
   ctx.player_stats->invulnerable = Settings().invulnerable;
+  // The progress word unlocks and raises what these two hold.
+  if (GameObject* cheats = ctx.scene.Find("CheatCodes"))
+    if (auto* codes = cheats->GetComponent<CheatCodes>()) {
+      codes->_pStats = ctx.player_stats;
+      codes->_pManager = ctx.progression_manager;
+    }
 }
 
 }  // namespace

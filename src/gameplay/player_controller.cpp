@@ -132,8 +132,8 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-  Aim();
-  Jump();
+  // While time is stopped no step runs: the staff and its line still follow the pointer.
+  if (Time::timeScale() == 0) Aim();
 }
 
 void PlayerController::Aim() {
@@ -193,6 +193,10 @@ void PlayerController::JumpImpulse() {
 void PlayerController::FixedUpdate() {
   PlayerStats* stats = player_stats.get();
   if (!stats) return;
+  // The frame's aim and jump press act in the step, so shots and jumps come at the same step
+  // at any frame rate.
+  Aim();
+  Jump();
   Move();
   GroundTest();
   Shooting();
@@ -389,7 +393,7 @@ void PlayerController::StandStill() {
 
 void PlayerController::OnCollisionEnter2D(const Collision2D& collision) {
   GameObject* other = collision.collider ? collision.collider->gameObject() : nullptr;
-  if (!other || other->isDestroying() || !other->CompareTag("Enemy")) return;
+  if (!other || !other->CompareTag("Enemy")) return;
   PlayerStats* stats = player_stats.get();
   if (!stats) return;
   if (stats->shield_up) {

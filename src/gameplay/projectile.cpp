@@ -1,5 +1,8 @@
 #include "gameplay/projectile.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/ranged_behavior.h"
@@ -75,8 +78,9 @@ void Projectile::FixedUpdate() {
 void Projectile::OnTriggerEnter2D(Collider2D* other) {
   GameObject* self = gameObject();
   GameObject* hit = other ? other->gameObject() : nullptr;
-  // A shot that has ended, or a body already gone, takes part in nothing more.
-  if (!hit || self->isDestroying() || hit->isDestroying()) return;
+  // A shot that has ended takes part in nothing more. What an earlier contact of this step
+  // ended (an enemy shot, an enemy another shot killed) was still met: the shot hears of it.
+  if (!hit || self->isDestroying()) return;
   PlayerStats* stats = player_stats.get();
   const Vec3 at = transform().position();
 
@@ -105,9 +109,21 @@ void Projectile::OnTriggerEnter2D(Collider2D* other) {
       if (stats && stats->anti_air && stats->staff != 3) explosion_range = 2;
       const float b = is_friction ? friction : base;
       const float f = is_friction ? 0.2f : 0.5f;
-      for (Collider2D* c : scene()->physics().OverlapCircleAll(at.xy(), explosion_range, 1u)) {
+      std::vector<Collider2D*> caught_colliders =
+          scene()->physics().OverlapCircleAll(at.xy(), explosion_range, 1u);
+      // The enemy hit directly is in the blast even when the direct hit has just killed it
+      // (a dead enemy has left the physics queries), in its place by creation.
+      if (std::find(caught_colliders.begin(), caught_colliders.end(), other) ==
+          caught_colliders.end())
+        caught_colliders.insert(
+            std::upper_bound(caught_colliders.begin(), caught_colliders.end(), other,
+                             [](const Collider2D* x, const Collider2D* y) {
+                               return x->serial() < y->serial();
+                             }),
+            other);
+      for (Collider2D* c : caught_colliders) {
         GameObject* g = c->gameObject();
-        if (g->isDestroying() || !g->CompareTag("Enemy")) continue;
+        if (!g->CompareTag("Enemy")) continue;
         EnemyStats* caught = g->GetComponent<EnemyStats>();
         if (!caught) continue;
         const float r = Vec2::Distance(at.xy(), g->transform().position().xy());

@@ -32,7 +32,9 @@ void ProjectileEnemy::FixedUpdate() {
 void ProjectileEnemy::OnTriggerEnter2D(Collider2D* other) {
   GameObject* self = gameObject();
   GameObject* hit = other ? other->gameObject() : nullptr;
-  if (!hit || self->isDestroying() || hit->isDestroying()) return;
+  // A projectile that has ended takes part in nothing more; a shot that an earlier contact of
+  // this step ended still met it.
+  if (!hit || self->isDestroying()) return;
   const Vec3 at = transform().position();
 
   if (hit->CompareTag("Ground")) {

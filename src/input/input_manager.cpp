@@ -9,6 +9,8 @@
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 #include "platform/ui/press_guard.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/scene.h"
 
 namespace sw {
 
@@ -124,6 +126,9 @@ void InputManager::OnEnable() {
     const InputManager* m = self.get();
     return m ? std::optional<bool>(m->PlaysWith(control)) : std::nullopt;
   };
+  if (frame_hook_ == 0)
+    if (Engine* engine = scene() ? scene()->engine() : nullptr)
+      frame_hook_ = engine->AddHook(Engine::Phase::Input, [this] { ReadFrame(); });
   if (!_input || handlers_added_) return;
   MainActions main = _input->Main();
   main.Back()->performed.Add(this, &InputManager::OnBackPerformed);
@@ -134,6 +139,10 @@ void InputManager::OnEnable() {
 }
 
 void InputManager::OnDisable() {
+  if (frame_hook_ != 0) {
+    if (Engine* engine = scene() ? scene()->engine() : nullptr) engine->RemoveHook(frame_hook_);
+    frame_hook_ = 0;
+  }
   if (!_input || !handlers_added_) return;
   MainActions main = _input->Main();
   main.Back()->performed.Remove(this, &InputManager::OnBackPerformed);
@@ -164,7 +173,7 @@ void InputManager::SetGamepad(bool is_gamepad) {
   GamepadOnline.Invoke(is_gamepad);
 }
 
-void InputManager::Update() {
+void InputManager::ReadFrame() {
   // Device family: at most one switch per frame. Absent devices read as idle.
   bool pad = Devices::gamepadConnected();
   if (!is_gamepad_) {

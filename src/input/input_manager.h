@@ -77,7 +77,10 @@ class InputManager : public ComponentT<InputManager> {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void Update() override;
+  /// Each frame, once the actions are updated and before the physics steps: the frame's
+  /// Jump, Shoot and Movement and the device family. Gameplay applies them in its steps, so a
+  /// press reaches the first step after it at any frame rate.
+  void ReadFrame();
 
   /// input/inputs.json of the game's data folder (files::GameDataPath).
   static std::string DefaultAssetPath();
@@ -94,6 +97,7 @@ class InputManager : public ComponentT<InputManager> {
   std::unique_ptr<Inputs> _input;
   std::unique_ptr<BindingTable> bindings_;
   bool handlers_added_ = false;
+  int frame_hook_ = 0;  // the engine's input-phase hook while enabled
 
   static inline bool is_gamepad_ = false;
   static inline bool is_jumping_ = false;

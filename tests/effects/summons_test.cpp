@@ -72,12 +72,41 @@ TEST_F(SummonsTest, ABoltStartsWithTheThunderCardsAndTheThunderGodTriplesIt) {
   Frame();
   EXPECT_FLOAT_EQ(bolt->thunder_damage, 5);
   EXPECT_EQ(bolt->GetComponent<SpriteRenderer>()->color, (Color{1, 0, 0, 1}));
-  // It falls at 20 units a second and stops at y = -1.
+  // It falls at 20 units a second.
   EXPECT_NEAR(bolt->transform().position().y, 4 - 0.4f, 1e-4f);
-  Steps(30);
-  EXPECT_FLOAT_EQ(bolt->transform().position().y, -1);
   bolt->OnTriggerEnter2D(ColliderOf(enemy));
   EXPECT_FLOAT_EQ(enemy->hp, 85);
+}
+
+TEST_F(SummonsTest, ABoltFallsToTheFloorAndOpensItsBlackHoleThere) {
+  ThunderBolt* bolt = nullptr;
+  Load([&](Scene& s) {
+    GameObject* hole = s.CreateTemplate("Black hole");
+    hole->AddComponent<BlackHole>();
+    // The arena's floor: its top at y = -4, far below where bolts used to stop.
+    GameObject* floor = s.CreateObject("Floor");
+    floor->tag = "Ground";
+    floor->transform().SetPosition(Vec2{0, -4.5f});
+    floor->AddComponent<BoxCollider2D>()->SetSize({18.6f, 1});
+    bolt = Area<ThunderBolt>(s, "Bolt", {5, 9.75f});
+    bolt->black_hole = hole;
+    bolt->can_pull = true;
+  });
+  ASSERT_TRUE(StepUntil([&] { return !bolt->can_damage; }, 100));
+  EXPECT_LT(bolt->transform().position().y, -3.0f);
+  ASSERT_EQ(Count("Black hole"), 1);
+  EXPECT_LT(Find("Black hole")->transform().position().y, -3.0f);
+  const float landed = bolt->transform().position().y;
+  Steps(10);
+  EXPECT_FLOAT_EQ(bolt->transform().position().y, landed) << "it ends where it struck";
+}
+
+TEST_F(SummonsTest, ABoltThatReachesNoGroundGoesOnceBelowTheArena) {
+  Load([&](Scene& s) { Area<ThunderBolt>(s, "Bolt", {5, 9.75f}); });
+  Steps(50);
+  EXPECT_EQ(Count("Bolt"), 1);
+  Steps(10);  // 9.75 + 12 units at 0.4 a step
+  EXPECT_EQ(Count("Bolt"), 0);
 }
 
 TEST_F(SummonsTest, APullingBoltOpensOneBlackHoleHoweverOftenItTouchesTheGround) {
@@ -121,6 +150,28 @@ TEST_F(SummonsTest, ABlackHolePullsEnemiesInReachForThreeSeconds) {
   EXPECT_FLOAT_EQ(near->hp, 100);
   Steps(110);  // past 3 s
   EXPECT_EQ(Count("Black hole"), 0);
+}
+
+TEST_F(SummonsTest, ABlackHolePullsAsFarInTwoSecondsAtAnyFrameRate) {
+  std::vector<float> pulled;
+  for (float dt : {1 / 144.0f, 0.02f, 0.1f}) {
+    Time::Reset();
+    engine = std::make_unique<Engine>();
+    EnemyStats* enemy = nullptr;
+    Load([&](Scene& s) {
+      enemy = Enemy(s, {-4, 3});
+      GameObject* hole = s.CreateObject("Black hole");
+      hole->transform().SetPosition(Vec2{4, 3});
+      hole->AddComponent<BlackHole>();
+    });
+    const float from = enemy->transform().position().x;
+    const long start = Time::stepCount();
+    while (Time::stepCount() < start + 100) engine->Frame(dt);
+    pulled.push_back(enemy->transform().position().x - from);
+  }
+  EXPECT_GT(pulled[1], 1.0f);
+  EXPECT_FLOAT_EQ(pulled[0], pulled[1]) << "144 fps";
+  EXPECT_FLOAT_EQ(pulled[2], pulled[1]) << "10 fps";
 }
 
 TEST_F(SummonsTest, CometAndSoulRayHurtEveryEnemyTheyTouchAndGoSoon) {

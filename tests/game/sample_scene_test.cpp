@@ -8,6 +8,9 @@
 #include "platform/render/sprite_bank.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/text.h"
+#include "items/item.h"
+#include "platform/render/particle_system.h"
+#include "progression/progresison_manager.h"
 
 namespace sw::test {
 namespace {
@@ -38,6 +41,30 @@ TEST_F(SampleScene, TheStartControlBeginsWaveOne) {
   EXPECT_FALSE(Find("StartScreen"));
   Frames(60);
   EXPECT_GT(waves().enemies_alive, 0);
+}
+
+TEST_F(SampleScene, TheProgressWordUnlocksEveryStaffAndHatAndMaxesEveryUpgrade) {
+  Load();
+  const int orbs = gameplay::FindByName<ProgresisonManager>(&scene(), "ProgressionManager")->soul_orbs;
+  for (const char* key : {"f", "u", "l", "l", "t", "r", "e", "e"}) Key(key);
+  Frames(1);  // the reloaded scene's components start
+  auto* progress = gameplay::FindByName<ProgresisonManager>(&scene(), "ProgressionManager");
+  ASSERT_TRUE(progress);
+  EXPECT_EQ(progress->atk_lvl, 2);
+  EXPECT_EQ(progress->atk_speed_lvl, 4);
+  EXPECT_EQ(progress->speed_lvl, 3);
+  EXPECT_EQ(progress->armor_lvl, 4);
+  EXPECT_EQ(progress->stability_lvl, 2);
+  EXPECT_EQ(progress->hp_lvl, 5);
+  EXPECT_EQ(progress->crit_lvl, 5);
+  EXPECT_EQ(progress->soul_orb_lvl, 2);
+  EXPECT_EQ(progress->soul_orbs, orbs);
+  PlayerStats* stats = mage();
+  ASSERT_TRUE(stats && stats->staffs && stats->hats);
+  for (const ItemGroup* group : {stats->staffs, stats->hats})
+    for (const Item* item : *group)
+      EXPECT_TRUE(Core::Management::SaveManager::GetValue(UnlockKey(item->item_id), false))
+          << item->item_id;
 }
 
 }  // namespace
@@ -136,6 +163,34 @@ TEST_F(SampleScene, EveryHatSitsOnTheHead) {
     EXPECT_GT(brim, head_top - 0.12f * body->size.y) << hat->sprite << " covers the face";
   }
 }
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// The decorative particles of what a fight spawns: shown or hidden after the particles option
+// as the scene loads it, while the effect itself (its flash, its marker) stays.
+class ParticleOption : public SceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ParticleOption, DecorativeParticlesFollowTheStoredSetting) {
+  const bool on = GetParam();
+  Core::Management::SaveManager::SetValue("particles_enabled", on);
+  Load();
+  for (const char* name :
+       {"hit_burst", "enemy_hit_burst", "explosion", "blood", "orb_charge", "willowisp"}) {
+    GameObject* effect = scene().Instantiate(scene().FindTemplate(name), Vec3{0, 0, 0}, 0);
+    ASSERT_TRUE(effect) << name;
+    EXPECT_TRUE(effect->activeInHierarchy()) << name;
+    const auto systems = effect->GetComponentsInChildren<ParticleSystem>(true);
+    ASSERT_FALSE(systems.empty()) << name;
+    for (ParticleSystem* p : systems)
+      EXPECT_EQ(p->gameObject()->activeInHierarchy(), on) << name << " particles";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, ParticleOption, ::testing::Bool());
 
 }  // namespace
 }  // namespace sw::test

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "effects/comet_explosion.h"
 #include "effects/thunder_bolt.h"
@@ -72,7 +73,8 @@ TEST_P(Jumps, GroundJumpAddsAnImpulseAndAnAirJumpStartsFromRest) {
   const float falling = VerticalSpeed();
   Jump(true);
   if (c.air_jump_lands)
-    EXPECT_NEAR(VerticalSpeed(), JumpSpeed(), 1e-3f) << "from rest: one impulse";
+    EXPECT_NEAR(VerticalSpeed(), JumpSpeed() - 9.81f * Time::fixedDeltaTime(), 1e-3f)
+        << "from rest: one impulse, then the step's gravity";
   else
     EXPECT_LT(VerticalSpeed(), falling) << "no impulse";
   EXPECT_EQ(a.controller->jumps_made, jumps_left - 1);
@@ -211,25 +213,30 @@ TEST_F(ControllerTest, TheRandomStaffCanDrawTheTripleShot) {
     EXPECT_GT(volleys[name], 0) << name;
 }
 
+// Counts the bolts spawned and notes where each appeared.
+struct BoltSpawns : ComponentT<BoltSpawns> {
+  static inline std::vector<Vec2> at;
+  void Awake() override { at.push_back(transform().position().xy()); }
+};
+
 TEST_F(ControllerTest, PeriodicThunderFallsDuringWavesOnly) {
   Build([&](Scene& s) {
     a.controller->thunder_projectile = s.CreateTemplate("Bolt");
     a.controller->thunder_projectile->AddComponent<ThunderBolt>();
+    a.controller->thunder_projectile->AddComponent<BoltSpawns>();
   });
+  BoltSpawns::at.clear();
   a.stats->thunder_projs = 4;
   a.controller->thunder_cooldown = 0;
   Steps(300);
-  EXPECT_EQ(Copies("Bolt"), 3) << "one every 8 / 4 seconds";
-  for (auto& o : a.scene->objects()) {
-    if (o->name != "Bolt") continue;
-    // Spawned at 9.75, a bolt falls to the floor's height.
-    EXPECT_LE(o->transform().position().y, 9.75f);
-    EXPECT_GE(o->transform().position().y, -1);
-    EXPECT_LE(std::fabs(o->transform().position().x), 8);
+  EXPECT_EQ(BoltSpawns::at.size(), 3u) << "one every 8 / 4 seconds";
+  for (Vec2 p : BoltSpawns::at) {
+    EXPECT_FLOAT_EQ(p.y, 9.75f);
+    EXPECT_LE(std::fabs(p.x), 8);
   }
   a.waves->state = "shop";
   Steps(300);
-  EXPECT_EQ(Copies("Bolt"), 3);
+  EXPECT_EQ(BoltSpawns::at.size(), 3u);
 }
 
 TEST_F(ControllerTest, TheThunderStaffStrikesAboveThePointer) {

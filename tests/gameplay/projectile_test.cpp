@@ -241,6 +241,64 @@ TEST_F(ShotTest, AnEnemyShotOutlastsAsManyShotsAsItsResistance) {
   EXPECT_FALSE(tough_object);
 }
 
+TEST_F(ShotTest, AOneHitShotThatCancelsAnOlderEnemyShotSpendsItsHit) {
+  Build();
+  a.stats->proj_hits = 1;
+  ProjectileEnemy* older = EnemyShot({2, 0}, 180, 1);
+  older->projectile_duration = 100;
+  Ref<GameObject> enemy_shot = older->gameObject();
+  Projectile* shot = Fire({0, 0});
+  Ref<GameObject> shot_object = shot->gameObject();
+  for (int i = 0; i < 30 && enemy_shot; ++i) Steps(1);
+  ASSERT_FALSE(enemy_shot);
+  EXPECT_EQ(shot->hit_count, 0);
+  Steps(1);
+  EXPECT_FALSE(shot_object) << "gone at the next step";
+}
+
+// An enemy that the first of two shots kills in a step is still met by the second, and by the
+// first one's blast.
+struct SameStepCase {
+  const char* name;
+  bool explosive;
+  int shots;
+};
+
+class SameStepHits : public ShotTest, public ::testing::WithParamInterface<SameStepCase> {};
+
+TEST_P(SameStepHits, AnEnemyKilledInAStepStillTakesThatStepsOtherHits) {
+  const SameStepCase c = GetParam();
+  Build();
+  EnemyStats* enemy = Dummy({2, 0});
+  enemy->max_hp = 5;  // its health when it starts
+  std::vector<Ref<GameObject>> shots;
+  for (int i = 0; i < c.shots; ++i)
+    shots.emplace_back(
+        Fire({0, 0.05f * static_cast<float>(i)}, 0,
+             [&](Projectile& p) { p.is_explosive = c.explosive; })->gameObject());
+  int hits = 0;
+  float dealt = 0;  // the enemy is freed once dead: its hits are counted as they come
+  RunEvents::EnemyDamaged.AddCallback([&](GameObject*, float amount, float) {
+    ++hits;
+    dealt += amount;
+  });
+  Steps(30);
+  for (const Ref<GameObject>& shot : shots) EXPECT_FALSE(shot) << c.name << ": no shot flies on";
+  // 10 from each direct hit, and each blast's share at the distance of the hit.
+  EXPECT_EQ(hits, c.shots * (c.explosive ? 2 : 1)) << c.name;
+  if (c.explosive)
+    EXPECT_GT(dealt, 10.0f * static_cast<float>(c.shots) + 1) << c.name;
+  else
+    EXPECT_FLOAT_EQ(dealt, 10.0f * static_cast<float>(c.shots)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, SameStepHits,
+                         ::testing::Values(SameStepCase{"two_shots", false, 2},
+                                           SameStepCase{"explosive", true, 1}),
+                         [](const ::testing::TestParamInfo<SameStepCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
 TEST_F(ShotTest, TheGroundStopsShotsAndAWhiteDwarfsShotOpensOneBlackHoleASecond) {
   Build();
   a.stats->white_dwarf = true;

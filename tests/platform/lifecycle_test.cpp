@@ -75,14 +75,34 @@ TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameAndEmptiesRefs) {
   EXPECT_EQ(s.Find("parent"), nullptr);
 }
 
-TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
-  Scene& s = Load();
-  Ref<GameObject> obj(s.CreateObject("a"));
-  s.Destroy(obj.get(), 0.5f);
-  Frames(29);
-  EXPECT_TRUE(obj);
-  Frames(1);
-  EXPECT_FALSE(obj);
+// Counts its physics steps; it gives itself half a second, from its Start or from a step.
+struct Timed : ComponentT<Timed> {
+  static inline int steps = 0;
+  bool from_start = true;
+  void Start() override {
+    if (from_start) scene()->Destroy(gameObject(), 0.5f);
+  }
+  void FixedUpdate() override {
+    if (!from_start && steps == 0) scene()->Destroy(gameObject(), 0.5f);
+    ++steps;
+  }
+};
+
+// Game time is counted in physics steps: half a second is 25 of them at any frame length.
+TEST_F(Lifecycle, DelayedDestroyLastsItsTimeInStepsAtAnyFrameRate) {
+  for (bool from_start : {true, false})
+    for (float dt : {1 / 144.0f, 1 / 60.0f, 0.02f, 0.04f, 1 / 30.0f, 0.1f}) {
+      Time::Reset();
+      engine = std::make_unique<Engine>();
+      Scene& s = Load();
+      Timed::steps = 0;
+      GameObject* g = s.CreateObject("a");
+      g->AddComponent<Timed>()->from_start = from_start;
+      Ref<GameObject> obj(g);
+      for (int i = 0; i < 200 && obj; ++i) Frames(1, dt);
+      EXPECT_FALSE(obj);
+      EXPECT_EQ(Timed::steps, 25) << "frame time " << dt << (from_start ? " from Start" : "");
+    }
 }
 
 TEST_F(Lifecycle, SetActiveTogglesEnableAndDefersAwakeOfHiddenObjects) {

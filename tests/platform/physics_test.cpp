@@ -389,6 +389,66 @@ TEST_F(Physics, ShotSpentOnItsFirstEnemyHitsOneAtAnyFrameRate) {
   }
 }
 
+// Notes every contact an object hears, where the note outlives the object; the older one also
+// destroys at its contacts: itself, or the one it touched.
+struct Spender : ComponentT<Spender> {
+  static inline std::vector<std::string> heard;
+  bool spends = false;
+  bool destroys_other = false;
+  void Hear(const char* kind, GameObject* other) {
+    heard.push_back(gameObject()->name + " " + kind + " " + other->name);
+    if (spends) scene()->Destroy(destroys_other ? other : gameObject());
+  }
+  void OnTriggerEnter2D(Collider2D* other) override { Hear("enter", other->gameObject()); }
+  void OnTriggerStay2D(Collider2D* other) override { Hear("stay", other->gameObject()); }
+  void OnCollisionEnter2D(const Collision2D& c) override { Hear("collide", c.gameObject); }
+  static int Count(const std::string& what) {
+    return static_cast<int>(std::count(heard.begin(), heard.end(), what));
+  }
+};
+
+struct SpendCase {
+  const char* name;
+  bool trigger;         // the colliders are triggers, not solids
+  bool destroys_other;  // the older one destroys the others rather than itself
+};
+
+class StepContacts : public EngineTest, public ::testing::WithParamInterface<SpendCase> {};
+
+// Contacts arrive in creation order: the older side goes first, and what it does to either side
+// keeps neither from the contacts the same step found.
+TEST_P(StepContacts, EveryContactOfAStepReachesBothSides) {
+  const SpendCase c = GetParam();
+  Spender::heard.clear();
+  Scene& s = Load();
+  GameObject* older = Body(s, "older", {0, 0}, c.trigger, BodyType::Kinematic);
+  auto* spender = older->AddComponent<Spender>();
+  spender->spends = true;
+  spender->destroys_other = c.destroys_other;
+  // Two things the older one touches in the same first step.
+  Body(s, "newer", {0.6f, 0}, c.trigger)->AddComponent<Spender>();
+  Body(s, "newest", {-0.6f, 0}, c.trigger)->AddComponent<Spender>();
+  Frames(1, 0.02f);
+  const std::string kind = c.trigger ? " enter " : " collide ";
+  for (const char* other : {"newer", "newest"}) {
+    EXPECT_EQ(Spender::Count(std::string(other) + kind + "older"), 1) << c.name << " " << other;
+    EXPECT_EQ(Spender::Count("older" + kind + other), 1) << c.name << " " << other;
+  }
+  // What went takes part in no later step.
+  const size_t first_step = Spender::heard.size();
+  Frames(3, 0.02f);
+  EXPECT_EQ(Spender::heard.size(), first_step) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, StepContacts,
+                         ::testing::Values(SpendCase{"trigger_self", true, false},
+                                           SpendCase{"trigger_other", true, true},
+                                           SpendCase{"solid_self", false, false},
+                                           SpendCase{"solid_other", false, true}),
+                         [](const ::testing::TestParamInfo<SpendCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
 TEST_F(Physics, ChildCollidersAndBodiesMoveWithTheirParent) {
   Scene& s = Load();
   GameObject* enemy = Body(s, "enemy", {10, 0}, false, BodyType::Kinematic);

@@ -71,7 +71,8 @@ class Component : public Object {
   void StartRoutine(Routine routine);
   /// Ends every routine this component started.
   void StopAllRoutines();
-  /// Calls fn after `delay` seconds of game time, unless this component is gone by then.
+  /// Calls fn after `delay` seconds of game time (at the start of the physics step it falls due
+  /// at), unless this component is gone by then.
   void Invoke(std::function<void()> fn, float delay);
   /// Cancels every pending Invoke of this component.
   void CancelInvoke();

@@ -23,6 +23,10 @@ class Time {
   /// The unscaled clock: real seconds since start, never touched by the time scale.
   static double unscaledTime() { return unscaled_time_; }
   static double fixedTime() { return fixed_time_; }
+  /// Game time as the physics steps count it: the current step's, or between steps the next
+  /// one's. Timed destruction and delayed calls are measured on it and fall due at a step, so
+  /// they last the same number of steps at any frame rate.
+  static double stepTime() { return in_fixed_step_ ? fixed_time_ : fixed_time_ + kFixedDeltaTime; }
   static long frameCount() { return frame_count_; }
   static long stepCount() { return step_count_; }
   static bool inFixedStep() { return in_fixed_step_; }
@@ -72,6 +76,8 @@ class Time {
     unscaled_time_ += dt;
     time_ += static_cast<double>(dt) * time_scale_;
     ++frame_count_;
+    // Stopped time owes no steps: play goes on from a whole step when it starts again.
+    if (time_scale_ == 0) accumulator_ = 0;
     accumulator_ += static_cast<double>(dt) * time_scale_;
     // Small tolerance so 1/60 s frames give exactly 50 steps a second despite rounding.
     int steps = static_cast<int>((accumulator_ + 1e-9) / kFixedDeltaTime);
@@ -91,6 +97,8 @@ class Time {
     ++step_count_;
   }
   static void EndStep() { in_fixed_step_ = false; }
+  /// Time stopped in the middle of a frame's steps: the ones left are not owed.
+  static void DropSteps() { accumulator_ = 0; }
 
  private:
   static inline float time_scale_ = 1;

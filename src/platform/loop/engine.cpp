@@ -84,8 +84,15 @@ void Engine::Frame(float dt) {
   if (scene_) {
     for (int i = 0; i < steps && scene_; ++i) {
       auto step_start = Clock::now();
-      Time::BeginStep();
       scene_->RunPendingStarts();
+      // A step or a Start that stopped time ends the frame's steps, as a frame that begins
+      // stopped runs none: what happens next happens at the same step at any frame rate.
+      if (Time::timeScale() == 0) {
+        Time::DropSteps();
+        break;
+      }
+      Time::BeginStep();
+      scene_->RunTimers();
       scene_->FixedUpdateAll();
       scene_->physics().Step(Time::kFixedDeltaTime);
       Time::EndStep();

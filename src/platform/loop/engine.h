@@ -1,7 +1,8 @@
 #pragma once
 // Engine: the scene registry and the frame loop. Frame(dt): devices polled, input actions
-// updated, fixed steps (pending Starts, FixedUpdate, physics step, contacts), pending Starts,
-// Update, LateUpdate, routines, end-of-frame destruction and scene change, then render and audio.
+// updated, fixed steps (pending Starts, timed destruction and delayed calls due, FixedUpdate,
+// physics step, contacts; none once time is stopped), pending Starts, Update, LateUpdate,
+// routines, end-of-frame destruction and scene change, then render and audio.
 #include <functional>
 #include <map>
 #include <memory>

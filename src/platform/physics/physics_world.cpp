@@ -42,12 +42,15 @@ bool Hears(const Collider2D* c) {
   return !c->destroyed() && c->gameObject() && !c->gameObject()->isDestroying();
 }
 
+// A contact that a step found reaches its side even when an earlier contact of the same step
+// has destroyed that side (`found_in_step`); any other call skips what is on its way out.
 template <class F>
-void SendTo(GameObject* target, F&& f) {
+void SendTo(GameObject* target, bool found_in_step, F&& f) {
   auto& comps = target->components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
-    if (c->enabled() && !c->destroyed() && !target->isDestroying() && target->activeInHierarchy())
+    if (c->enabled() && !c->destroyed() && (found_in_step || !target->isDestroying()) &&
+        target->activeInHierarchy())
       f(c);
   }
 }
@@ -55,11 +58,11 @@ void SendTo(GameObject* target, F&& f) {
 // The collider's own object hears of its contacts, and so does the body's object when the
 // collider sits on a child.
 template <class F>
-void SendToSides(Collider2D* self, F&& f) {
+void SendToSides(Collider2D* self, bool found_in_step, F&& f) {
   GameObject* go = self->gameObject();
   Rigidbody2D* rb = self->attachedRigidbody();
-  SendTo(go, f);
-  if (rb && rb->gameObject() != go) SendTo(rb->gameObject(), f);
+  SendTo(go, found_in_step, f);
+  if (rb && rb->gameObject() != go) SendTo(rb->gameObject(), found_in_step, f);
 }
 
 uint64_t CollisionKey(const Collider2D* a, const Collider2D* b) {
@@ -454,6 +457,16 @@ bool PhysicsWorld::TakesPart(const Collider2D* c) const {
 template <class Events>
 void PhysicsWorld::DeliverTriggers(const Events& events) {
   using Kind = TriggerOverlaps::Kind;
+  // Whether both sides were in play when the step found the contact: what a handler then does
+  // to either side (destroy it, switch its collider off) keeps none of the step's later
+  // contacts from either side. Contacts arrive in creation order, so an older object that goes
+  // at its first contact would otherwise hide that contact from the newer one.
+  std::vector<uint8_t> in_play(events.size(), 0);
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i].kind == Kind::Exit) continue;
+    const TriggerOverlaps::Pair& p = triggers_->pair(events[i].index);
+    in_play[i] = TakesPart(p.a) && TakesPart(p.b);
+  }
   // Index loop over the events; pairs are found again by index after every call, since
   // handlers run in between (they never change the list of pairs itself).
   for (size_t i = 0; i < events.size(); ++i) {
@@ -462,22 +475,24 @@ void PhysicsWorld::DeliverTriggers(const Events& events) {
       // The side that left gets nothing if it was destroyed; the other side hears of it.
       Collider2D* a = e.pair.a;
       Collider2D* b = e.pair.b;
-      if (e.pair.a_told && Hears(a)) SendToSides(a, [b](Component* c) { c->OnTriggerExit2D(b); });
-      if (e.pair.b_told && Hears(b)) SendToSides(b, [a](Component* c) { c->OnTriggerExit2D(a); });
+      if (e.pair.a_told && Hears(a))
+        SendToSides(a, false, [b](Component* c) { c->OnTriggerExit2D(b); });
+      if (e.pair.b_told && Hears(b))
+        SendToSides(b, false, [a](Component* c) { c->OnTriggerExit2D(a); });
       continue;
     }
+    if (!in_play[i]) continue;
     for (int side = 0; side < 2; ++side) {
       TriggerOverlaps::Pair& p = triggers_->pair(e.index);
       Collider2D* self = side == 0 ? p.a : p.b;
       Collider2D* other = side == 0 ? p.b : p.a;
       bool& told = side == 0 ? p.a_told : p.b_told;
-      if (!TakesPart(self) || !TakesPart(other)) break;
       if (e.kind == Kind::Enter) {
         if (told) continue;
         told = true;
-        SendToSides(self, [other](Component* c) { c->OnTriggerEnter2D(other); });
+        SendToSides(self, true, [other](Component* c) { c->OnTriggerEnter2D(other); });
       } else {
-        SendToSides(self, [other](Component* c) { c->OnTriggerStay2D(other); });
+        SendToSides(self, true, [other](Component* c) { c->OnTriggerStay2D(other); });
       }
     }
   }
@@ -489,11 +504,20 @@ void PhysicsWorld::DeliverCollisions() {
   collisions_.clear();
   std::stable_sort(list.begin(), list.end(),
                    [](const Collision& x, const Collision& y) { return x.key < y.key; });
-  for (const Collision& pc : list) {
+  // As with triggers: a collision the step found reaches both sides.
+  std::vector<uint8_t> in_play(list.size(), 0);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Collider2D* a = list[i].a.get();
+    const Collider2D* b = list[i].b.get();
+    in_play[i] = a && b && TakesPart(a) && TakesPart(b);
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!in_play[i]) continue;
+    const Collision& pc = list[i];
     for (int side = 0; side < 2; ++side) {
       Collider2D* self = (side == 0 ? pc.a : pc.b).get();
       Collider2D* other = (side == 0 ? pc.b : pc.a).get();
-      if (!self || !other || !TakesPart(self) || !TakesPart(other)) break;
+      if (!self || !other) break;
       // The normal points from this side towards the other; velocities are the other's
       // relative to this side.
       float sign = side == 0 ? 1.0f : -1.0f;
@@ -504,7 +528,7 @@ void PhysicsWorld::DeliverCollisions() {
                       pc.relative_velocity * sign,
                       pc.normal * sign,
                       pc.point};
-      SendToSides(self, [&col](Component* c) { c->OnCollisionEnter2D(col); });
+      SendToSides(self, true, [&col](Component* c) { c->OnCollisionEnter2D(col); });
     }
   }
 }

@@ -3,7 +3,8 @@
 // engine's own overlap path (TriggerOverlaps). Before each step and each query the world pulls
 // the transforms that changed; contacts found in a step are delivered to both objects'
 // components after it, in the order of the colliders' creation, so handlers may spawn and
-// destroy freely.
+// destroy freely. Every contact a step found reaches both sides, whatever a handler did with an
+// earlier contact of that step; what is destroyed takes part in no later step.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -182,7 +182,7 @@ void Scene::FinishBuilding() {
 void Scene::Destroy(GameObject* object, float delay) {
   if (!object || object->isTemplate()) return;
   if (delay > 0) {
-    timed_destroys_.push_back({Ref<GameObject>(object), Time::time() + delay});
+    timed_destroys_.push_back({Ref<GameObject>(object), Time::stepTime() + delay});
     return;
   }
   if (object->destroying_) return;
@@ -307,11 +307,11 @@ void Scene::StopRoutines(Component* owner) {
 }
 
 void Scene::Invoke(Component* owner, std::function<void()> fn, float delay) {
-  invokes_.push_back({Ref<Component>(owner), true, Time::time() + delay, std::move(fn)});
+  invokes_.push_back({Ref<Component>(owner), true, Time::stepTime() + delay, std::move(fn)});
 }
 
 void Scene::Invoke(std::function<void()> fn, float delay) {
-  invokes_.push_back({Ref<Component>(), false, Time::time() + delay, std::move(fn)});
+  invokes_.push_back({Ref<Component>(), false, Time::stepTime() + delay, std::move(fn)});
 }
 
 void Scene::CancelInvoke(Component* owner) {
@@ -387,9 +387,21 @@ void Scene::RunRoutines() {
     if (!finished && routines_[i].owner) routines_[i].routine = std::move(r);
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return !e.routine; });
+}
 
+void Scene::RunTimers() {
+  const double now = Time::stepTime();
+  if (!timed_destroys_.empty()) {
+    for (auto& t : timed_destroys_) {
+      if (t.object && t.at <= now + 1e-6) {
+        Destroy(t.object.get());
+        t.object = nullptr;
+      }
+    }
+    std::erase_if(timed_destroys_, [](const TimedDestroy& t) { return !t.object; });
+  }
   if (!invokes_.empty()) {
-    double now = Time::time();
+    // Index loop: a call may add calls, which wait for a later step.
     size_t count = invokes_.size();
     for (size_t i = 0; i < count; ++i) {
       if (!invokes_[i].fn || invokes_[i].at > now + 1e-6) continue;
@@ -427,17 +439,6 @@ void Scene::DestroyNow(GameObject* object) {
 }
 
 void Scene::EndOfFrame() {
-  if (!timed_destroys_.empty()) {
-    double now = Time::time();
-    for (auto& t : timed_destroys_) {
-      if (t.object && t.at <= now + 1e-6) {
-        Destroy(t.object.get());
-        t.object = nullptr;
-      }
-    }
-    std::erase_if(timed_destroys_, [](const TimedDestroy& t) { return !t.object; });
-  }
-
   // OnDisable, OnDestroy and the contact exits they cause may destroy more: repeat until quiet.
   std::vector<Component*> removed;
   bool any = false;

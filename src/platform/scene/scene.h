@@ -43,8 +43,9 @@ class Scene {
 
   /// Takes the object and its children out of play at once (no more update calls, contacts or
   /// query results, their bodies and colliders off) and removes them at the end of this frame,
-  /// when OnDisable and OnDestroy run. With a delay, all of this happens at the end of the frame
-  /// in which `delay` seconds of game time have passed.
+  /// when OnDisable and OnDestroy run. With a delay, it leaves play at the start of the physics
+  /// step at which `delay` seconds of game time have passed (counted from the current step, or
+  /// between steps from the next one), and is removed at the end of that frame.
   void Destroy(GameObject* object, float delay = 0);
   /// Removes one component at the end of the frame.
   void Destroy(Component* component);
@@ -100,6 +101,8 @@ class Scene {
   void UpdateAll();
   void LateUpdateAll();
   void RunRoutines();
+  /// Timed destruction and delayed calls that are due by this physics step.
+  void RunTimers();
   void EndOfFrame();
   /// Awake and OnEnable of everything a scene builder created.
   void FinishBuilding();
