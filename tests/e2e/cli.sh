@@ -100,6 +100,20 @@ grep -q "^spellwave: 2 screenshot(s) could not be written into $tmp/blocker/shot
   || { echo "FAIL no screenshot folder error"; cat "$tmp/err"; fail=1; }
 [ "$(grep -c 'Screenshot: cannot write' "$tmp/err")" -eq 1 ] || { echo "FAIL not one logged screenshot failure"; cat "$tmp/err"; fail=1; }
 
+# A recording or a report asked for on a pipe or a device goes into it, which stays what it
+# is; a full device fails the run. The device is reached through a link in the test's folder.
+ln -s /dev/full "$tmp/full"
+check "record to a full device" 1 --headless --frames 30 --seed 1 --record "$tmp/full" --data-dir "$tmp/data"
+grep -q "^spellwave: the recording was not written: cannot write $tmp/full: No space left on device" "$tmp/err" \
+  && [ -L "$tmp/full" ] || { echo "FAIL full device: wrong message or the link was replaced"; cat "$tmp/err"; fail=1; }
+mkfifo "$tmp/pipe"
+exec 7<>"$tmp/pipe"  # held open, the pipe keeps what is written until it is read
+check "record to a pipe" 0 --headless --frames 30 --seed 1 --record "$tmp/pipe" --data-dir "$tmp/data"
+[ -p "$tmp/pipe" ] && [ "$(timeout 5 head -c 8 <&7)" = "SWREPLAY" ] \
+  || { echo "FAIL the pipe's reader got no recording, or the pipe was replaced"; fail=1; }
+exec 7<&-
+ls "$tmp" | grep -q '\.tmp' && { echo "FAIL a temporary file was left"; ls "$tmp"; fail=1; }
+
 # The gallery's screenshot: a full-size PNG with real content.
 check "gallery screenshot" 0 --headless --scene Gallery --screenshot "$tmp/gallery.png" --at-frame 30 --data-dir "$tmp/data"
 python3 - "$tmp/gallery.png" <<'PY' || fail=1
