@@ -453,7 +453,15 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   }
   Log::Info("ran " + std::to_string(run.frames) + " frames, " + std::to_string(run.steps) +
             " physics steps; end: " + run.end);
-  // Headless runs are scripts' runs: the status says a signal ended it (130, 143).
+  // A second signal asked to hurry: what was asked for is written, and the rest of the
+  // teardown (the window, the workers still making music) is left to the system.
+  if (InterruptHurried()) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(o.headless ? 128 + InterruptSignal() : status);
+  }
+  // Headless runs are scripts' runs: the status says a signal ended it (130, 143, 129).
   if (InterruptSignal() && o.headless) return 128 + InterruptSignal();
   if (replay::WatchRequested() && !recording_path.empty()) return WatchRecording(recording_path, o);
   return status;

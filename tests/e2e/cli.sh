@@ -85,6 +85,37 @@ for sig in INT TERM; do
     echo "FAIL SIG$sig: exit $st, wanted $want"; cat "$report" 2>/dev/null; cat "$tmp/sig.err"; fail=1
   fi
 done
+# A second SIGTERM while the run is writing what it was asked for lets it finish: here the
+# recording goes into a pipe no one reads yet, so the run is held at its end when the second
+# signal comes. Its report is written too, and no temporary file is left. SIGHUP ends a run
+# as SIGTERM does.
+for how in TERM2 HUP; do
+  out=$tmp/$how
+  mkdir -p "$out"
+  record=$out/run.swreplay
+  [ $how = TERM2 ] && { record=$out/pipe; mkfifo "$record"; }
+  "$bin" --headless --frames 100000000 --seed 2 --report "$out/r.json" --record "$record" \
+    --screenshot "$out/at2.png" --at-frame 2 --data-dir "$tmp/data" >/dev/null 2>"$out/err" &
+  pid=$!
+  for _ in $(seq 600); do [ -e "$out/at2.png" ] && break; sleep 0.1; done
+  if [ $how = HUP ]; then
+    kill -HUP $pid; want=129
+    wait $pid
+    st=$?
+    recorded=$(head -c 8 "$record")
+  else
+    kill -TERM $pid; sleep 1; kill -TERM $pid; want=143
+    recorded=$(timeout 60 head -c 8 "$record")
+    wait $pid
+    st=$?
+  fi
+  if [ $st -eq $want ] && [ "$recorded" = SWREPLAY ] && ! ls "$out" | grep -q '\.tmp' &&
+    python3 -c "import json,sys; r=json.load(open(sys.argv[1])); assert r['end'] == 'interrupted', r" "$out/r.json"; then
+    echo "ok   $how: the report and the recording are written, no temporary file left"
+  else
+    echo "FAIL $how: exit $st, wanted $want"; ls "$out"; cat "$out/err"; fail=1
+  fi
+done
 set +m
 [ -L /dev/stdout ] || { echo "FAIL /dev/stdout is no longer a link"; fail=1; }
 [ "$(head -c 3 "$tmp/shot.jpg" | od -An -tx1 | tr -d ' ')" = "ffd8ff" ] && echo "ok   jpeg screenshot" || { echo "FAIL not JPEG data"; fail=1; }

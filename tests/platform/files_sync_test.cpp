@@ -22,10 +22,13 @@ struct Synced {
 };
 std::vector<Synced>* g_synced = nullptr;
 fs::path g_target;
+// Set: each fsync of a file does what a signal handler ending the program does.
+bool g_end_mid_write = false;
 
 }  // namespace
 
 extern "C" int fsync(int fd) {
+  if (g_end_mid_write) sw::files::RemoveTemporaryFilesInProgress();
   if (g_synced) {
     char name[PATH_MAX] = {};
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -61,6 +64,28 @@ TEST(FilesSync, TheFolderIsSyncedAfterTheRename) {
   EXPECT_TRUE(synced[1].is_folder);
   EXPECT_EQ(fs::path(synced[1].path), dir);
   EXPECT_EQ(synced[1].target, "new");
+  fs::remove_all(dir);
+}
+
+// A program ended by a signal in the middle of a write leaves no temporary file, and the file
+// it was replacing stays as it was.
+TEST(FilesSync, EndingMidWriteLeavesNoTemporaryFile) {
+  const fs::path dir = fs::temp_directory_path() / ("sw_sync_end_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  g_target = dir / "report.json";
+  ASSERT_TRUE(files::WriteFileAtomic(g_target, "old"));
+  g_end_mid_write = true;
+  std::string error;
+  const bool written = files::WriteFileAtomic(g_target, "new", &error);
+  g_end_mid_write = false;
+  EXPECT_FALSE(written);
+  std::string got;
+  ASSERT_TRUE(files::ReadFile(g_target, got));
+  EXPECT_EQ(got, "old");
+  std::vector<fs::path> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path());
+  EXPECT_EQ(left, std::vector<fs::path>{g_target});
   fs::remove_all(dir);
 }
 
