@@ -149,6 +149,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     std::cerr << "spellwave: no scene named " << scene << "\n";
     return 2;
   }
+  // A data folder named by the environment is used whole or not at all.
+  if (const std::string missing = files::CheckGameDataFolder(); !missing.empty()) {
+    std::cerr << "spellwave: " << missing << "\n";
+    return 1;
+  }
   // A report on standard output must stay JSON alone there: notices go to standard error.
   std::ostream& notices = o.report == "-" || o.report == "/dev/stdout" ? std::cerr : std::cout;
   CatchInterrupts();

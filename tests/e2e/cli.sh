@@ -160,6 +160,21 @@ PY
 # A screenshot that cannot be written is an error, not a silent success.
 check "unwritable screenshot" 1 --headless --frames 3 --screenshot /proc/no/such/place.png --data-dir "$tmp/data"
 
+# A data folder named by SPELLWAVE_DATA is used whole or refused in one line, before the game
+# starts: nothing of it is taken from the shipped data.
+mkdir -p "$tmp/partial"
+cp "$(dirname "$bin")/../data/tuning.json" "$tmp/partial/"
+for folder in "$tmp/nonexistent" "$tmp/partial"; do
+  SPELLWAVE_DATA=$folder "$bin" --headless --frames 5 --data-dir "$tmp/data" >"$tmp/out" 2>"$tmp/err"
+  st=$?
+  if [ $st -eq 1 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^spellwave: .*$folder" "$tmp/err"; then
+    echo "ok   SPELLWAVE_DATA=$(basename "$folder") is refused in one line"
+  else
+    echo "FAIL SPELLWAVE_DATA=$folder: exit $st, wanted 1 and one line"; cat "$tmp/err"; fail=1
+  fi
+done
+grep -q "has no items.json, input/inputs.json, strings/en.json$" "$tmp/err" || { echo "FAIL the missing files are not named"; fail=1; }
+
 # A damaged store file is moved aside at start-up and the game still runs.
 mkdir -p "$tmp/dmg/Preferences"
 printf '<?xml version="1.0"?><Preferences><broken' > "$tmp/dmg/Preferences/Preferences.sav"

@@ -213,6 +213,47 @@ TEST_F(FilesTest, GameDataIsFoundBesideTheProgramAndTheVariableWins) {
     ::unsetenv("SPELLWAVE_DATA");
 }
 
+// A data folder named by the environment is the whole of the game's data, or refused in one
+// line that names what it lacks; nothing is taken from the installed copy.
+TEST_F(FilesTest, AnExplicitDataFolderIsUsedWholeOrRefused) {
+  const char* was = std::getenv("SPELLWAVE_DATA");
+  const std::string saved = was ? was : "";
+  const fs::path mine = dir / "mine";
+  auto put = [&](const char* file) {
+    fs::create_directories((mine / file).parent_path());
+    std::ofstream(mine / file) << "{}";
+  };
+  struct Case {
+    std::vector<const char*> files;
+    std::string says;  // empty: accepted
+  };
+  const std::string head = "the data folder " + mine.string() + " (SPELLWAVE_DATA) has no ";
+  const Case cases[] = {
+      {{}, head + "tuning.json, items.json, input/inputs.json, strings/en.json"},
+      {{"items.json", "input/inputs.json", "strings/en.json"}, head + "tuning.json"},
+      {{"tuning.json", "input/inputs.json", "strings/en.json"}, head + "items.json"},
+      {{"tuning.json", "items.json", "strings/en.json"}, head + "input/inputs.json"},
+      {{"tuning.json", "items.json", "input/inputs.json", "strings/en.json"}, ""},
+  };
+  ::setenv("SPELLWAVE_DATA", (dir / "nonexistent").c_str(), 1);
+  EXPECT_EQ(files::CheckGameDataFolder(),
+            "SPELLWAVE_DATA names " + (dir / "nonexistent").string() + ", which is no folder");
+  ::setenv("SPELLWAVE_DATA", mine.c_str(), 1);
+  for (const Case& c : cases) {
+    fs::remove_all(mine);
+    fs::create_directories(mine);
+    for (const char* f : c.files) put(f);
+    EXPECT_EQ(files::CheckGameDataFolder(), c.says);
+  }
+  // What it lacks is looked for in it alone, even where the build's copy has it.
+  fs::remove(mine / "items.json");
+  EXPECT_EQ(files::GameDataPath("items.json"), mine / "items.json");
+  if (was)
+    ::setenv("SPELLWAVE_DATA", saved.c_str(), 1);
+  else
+    ::unsetenv("SPELLWAVE_DATA");
+}
+
 TEST_F(FilesTest, LeftoversOfGoneWritersAreRemoved) {
   pid_t gone = ::fork();
   ASSERT_GE(gone, 0);

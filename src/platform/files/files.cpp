@@ -167,8 +167,10 @@ void SetSystemFolders(const fs::path& data, const fs::path& program) {
 }
 
 fs::path GameDataPath(const fs::path& relative) {
+  // A folder given by the variable is the game's data whole: nothing of it is taken from the
+  // copy installed with the game, or a player would not know what ran.
+  if (const char* env = std::getenv("SPELLWAVE_DATA"); env && *env) return fs::path(env) / relative;
   std::vector<fs::path> roots;
-  if (const char* env = std::getenv("SPELLWAVE_DATA"); env && *env) roots.emplace_back(env);
   if (const fs::path& b = System().program; !b.empty()) {
     // Installed, the data lies beside the prefix (bin/../share/spellwave); in a build folder,
     // the build copies it beside the programs' folder (build/data for build/src/spellwave).
@@ -182,6 +184,19 @@ fs::path GameDataPath(const fs::path& relative) {
   for (const fs::path& r : roots)
     if (fs::exists(r / relative, ec)) return r / relative;
   return roots.front() / relative;
+}
+
+std::string CheckGameDataFolder() {
+  const char* env = std::getenv("SPELLWAVE_DATA");
+  if (!env || !*env) return {};
+  const fs::path folder = env;
+  if (!FolderExists(folder))
+    return "SPELLWAVE_DATA names " + folder.string() + ", which is no folder";
+  std::string missing;
+  for (const char* file : {"tuning.json", "items.json", "input/inputs.json", "strings/en.json"})
+    if (!FileExists(folder / file)) missing += (missing.empty() ? "" : ", ") + std::string(file);
+  if (missing.empty()) return {};
+  return "the data folder " + folder.string() + " (SPELLWAVE_DATA) has no " + missing;
 }
 
 bool FolderExists(const fs::path& path) {

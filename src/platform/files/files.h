@@ -19,11 +19,15 @@ void SetDataFolder(const fs::path& folder);
 /// ~/.local/share/spellwave, and no program folder is searched for the game's data.
 void SetSystemFolders(const fs::path& data, const fs::path& program);
 
-/// A file or folder of the game's data (tuning, strings, input actions), found in order in
-/// $SPELLWAVE_DATA, beside the program's install prefix (bin/../share/spellwave), in the data
-/// folder a build puts beside the programs' folder, then in ./data. When none has it, the
-/// first place is returned so the caller's error names a sensible path.
+/// A file or folder of the game's data (tuning, strings, input actions). Given $SPELLWAVE_DATA,
+/// it is there, and only there. Otherwise it is found in order beside the program's install
+/// prefix (bin/../share/spellwave), in the data folder a build puts beside the programs'
+/// folder, then in ./data; when none has it, the first place is returned so the caller's error
+/// names a sensible path.
 fs::path GameDataPath(const fs::path& relative);
+/// Empty when $SPELLWAVE_DATA is unset or names a folder holding every data file the game
+/// needs; otherwise one line saying what is missing.
+std::string CheckGameDataFolder();
 
 bool FolderExists(const fs::path& path);
 /// Creates the folder and its parents; true when it exists afterwards, else false with the
