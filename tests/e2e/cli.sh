@@ -143,7 +143,14 @@ check "record to a pipe" 0 --headless --frames 30 --seed 1 --record "$tmp/pipe" 
 [ -p "$tmp/pipe" ] && [ "$(timeout 5 head -c 8 <&7)" = "SWREPLAY" ] \
   || { echo "FAIL the pipe's reader got no recording, or the pipe was replaced"; fail=1; }
 exec 7<&-
-ls "$tmp" | grep -q '\.tmp' && { echo "FAIL a temporary file was left"; ls "$tmp"; fail=1; }
+mkfifo "$tmp/shot.png"
+timeout 120 cat "$tmp/shot.png" >"$tmp/shot.got" &
+reader=$!
+check "screenshot to a pipe" 0 --headless --frames 3 --screenshot "$tmp/shot.png" --at-frame 2 --data-dir "$tmp/data"
+wait $reader
+[ -p "$tmp/shot.png" ] && [ "$(head -c 4 "$tmp/shot.got" | od -An -c | tr -d ' ')" = "211PNG" ] \
+  || { echo "FAIL the pipe's reader got no picture, or the pipe was replaced"; fail=1; }
+ls "$tmp" | grep -q '\.tmp\|\.part' && { echo "FAIL a temporary file was left"; ls "$tmp"; fail=1; }
 
 # The gallery's screenshot: a full-size PNG with real content.
 check "gallery screenshot" 0 --headless --scene Gallery --screenshot "$tmp/gallery.png" --at-frame 30 --data-dir "$tmp/data"
