@@ -20,6 +20,7 @@
 #include "board/board_fields.h"
 #include "board/board_transfer.h"
 #include "platform/files/output_stream.h"
+#include "platform/files/files.h"
 
 namespace sw::board {
 namespace {
@@ -202,16 +203,9 @@ int Export(const Words& w, std::ostream& out) {
     out << text;
     return 0;
   }
-  // Written beside and renamed, so a failed export never leaves half a file under the name.
-  const std::string tmp = file->second + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.flush();
-    if (!f) throw std::runtime_error("cannot write " + tmp);
-  }
-  if (std::rename(tmp.c_str(), file->second.c_str()) != 0)
-    throw std::runtime_error("cannot write " + file->second);
+  // A file is replaced whole or not at all; a device or a pipe is written as it is.
+  std::string why;
+  if (!sw::files::WriteFileAtomic(file->second, text, &why)) throw std::runtime_error(why);
   return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "content/sprite_names.h"
 
+#include "content/content.h"
+#include "platform/render/sprite_bank.h"
+
 namespace sw::content {
 
 const std::vector<std::string>& EnemyNames() {
@@ -38,6 +41,17 @@ const std::vector<std::string>& EnemyShotNames() {
   static const std::vector<std::string> names = {"enemy_shot", "enemy_shot_large",
                                                  "enemy_cannonball"};
   return names;
+}
+
+bool IsSpriteName(std::string_view name) {
+  // The names only: a bank that lists the art draws a picture when first asked, and none is.
+  static const SpriteBank listing = [] {
+    RegisterContent();
+    SpriteBank bank;
+    bank.Generate(nullptr);
+    return bank;
+  }();
+  return listing.Find(name) >= 0;
 }
 
 }  // namespace sw::content

@@ -2,6 +2,7 @@
 // Names of the game's sprites that code builds from a kind or an index, so the art and the
 // components that show it agree on them.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -22,6 +23,9 @@ inline std::string SafeShotSprite(const std::string& usual) {
 }
 /// The pixel of every cursor sprite that points: the centre of its reticle.
 inline constexpr Vec2 kCursorHotSpot{25, 22};
+/// Whether the game's art has a sprite of this name (what the item records' icons are checked
+/// against).
+bool IsSpriteName(std::string_view name);
 /// The icon of an item card ("item_7").
 inline std::string ItemIcon(int item_id) {
   return "item_" + std::to_string(item_id);

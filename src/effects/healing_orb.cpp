@@ -5,6 +5,7 @@
 #include "gameplay/player_stats.h"
 #include "gameplay/scene_lookup.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/math.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
@@ -37,7 +38,7 @@ void HealingOrb::OnCollisionEnter2D(const Collision2D& collision) {
   if (!mage) return;
   mage->hp = std::min(mage->max_hp, mage->hp + static_cast<float>(healing_power));
   if (mage->hoarder) {
-    mage->orb_charge += 1;
+    mage->orb_charge = SaturatingAdd(mage->orb_charge, 1);
     if (orb_charge_effect) scene()->Instantiate(orb_charge_effect, mage->gameObject());
   }
   if (auto* sfx = gameplay::FindByName<AudioSource>(scene(), "SFX"))

@@ -3,6 +3,7 @@
 #include "gameplay/player_stats.h"
 #include "gameplay/scene_lookup.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/math.h"
 #include "platform/physics/collider2d.h"
 #include "platform/scene/scene.h"
 #include "progression/progresison_manager.h"
@@ -27,7 +28,8 @@ void SoulsOrb::OnCollisionEnter2D(const Collision2D& collision) {
   GameObject* other = collision.gameObject;
   if (gameObject()->isDestroying() || !other || !other->CompareTag("Player")) return;
   // In memory only: the count reaches the store when the run ends.
-  if (ProgresisonManager* progression = progression_manager.get()) progression->soul_orbs += 1;
+  if (ProgresisonManager* progression = progression_manager.get())
+    progression->soul_orbs = SaturatingAdd(progression->soul_orbs, 1);
   auto* sfx = gameplay::FindByName<AudioSource>(scene(), "SFX");
   if (sfx) sfx->PlayOneShot(healing_audio, 0.6f);
   PlayerStats* mage = player_stats.get();

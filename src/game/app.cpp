@@ -123,6 +123,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     std::cerr << "spellwave: no scene named " << scene << "\n";
     return 2;
   }
+  // A data folder named by the environment is used whole or not at all.
+  if (const std::string missing = files::CheckGameDataFolder(); !missing.empty()) {
+    std::cerr << "spellwave: " << missing << "\n";
+    return 1;
+  }
   // A report on standard output must stay JSON alone there: notices go to standard error.
   std::ostream& notices = o.report == "-" || o.report == "/dev/stdout" ? std::cerr : std::cout;
   CatchInterrupts();
@@ -495,7 +500,15 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   }
   Log::Info("ran " + std::to_string(run.frames) + " frames, " + std::to_string(run.steps) +
             " physics steps; end: " + run.end);
-  // Headless runs are scripts' runs: the status says a signal ended it (130, 143).
+  // A second signal asked to hurry: what was asked for is written, and the rest of the
+  // teardown (the window, the workers still making music) is left to the system.
+  if (InterruptHurried()) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(o.headless ? 128 + InterruptSignal() : status);
+  }
+  // Headless runs are scripts' runs: the status says a signal ended it (130, 143, 129).
   if (InterruptSignal() && o.headless) return 128 + InterruptSignal();
   return status;
 }

@@ -33,6 +33,14 @@ bool IsScreenshotName(const std::string& path) {
 
 }  // namespace
 
+bool FirstTime(const std::string& option, std::set<std::string>& given, std::string& error) {
+  // Of two values the last would quietly win: a repeated option is a mistake, said as such.
+  const std::string name = option == "-h" ? "--help" : option;
+  if (name.rfind("--", 0) != 0 || given.insert(name).second) return true;
+  error = name + " is given twice";
+  return false;
+}
+
 std::string UsageText() {
   return "usage: spellwave [options]\n"
          "  --data-dir DIR             the persistent data folder\n"
@@ -72,8 +80,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
   bool windowed = false, fullscreen = false, at_frame_given = false;
+  std::set<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (!FirstTime(a, given, r.error)) return r;
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         r.error = a + " needs a value";

@@ -1,12 +1,6 @@
 #include "game/run_report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -21,34 +15,6 @@ bool WriteToStream(std::ostream& out, const std::string& text, const char* name,
   if (out) return true;
   error = std::string("cannot write to ") + name;
   return false;
-}
-
-// Devices and pipes have no temporary file beside them to rename over: they take the text as
-// it is, and stay what they are.
-bool WriteInPlace(const std::string& path, const std::string& text, std::string& error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : EIO);
-      ::close(fd);
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -72,24 +38,14 @@ nlohmann::json RunReportJson(const RunSummary& run, const Engine::Perf& perf) {
 
 bool WriteReportText(const std::string& path, const std::string& text, std::string& error) {
   namespace fs = std::filesystem;
-  if (path == "-" || path == "/dev/stdout")
-    return WriteToStream(std::cout, text, path.c_str(), error);
-  if (path == "/dev/stderr") return WriteToStream(std::cerr, text, path.c_str(), error);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) {
-      error = "cannot write " + path + ": " + std::strerror(EISDIR);
-      return false;
-    }
-    return WriteInPlace(path, text, error);
-  }
-  fs::path target = path;
+  if (path == "-") return WriteToStream(std::cout, text, "standard output", error);
+  // A report asked for in a folder not made yet gets the folder; a device, a pipe or a link to
+  // one is written in place by the file layer.
   std::error_code ec;
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  if (target.has_parent_path() && !files::CreateFolder(target.parent_path(), &error)) return false;
+  const fs::path target = path;
+  if (!fs::exists(fs::symlink_status(target, ec)) && target.has_parent_path() &&
+      !files::CreateFolder(target.parent_path(), &error))
+    return false;
   return files::WriteFileAtomic(target, text, &error);
 }
 

@@ -24,10 +24,9 @@ struct RunSummary {
 /// microseconds, the peak number of physics bodies).
 nlohmann::json RunReportJson(const RunSummary& run, const Engine::Perf& perf);
 
-/// Writes text where --report names: "-" (or /dev/stdout) is standard output; a path that
-/// exists and is not a regular file (a device, a pipe) is written in place; otherwise the file
-/// is replaced atomically (a link's target, not the link), its folder made if missing. False
-/// with the reason, which names `path`, on failure.
+/// Writes text where --report names: "-" is standard output; anything else goes through
+/// files::WriteFileAtomic (devices, pipes and links to them in place, regular files replaced
+/// atomically), its folder made if missing. False with the reason, which names `path`.
 bool WriteReportText(const std::string& path, const std::string& text, std::string& error);
 
 /// RunReportJson written by WriteReportText.

@@ -83,9 +83,11 @@ class Node {
     if (!n.value_.is_number())
       n.Fail("expected a number, found " + std::string(TypeName(n.value_)));
     const double v = n.value_.get<double>();
+    // Past the largest 32-bit real a value would be read as infinity: that bound is said too.
+    constexpr float kLargest = std::numeric_limits<float>::max();
     if (!std::isfinite(v) || v < min || v > max)
-      n.Fail(RangeText(v, min, max, min > -std::numeric_limits<float>::max(),
-                       max < std::numeric_limits<float>::max()));
+      n.Fail(RangeText(v, min, max, min > -kLargest || !(std::fabs(v) <= kLargest),
+                       max < kLargest || !(std::fabs(v) <= kLargest)));
     return static_cast<float>(v);
   }
   float Positive(std::string_view key) const {
@@ -343,7 +345,9 @@ TuningLoad LoadTuning(const std::filesystem::path& file) {
   std::string text;
   if (!files::ReadFile(file, text)) {
     TuningLoad out;
-    out.error = file.string() + (files::FileExists(file) ? ": cannot be read" : ": no such file");
+    out.error = file.string() + (files::FolderExists(file) ? ": is a folder, not a file"
+                                 : files::FileExists(file) ? ": cannot be read"
+                                                           : ": no such file");
     return out;
   }
   return ParseTuning(text, file.string());

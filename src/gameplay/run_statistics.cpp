@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "gameplay/player_stats.h"
 #include "gameplay/run_events.h"
 #include "items/item.h"
 #include "items/item_script.h"
+#include "platform/core/math.h"
 #include "platform/core/time.h"
 #include "platform/log/log.h"
 #include "progression/progresison_manager.h"
@@ -40,7 +42,10 @@ void RunStatistics::OnEnable() {
       Listen(RunEvents::WaveStarted, [this](int wave, int budget) { WaveStarted(wave, budget); }));
   removers_.push_back(Listen(RunEvents::WaveEnded, [this](int wave) { last_ended_wave_ = wave; }));
   removers_.push_back(Listen(RunEvents::EnemyKilled, [this](GameObject* enemy) {
-    if (started_ && !finished_ && enemy) record_.kills[enemy->name] += 1;
+    if (started_ && !finished_ && enemy) {
+      int& kills = record_.kills[enemy->name];
+      kills = SaturatingAdd(kills, 1);
+    }
   }));
   removers_.push_back(
       Listen(RunEvents::EnemyDamaged,
@@ -146,7 +151,11 @@ void RunStatistics::CountSoulOrbs() {
   ProgresisonManager* m = progression_manager.get();
   if (!m) return;
   // Only gains count: soul orbs spent during the run (a reroll) are not orbs gathered.
-  if (m->soul_orbs > last_soul_orbs_) record_.soul_orbs += m->soul_orbs - last_soul_orbs_;
+  if (m->soul_orbs > last_soul_orbs_)
+    record_.soul_orbs = SaturatingAdd(
+        record_.soul_orbs,
+        static_cast<int32_t>(std::min<int64_t>(int64_t{m->soul_orbs} - last_soul_orbs_,
+                                               std::numeric_limits<int32_t>::max())));
   last_soul_orbs_ = m->soul_orbs;
 }
 

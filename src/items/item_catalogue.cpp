@@ -1,14 +1,16 @@
 #include "items/item_catalogue.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
+#include "content/sprite_names.h"
 #include "items/shop_manager.h"
 #include "platform/files/files.h"
-#include "platform/log/log.h"
 
 namespace sw {
 namespace {
@@ -48,6 +50,9 @@ class Reader {
     const json* v = Get(key);
     if (!v) return std::nullopt;
     if (!v->is_number()) return Fail(key, "is not a number");
+    // Past the largest 32-bit real the value would be read as infinity.
+    if (std::fabs(v->get<double>()) > std::numeric_limits<float>::max())
+      return Fail(key, "is " + v->dump() + ", more than a 32-bit real holds");
     return v->get<float>();
   }
   std::optional<bool> Bool(const char* key) {
@@ -94,12 +99,30 @@ void SetTexts(Item& item) {
   item.LocalizedAscencionHowToGet = {ItemCatalogue::kTextTable, prefix + "_how_to_get"};
 }
 
+// A hat's jumps: 1 at least; at most what the flying transcendence gives, practically endless,
+// so the cards that add one more never run the count past its range.
+constexpr int kMostJumps = 99999;
+// Armour is a percentage the mage's stats hold to 90 at most.
+constexpr float kMostArmor = 90;
+
+// A number as the file would have it: whole numbers without a fraction.
+std::string Shown(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  return json(v).dump();
+}
+
+// An icon names one of the game's sprites, or the card would show nothing.
+void CheckIcon(Reader& r, const std::string& icon) {
+  if (!content::IsSpriteName(icon))
+    r.Fail("icon", "names \"" + icon + "\", a sprite the game does not have");
+}
+
 std::string Where(const char* list, size_t index) {
   return std::string(list) + "[" + std::to_string(index) + "]";
 }
 
+// The caller says it (the scene logs it, the program prints it): once.
 ItemCatalogueLoad Failure(std::string line) {
-  Log::Error(line);
   ItemCatalogueLoad out;
   out.error = std::move(line);
   return out;
@@ -158,6 +181,7 @@ ItemCatalogueLoad ParseItemCatalogue(std::string_view json_text, std::string_vie
       r.Fail("rarity", "is " + std::to_string(*rarity) + ", but id " + std::to_string(*id) +
                            " is a card of rarity " + std::to_string(band->rarity));
     if (!ids.insert(*id).second) r.Fail("id", std::to_string(*id) + " is used twice");
+    CheckIcon(r, *icon);
     if (!r.error().empty()) return Failure(r.error());
 
     Item& item = catalogue->items.emplace_back();
@@ -230,8 +254,15 @@ ItemCatalogueLoad ParseItemCatalogue(std::string_view json_text, std::string_vie
       if (*price < 0) r.Fail("price", "is below 0");
       if (i == 0 && *price != 0) r.Fail("price", "of the first entry is not 0 (it must be free)");
       if (staff && *attack_speed <= 0) r.Fail("attackSpeed", "is not above 0");
-      if (!staff && *jumps < 1) r.Fail("jumpNumber", "is below 1");
+      if (!staff && (*jumps < 1 || *jumps > kMostJumps))
+        r.Fail("jumpNumber",
+               "is " + std::to_string(*jumps) + ", outside 1 to " + std::to_string(kMostJumps));
+      if (!staff && (*armor < 0 || *armor > kMostArmor))
+        r.Fail("armor", "is " + Shown(*armor) + ", outside 0 to " +
+                            std::to_string(static_cast<int>(kMostArmor)) +
+                            " (the mage's armour never passes 90)");
       if (!staff && *speed <= 0) r.Fail("speed", "is not above 0");
+      CheckIcon(r, *icon);
       GameObject* shot_template = nullptr;
       if (staff && r.error().empty()) {
         shot_template = shots ? shots(*shot) : nullptr;
@@ -277,6 +308,7 @@ ItemCatalogueLoad ParseItemCatalogue(std::string_view json_text, std::string_vie
 ItemCatalogueLoad LoadItemCatalogue(const std::filesystem::path& file,
                                     const ShotTemplateLookup& shots) {
   std::string text, reason;
+  if (files::FolderExists(file)) return Failure(file.string() + ": is a folder, not a file");
   if (!files::ReadFile(file, text, &reason))
     return Failure(file.string() + ": cannot be read (" + reason + ")");
   return ParseItemCatalogue(text, file.string(), shots);

@@ -44,8 +44,8 @@ struct ItemCatalogueLoad {
 };
 
 /// Reads a catalogue file. A missing or unreadable file, text that is not JSON, or a value that
-/// is missing or wrong gives no catalogue and an error naming the file and the value (also
-/// written to the error log).
+/// is missing or wrong (out of its range, an icon that names no sprite) gives no catalogue and
+/// one line naming the file, the entry and the value, for the caller to report.
 ItemCatalogueLoad LoadItemCatalogue(const std::filesystem::path& file,
                                     const ShotTemplateLookup& shots);
 /// The same from text; `origin` names it in errors.

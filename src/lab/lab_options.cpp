@@ -1,8 +1,10 @@
 #include "lab/lab_options.h"
 
 #include <charconv>
+#include <set>
 
 #include "game/autoplay_policy.h"
+#include "game/command_line.h"
 
 namespace sw::lab {
 namespace {
@@ -37,8 +39,10 @@ std::string LabUsage() {
 LabParse ParseLabOptions(const std::vector<std::string>& args) {
   LabParse r;
   LabOptions& o = r.options;
+  std::set<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (!game::FirstTime(a, given, r.error)) return r;
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         r.error = a + " needs a value";

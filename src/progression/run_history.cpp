@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/math.h"
 #include "platform/log/log.h"
 #include "save/save_manager.h"
 
@@ -27,7 +28,7 @@ void Read(const json& j, const char* key, T& out) {
 
 int RunRecord::Kills() const {
   int n = 0;
-  for (const auto& [kind, count] : kills) n += count;
+  for (const auto& [kind, count] : kills) n = SaturatingAdd(n, count);
   return n;
 }
 

@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
     std::cout << "spellwave-lab " << SPELLWAVE_VERSION << "\n";
     return Printed(0);
   }
+  // Every run would refuse a data folder that lacks a file: said once, here.
+  if (const std::string missing = sw::files::CheckGameDataFolder(); !missing.empty()) {
+    std::cerr << "spellwave-lab: " << missing << "\n";
+    return 1;
+  }
   UpgradeLevels levels;
   if (!o.upgrades.empty()) {
     std::string why;

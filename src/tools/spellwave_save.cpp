@@ -14,6 +14,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -205,8 +206,13 @@ int Run(std::vector<std::string> args) {
   bool plain = false;
   bool force = false;
   std::vector<std::string> words;
+  std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // Of two values the last would quietly win: a repeated option is a mistake, said as such.
+    if (const std::string name = a == "-h" ? "--help" : a;
+        name.rfind("--", 0) == 0 && !given.insert(name).second)
+      throw UsageError{name + " is given twice"};
     auto value = [&]() -> std::string {
       if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
       return args[++i];

@@ -1,4 +1,8 @@
 // The program's commands as an operator runs them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <regex>
 
 #include "board/api_key.h"
@@ -81,6 +85,37 @@ TEST_P(BoardCommands, ExportAndImportMoveABoard) {
     EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
     EXPECT_EQ(store->Count(7), 3);
   }
+}
+
+// --out names what the export goes to: a pipe's reader gets it and the pipe stays a pipe; a
+// full device (reached through a link, so nothing but the link could ever be replaced) fails.
+TEST_P(BoardCommands, ExportWritesPipesAndDevicesInPlace) {
+  ASSERT_EQ(Run({"migrate"}).code, 0);
+  board::OpenBoardStore(db)->StoreScore(7, "Ana", 900);
+  const fs::path fifo = folder.path() / "board.pipe", full = folder.path() / "full";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/full", full);
+  // Held open for reading, the pipe keeps what the export writes until it is read back.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ToolRun to_pipe = Run({"export", "--board", "7", "--out", fifo.string()});
+  std::string piped;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;)
+    piped.append(buf, static_cast<size_t>(n));
+  ::close(reader);
+  EXPECT_EQ(to_pipe.code, 0) << to_pipe.err;
+  EXPECT_NE(piped.find("\"Ana\""), std::string::npos) << piped;
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+  const ToolRun to_full = Run({"export", "--board", "7", "--out", full.string()});
+  EXPECT_EQ(to_full.code, 1);
+  EXPECT_NE(to_full.err.find("cannot write " + full.string() + ": No space left on device"),
+            std::string::npos)
+      << to_full.err;
+  EXPECT_TRUE(fs::is_symlink(full));
+  for (const auto& e : fs::directory_iterator(folder.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BoardCommands,

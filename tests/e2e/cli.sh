@@ -85,6 +85,37 @@ for sig in INT TERM; do
     echo "FAIL SIG$sig: exit $st, wanted $want"; cat "$report" 2>/dev/null; cat "$tmp/sig.err"; fail=1
   fi
 done
+# A second SIGTERM while the run is writing what it was asked for lets it finish: here the
+# recording goes into a pipe no one reads yet, so the run is held at its end when the second
+# signal comes. Its report is written too, and no temporary file is left. SIGHUP ends a run
+# as SIGTERM does.
+for how in TERM2 HUP; do
+  out=$tmp/$how
+  mkdir -p "$out"
+  record=$out/run.swreplay
+  [ $how = TERM2 ] && { record=$out/pipe; mkfifo "$record"; }
+  "$bin" --headless --frames 100000000 --seed 2 --report "$out/r.json" --record "$record" \
+    --screenshot "$out/at2.png" --at-frame 2 --data-dir "$tmp/data" >/dev/null 2>"$out/err" &
+  pid=$!
+  for _ in $(seq 600); do [ -e "$out/at2.png" ] && break; sleep 0.1; done
+  if [ $how = HUP ]; then
+    kill -HUP $pid; want=129
+    wait $pid
+    st=$?
+    recorded=$(head -c 8 "$record")
+  else
+    kill -TERM $pid; sleep 1; kill -TERM $pid; want=143
+    recorded=$(timeout 60 head -c 8 "$record")
+    wait $pid
+    st=$?
+  fi
+  if [ $st -eq $want ] && [ "$recorded" = SWREPLAY ] && ! ls "$out" | grep -q '\.tmp' &&
+    python3 -c "import json,sys; r=json.load(open(sys.argv[1])); assert r['end'] == 'interrupted', r" "$out/r.json"; then
+    echo "ok   $how: the report and the recording are written, no temporary file left"
+  else
+    echo "FAIL $how: exit $st, wanted $want"; ls "$out"; cat "$out/err"; fail=1
+  fi
+done
 set +m
 [ -L /dev/stdout ] || { echo "FAIL /dev/stdout is no longer a link"; fail=1; }
 [ "$(head -c 3 "$tmp/shot.jpg" | od -An -tx1 | tr -d ' ')" = "ffd8ff" ] && echo "ok   jpeg screenshot" || { echo "FAIL not JPEG data"; fail=1; }
@@ -100,6 +131,27 @@ grep -q "^spellwave: 2 screenshot(s) could not be written into $tmp/blocker/shot
   || { echo "FAIL no screenshot folder error"; cat "$tmp/err"; fail=1; }
 [ "$(grep -c 'Screenshot: cannot write' "$tmp/err")" -eq 1 ] || { echo "FAIL not one logged screenshot failure"; cat "$tmp/err"; fail=1; }
 
+# A recording or a report asked for on a pipe or a device goes into it, which stays what it
+# is; a full device fails the run. The device is reached through a link in the test's folder.
+ln -s /dev/full "$tmp/full"
+check "record to a full device" 1 --headless --frames 30 --seed 1 --record "$tmp/full" --data-dir "$tmp/data"
+grep -q "^spellwave: the recording was not written: cannot write $tmp/full: No space left on device" "$tmp/err" \
+  && [ -L "$tmp/full" ] || { echo "FAIL full device: wrong message or the link was replaced"; cat "$tmp/err"; fail=1; }
+mkfifo "$tmp/pipe"
+exec 7<>"$tmp/pipe"  # held open, the pipe keeps what is written until it is read
+check "record to a pipe" 0 --headless --frames 30 --seed 1 --record "$tmp/pipe" --data-dir "$tmp/data"
+[ -p "$tmp/pipe" ] && [ "$(timeout 5 head -c 8 <&7)" = "SWREPLAY" ] \
+  || { echo "FAIL the pipe's reader got no recording, or the pipe was replaced"; fail=1; }
+exec 7<&-
+mkfifo "$tmp/shot.png"
+timeout 120 cat "$tmp/shot.png" >"$tmp/shot.got" &
+reader=$!
+check "screenshot to a pipe" 0 --headless --frames 3 --screenshot "$tmp/shot.png" --at-frame 2 --data-dir "$tmp/data"
+wait $reader
+[ -p "$tmp/shot.png" ] && [ "$(head -c 4 "$tmp/shot.got" | od -An -c | tr -d ' ')" = "211PNG" ] \
+  || { echo "FAIL the pipe's reader got no picture, or the pipe was replaced"; fail=1; }
+ls "$tmp" | grep -q '\.tmp\|\.part' && { echo "FAIL a temporary file was left"; ls "$tmp"; fail=1; }
+
 # The gallery's screenshot: a full-size PNG with real content.
 check "gallery screenshot" 0 --headless --scene Gallery --screenshot "$tmp/gallery.png" --at-frame 30 --data-dir "$tmp/data"
 python3 - "$tmp/gallery.png" <<'PY' || fail=1
@@ -114,6 +166,21 @@ PY
 
 # A screenshot that cannot be written is an error, not a silent success.
 check "unwritable screenshot" 1 --headless --frames 3 --screenshot /proc/no/such/place.png --data-dir "$tmp/data"
+
+# A data folder named by SPELLWAVE_DATA is used whole or refused in one line, before the game
+# starts: nothing of it is taken from the shipped data.
+mkdir -p "$tmp/partial"
+cp "$(dirname "$bin")/../data/tuning.json" "$tmp/partial/"
+for folder in "$tmp/nonexistent" "$tmp/partial"; do
+  SPELLWAVE_DATA=$folder "$bin" --headless --frames 5 --data-dir "$tmp/data" >"$tmp/out" 2>"$tmp/err"
+  st=$?
+  if [ $st -eq 1 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^spellwave: .*$folder" "$tmp/err"; then
+    echo "ok   SPELLWAVE_DATA=$(basename "$folder") is refused in one line"
+  else
+    echo "FAIL SPELLWAVE_DATA=$folder: exit $st, wanted 1 and one line"; cat "$tmp/err"; fail=1
+  fi
+done
+grep -q "has no items.json, input/inputs.json, strings/en.json$" "$tmp/err" || { echo "FAIL the missing files are not named"; fail=1; }
 
 # A damaged store file is moved aside at start-up and the game still runs.
 mkdir -p "$tmp/dmg/Preferences"

@@ -2,6 +2,8 @@
 // exorcist, and collection only near the floor.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "effects/healing_orb.h"
 #include "effects/soul_ray.h"
 #include "effects/souls_orb.h"
@@ -118,6 +120,28 @@ TEST_F(PickupsTest, ASoulOrbAddsToTheCounterAndCallsARayForTheExorcist) {
   EXPECT_EQ(Find("Soul ray")->transform().position(), (Vec3{at.x, 0, at.z}));
   // Only in memory: the store learns the count when the run ends.
   EXPECT_EQ(Core::Management::SaveManager::GetValue("soul_orbs", -1), -1);
+}
+
+// A counter the player earns stops at the top of its range: a store edited up to the most a
+// 32-bit counter holds takes one more orb without wrapping round to a debt.
+TEST_F(PickupsTest, CountersStopAtTheTopInsteadOfWrappingRound) {
+  ProgresisonManager* progression = nullptr;
+  Load([&](Scene& s) {
+    progression = s.CreateObject("ProgressionManager")->AddComponent<ProgresisonManager>();
+  });
+  constexpr int kMost = std::numeric_limits<int32_t>::max();
+  progression->soul_orbs = kMost;
+  auto* soul = Orb<SoulsOrb>(scene(), "Soul orb", {3, -1.2f});
+  Frame();
+  Touch(soul);
+  EXPECT_EQ(progression->soul_orbs, kMost);
+
+  player->hoarder = true;
+  player->orb_charge = kMost;
+  auto* heal = Orb<HealingOrb>(scene(), "Healing orb", {4, -1.2f});
+  Frame();
+  Touch(heal);
+  EXPECT_EQ(player->orb_charge, kMost);
 }
 
 }  // namespace

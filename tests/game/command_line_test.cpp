@@ -141,6 +141,19 @@ TEST(CommandLine, BadLinesGiveAOneLineReason) {
       {"--replay", ""},
       {"--record"},
   };
+  // Of two values the last would win unseen: every option is given once at most (the first
+  // of each line is the one repeated).
+  const std::vector<std::vector<std::string>> twice = {
+      {"--frames", "10", "--frames", "20"},
+      {"--headless", "--seed", "1", "--headless"},
+      {"--report", "a.json", "--report", "b.json"},
+      {"--record", "a", "--headless", "--record", "a"},
+      {"--help", "-h"},
+  };
+  for (const auto& args : twice) {
+    EXPECT_EQ(ParseCommandLine(args).error, args[0] + " is given twice")
+        << testing::PrintToString(args);
+  }
   for (const auto& args : bad) {
     auto r = ParseCommandLine(args);
     std::string line;

@@ -69,6 +69,12 @@ const BadCase kBadCases[] = {
      "/arena/platforms/1/center: missing"},
     {"boss generation 0", [](json& j) { j["boss_2"]["generation"] = 0; },
      "/boss_2/generation: must be from 1 to 3, found 0"},
+    {"past the largest 32-bit real", [](json& j) { j["mage"]["speed"] = 1e300; },
+     "/mage/speed: must be from 0 to 3.4028234663852886e+38, found 1e+300"},
+    {"below the smallest 32-bit real",
+     [](json& j) { j["enemies"]["cannon"]["enemy_height_min"] = -1e300; },
+     "/enemies/cannon/enemy_height_min: must be from -3.4028234663852886e+38 to "
+     "3.4028234663852886e+38, found -1e+300"},
     {"shop bands overlap", [](json& j) { j["shop"]["epic_chance"] = 50; },
      "/shop/epic_chance: normal_chance and epic_chance together must not pass 100"},
 };
@@ -105,6 +111,11 @@ TEST(Tuning, AFileThatIsNotThereIsNamed) {
   TuningLoad load = LoadTuning(missing);
   EXPECT_FALSE(load.ok());
   EXPECT_EQ(load.error, missing.string() + ": no such file");
+  // A folder of that name is no file, not text that fails to parse.
+  const auto folder = std::filesystem::temp_directory_path() / "spellwave-folder-tuning.json";
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(LoadTuning(folder).error, folder.string() + ": is a folder, not a file");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -177,6 +177,25 @@ TEST_F(ShopTest, BadCatalogueDataFailsWithOneClearLine) {
        [](json& j) { j["hats"][2]["speed"] = "fast"; },
        {"hats[2]", "\"speed\" is not a number"}},
       {"no hats", [](json& j) { j.erase("hats"); }, {"\"hats\" is missing"}},
+      // The values the game would take without a word otherwise.
+      {"card icon of no sprite",
+       [](json& j) { j["cards"][3]["icon"] = "item_999"; },
+       {"cards[3]", "\"icon\" names \"item_999\", a sprite the game does not have"}},
+      {"hat icon of no sprite",
+       [](json& j) { j["hats"][1]["icon"] = "crown"; },
+       {"hats[1]", "\"icon\" names \"crown\""}},
+      {"endless jumps",
+       [](json& j) { j["hats"][2]["jumpNumber"] = 2000000000; },
+       {"hats[2]", "\"jumpNumber\" is 2000000000, outside 1 to 99999"}},
+      {"armour past 90",
+       [](json& j) { j["hats"][1]["armor"] = 200; },
+       {"hats[1]", "\"armor\" is 200, outside 0 to 90"}},
+      {"negative armour",
+       [](json& j) { j["hats"][1]["armor"] = -5; },
+       {"hats[1]", "\"armor\" is -5"}},
+      {"speed past a 32-bit real",
+       [](json& j) { j["hats"][3]["speed"] = 1e300; },
+       {"hats[3]", "\"speed\" is 1e+300, more than a 32-bit real holds"}},
   };
   for (const Case& c : cases) {
     json damaged = good;
@@ -184,7 +203,7 @@ TEST_F(ShopTest, BadCatalogueDataFailsWithOneClearLine) {
     errors = 0;
     auto load = ParseItemCatalogue(damaged.dump(), "data/items.json", lookup);
     EXPECT_FALSE(load.ok()) << c.name;
-    EXPECT_EQ(errors, 1) << c.name;
+    EXPECT_EQ(errors, 0) << c.name;  // the caller reports it, once
     EXPECT_EQ(load.error.find('\n'), std::string::npos) << c.name;
     EXPECT_EQ(load.error.rfind("data/items.json: ", 0), 0u) << c.name << ": " << load.error;
     for (const std::string& part : c.says)
@@ -199,7 +218,10 @@ TEST_F(ShopTest, BadCatalogueDataFailsWithOneClearLine) {
   EXPECT_FALSE(missing.ok());
   EXPECT_NE(missing.error.find("no-such-folder/items.json: cannot be read"), std::string::npos)
       << missing.error;
-  EXPECT_EQ(errors, 2);
+  const std::filesystem::path folder = files::DataFolder() / "items.json";
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(LoadItemCatalogue(folder, lookup).error, folder.string() + ": is a folder, not a file");
+  EXPECT_EQ(errors, 0);
   EXPECT_TRUE(ParseItemCatalogue(good.dump(), "data/items.json", lookup).ok());
   Log::RemoveSink(sink);
   Log::SetEcho(true);

@@ -42,6 +42,8 @@ TEST(LabOptions, AcceptsGoodLinesAndNamesWhatIsWrongInOne) {
       {{"--runs", "2", "--start-wave", "9", "--waves", "3", "--out", "o"},
        "--waves 3 ends before --start-wave 9"},
       {{"--runs", "2", "--out", "o", "--fast"}, "unknown option: --fast (see --help)"},
+      {{"--runs", "2", "--out", "o", "--runs", "3"}, "--runs is given twice"},
+      {{"--runs", "2", "--out", "o", "--seed", "1", "--seed", "1"}, "--seed is given twice"},
   };
   for (const Case& c : cases) {
     const LabParse r = ParseLabOptions(c.args);
@@ -119,7 +121,8 @@ TEST(UpgradeLevels, KnownKeysWithinTheirLevelsOnly) {
 
 TEST(UpgradeLevels, SeedStoreWritesTheLevelsTheGameReadsInTheRunsFolder) {
   using Core::Management::SaveManager;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "spellwave-lab-seed-XXXXXX").string();
+  std::string tmpl =
+      (std::filesystem::temp_directory_path() / "spellwave-lab-seed-XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
   const std::filesystem::path dir = std::filesystem::path(tmpl) / "run-0";
   std::string error;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "progression_fixture.h"
 
 namespace sw::test {
@@ -52,6 +54,9 @@ TEST_F(RunHistoryTest, ARunReadsBackAsItWasStored) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].ToJson(), r.ToJson());
   EXPECT_EQ(runs[0].Kills(), 43);
+  // A history edited up to the counters' top adds up to the top, not round to below zero.
+  r.kills = {{"weak_ranged", std::numeric_limits<int32_t>::max()}, {"boss_2_split", 3}};
+  EXPECT_EQ(r.Kills(), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(runs[0].transcendences[0].card, 60);
   EXPECT_EQ(runs[0].transcendences[0].wave, 12);
 }

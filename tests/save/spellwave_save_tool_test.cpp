@@ -23,9 +23,12 @@ class SaveTool : public SaveFixture {
  protected:
   Outcome Run(const std::string& args) {
     const fs::path out = dir_ / "tool.out", err = dir_ / "tool.err";
-    const std::string command = std::string("'") + SPELLWAVE_SAVE_TOOL + "' --data-dir '" +
-                                dir_.string() + "' " + args + " >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    // The test's data folder, unless the arguments name one of their own.
+    const std::string data = args.find("--data-dir") == std::string::npos
+                                 ? "--data-dir '" + dir_.string() + "' "
+                                 : std::string();
+    const std::string command = std::string("'") + SPELLWAVE_SAVE_TOOL + "' " + data + args +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     Outcome o;
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -103,7 +106,9 @@ TEST_F(SaveTool, FailuresAndBadArguments) {
                  {"set k notanint --as int", 2},
                  {"get k --as colour", 2},
                  {"list --plain", 2},
-                 {"--data-dir", 2}}) {
+                 {"--data-dir", 2},
+                 {"--password a --password b list", 2},
+                 {"set k 1 --as int --as text", 2}}) {
     Outcome o = Run(c.args);
     EXPECT_EQ(o.code, c.code) << c.args;
     // One line of reason, no crash.
@@ -112,6 +117,7 @@ TEST_F(SaveTool, FailuresAndBadArguments) {
   EXPECT_EQ(Run("get nothing_here").err,
             "spellwave-save: no key nothing_here in " + StoreFile().string() + "\n");
   EXPECT_NE(Run("set k x --as int").err.find("'x' is not an int"), std::string::npos);
+  EXPECT_EQ(Run("get soul_orbs --as int --as text").err, "spellwave-save: --as is given twice\n");
   // A password that opens none of the store's values writes only when forced to.
   EXPECT_EQ(SaveManager::GetValue("soul_orbs", 0), 5);
   EXPECT_EQ(Run("--password other set soul_orbs 6 --as int --force").code, 0);

@@ -2,6 +2,8 @@
 // Small value types of the arena plane: vectors, colours and rectangles.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace sw {
 
@@ -96,6 +98,14 @@ inline float Clamp01(float v) {
 inline float MoveTowards(float current, float target, float max_delta) {
   if (std::fabs(target - current) <= max_delta) return target;
   return current + (target > current ? max_delta : -max_delta);
+}
+
+/// a + b held to the range of a 32-bit counter: a count the player earns stops at the top (or
+/// the bottom) instead of wrapping round.
+constexpr int32_t SaturatingAdd(int32_t a, int32_t b) {
+  const int64_t sum = int64_t{a} + int64_t{b};
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace sw

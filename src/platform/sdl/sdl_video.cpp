@@ -19,6 +19,7 @@
 #include "platform/scene/scene.h"
 #include "platform/sdl/sdl_cursor.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/sdl_png.h"
 #include "platform/sdl/sdl_sprites.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_world_renderer.h"
@@ -128,23 +129,18 @@ struct Video::Impl {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    // Written beside the target and renamed, so a reader never sees half a file.
-    std::string tmp = path + ".part";
+    // Made in memory and handed to the file layer: a file is replaced whole, a pipe or a device
+    // takes the picture in place.
     std::string ext = p.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     constexpr int kJpegQuality = 92;
-    bool ok = (ext == ".jpg" || ext == ".jpeg" ? IMG_SaveJPG(shot, tmp.c_str(), kJpegQuality)
-                                               : IMG_SavePNG(shot, tmp.c_str())) == 0;
+    std::string bytes, why;
+    const bool encoded =
+        EncodeImage(shot, ext == ".jpg" || ext == ".jpeg" ? kJpegQuality : 0, bytes, why);
     if (owned) SDL_FreeSurface(shot);
-    if (ok) {
-      std::filesystem::rename(tmp, path, ec);
-      ok = !ec;
-    }
-    if (!ok) {
-      if (!quiet)
-        Log::Error("Screenshot: cannot write " + path + ": " +
-                   (ec ? ec.message() : std::string(IMG_GetError())));
-      std::filesystem::remove(tmp, ec);
+    if (!encoded) why = "cannot write " + path + ": " + why;
+    if (!encoded || !files::WriteFileAtomic(path, bytes, &why)) {
+      if (!quiet) Log::Error("Screenshot: " + why);
       return false;
     }
     return true;
