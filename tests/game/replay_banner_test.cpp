@@ -105,7 +105,7 @@ TEST_P(ReplayBannerOver, EveryScreenOfARun) {
   Key("enter");
   Frames(3);
   ExpectClear("game_over");
-  Key("enter");
+  Settle(Selected());  // a press of the fight's last moment saves no name
   Key("enter");
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   ExpectClear("game_over_board");
