@@ -19,7 +19,7 @@
 namespace sw::replay {
 
 /// Bumped whenever the layout of the file changes.
-inline constexpr uint32_t kFormatVersion = 2;
+inline constexpr uint32_t kFormatVersion = 3;
 /// The file name ending of recordings.
 inline constexpr const char* kRecordingExtension = ".swreplay";
 
@@ -45,6 +45,7 @@ struct Recording {
   int start_wave = 0;   // 0 for the first wave
   int last_wave = 0;    // the --waves stop, 0 for none
   bool invulnerable = false;
+  std::string build;  // the policy that took the shops before a late start, "" for none
   std::string lang;  // "" = the stored language
   bool keyboard_present = true, mouse_present = true, touchscreen = false;
   int screen_width = 1920, screen_height = 1080;

@@ -36,7 +36,7 @@ TEST(LabOptions, AcceptsGoodLinesAndNamesWhatIsWrongInOne) {
       {{"--runs", "2", "--seed", "-4", "--out", "o"},
        "bad value for --seed: '-4' (expected a whole number of at least 0)"},
       {{"--runs", "2", "--policy", "greedy", "--out", "o"},
-       "bad value for --policy: 'greedy' (expected simple or skilled)"},
+       "bad value for --policy: 'greedy' (expected simple, skilled or varied)"},
       {{"--runs", "2", "--out", ""}, "bad value for --out: it is empty"},
       {{"--runs", "2", "--out"}, "--out needs a value"},
       {{"--runs", "2", "--start-wave", "9", "--waves", "3", "--out", "o"},
