@@ -144,8 +144,11 @@ void RangedBehavior::KeepUnderTheHud() {
   const Vec3 p = transform().position();
   const float ceiling = kHudBandBottom - half_height_;
   if (!under_the_hud_) {
-    under_the_hud_ = p.y <= ceiling;
-    return;
+    // A crowd below can keep a newcomer from ever getting down by itself: after the time a
+    // descent takes it is put under the band all the same.
+    coming_down_ += Time::fixedDeltaTime();
+    under_the_hud_ = p.y <= ceiling || coming_down_ > kComeDownTime;
+    if (!under_the_hud_) return;
   }
   if (p.y <= ceiling) return;
   Rigidbody2D* body = _rigidbody.get();

@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Behavior, Melee,
                          ::testing::Values(MeleeCase{-1.5f, true}, MeleeCase{2, true}));
 
 // Once down from its spawn, an enemy is never pushed up into the HUD's top band (a crowd of
-// them leans on each other); one still coming down from above is left to come down.
+// them leans on each other); one still coming down from above is left to come down, for the
+// time a descent takes.
 TEST_F(BehaviorTest, AnEnemyThatCameDownStaysUnderTheHudBand) {
   Build();
   EnemySpec spec;
@@ -132,11 +133,16 @@ TEST_F(BehaviorTest, AnEnemyThatCameDownStaysUnderTheHudBand) {
   const float ceiling = RangedBehavior::kHudBandBottom - 0.5f;  // half the picture's height
   EXPECT_NEAR(low->transform().position().y, ceiling, 1e-3f);
   EXPECT_NEAR(high->transform().position().y, 6, 1e-3f);
+  Steps(static_cast<int>(RangedBehavior::kComeDownTime / Time::kFixedDeltaTime) + 2);
+  EXPECT_NEAR(high->transform().position().y, ceiling, 1e-3f) << "held up too long";
 }
 
 TEST_F(BehaviorTest, AnEnemyTooLongOutsideTheArenaDiesAtItsNextHit) {
   Build();
-  RangedBehavior* e = Enemy({}, {0, 6}, 6);  // hovers above the arena's top
+  // Beyond the arena's right side, held there (the mage is within its follow distance).
+  EnemySpec spec;
+  spec.follow_distance = 30;
+  RangedBehavior* e = Enemy(spec, {9, 1}, 1);
   EnemyStats* stats = e->gameObject()->GetComponent<EnemyStats>();
   Steps(340);
   EXPECT_GT(stats->hp, 0);
