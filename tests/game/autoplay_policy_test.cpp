@@ -12,6 +12,7 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/run_events.h"
+#include "gameplay/run_statistics.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_system.h"
@@ -138,6 +139,13 @@ TEST_F(AutoplayPolicyTest, ALateStartBeginsWithTheShopsItWouldHaveMet) {
       EXPECT_EQ(cards, 0);
       EXPECT_EQ(mage->max_hp, 100);
     }
+    // What the build granted counts in the run's statistics at the wave of its shop.
+    const auto stats = engine_.scene()->FindObjectsOfType<RunStatistics>();
+    ASSERT_FALSE(stats.empty());
+    const auto& granted = stats.front()->record().transcendences;
+    EXPECT_EQ(granted.empty(), !*build) << build;
+    for (const auto& t : granted)
+      EXPECT_TRUE(t.wave >= 1 && t.wave < 30) << t.flag << " at wave " << t.wave;
     EXPECT_FALSE(Transcendence::OnScreen) << build;
     EXPECT_FALSE(ShopManager::OnScreen) << build;
     EXPECT_FALSE(Core::Management::SaveManager::GetValue("i1_Unlocked", false))
