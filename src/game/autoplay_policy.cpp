@@ -217,7 +217,9 @@ void CardChooser::PickGoal(const PlayerStats& mage, const ShopManager* shop) {
     if (mage.*(g.held)) continue;
     const int effort = Effort(g, mage, shop);
     if (effort <= 0 || effort > kReach) continue;
-    const float weight = 1.0f / static_cast<float>(effort);
+    // Each one within reach as likely as another: the far ones are what the lab most needs
+    // runs to try.
+    const float weight = 1.0f;
     within.emplace_back(&g, weight);
     total += weight;
   }

@@ -70,7 +70,7 @@ class CardChooser {
   static constexpr int kRerollsPerShop = 2;
 
  private:
-  /// Picks the next goal among those within reach, nearer ones likelier.
+  /// Picks the next goal among those within reach, each as likely as another.
   void PickGoal(const PlayerStats& mage, const ShopManager* shop);
   float Chance();
 
