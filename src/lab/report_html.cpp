@@ -189,7 +189,8 @@ std::string CardRows(const json& cards, const std::map<int, std::string>& names)
   };
   std::stable_sort(shown.begin(), shown.end(),
                    [&](const json* a, const json* b) { return wave_of(a) > wave_of(b); });
-  const double row = 20, name_w = 170, bar_w = 240;
+  // The caption's column holds about 60 characters at its size: it ends inside the chart.
+  const double row = 20, name_w = 170, bar_w = 180;
   const double height = kTop + row * static_cast<double>(shown.size()) + 30;
   std::string s = fmt::format(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 {0} {1}\" width=\"{0}\" "
@@ -211,10 +212,9 @@ std::string CardRows(const json& cards, const std::map<int, std::string>& names)
     const std::string title = name != names.end() ? name->second : "card " + std::to_string(id);
     const double y = kTop + row * static_cast<double>(i);
     const double rate = std::clamp(Num(c, "pick_rate"), 0.0, 1.0);
-    std::string caption = fmt::format("{} bought ({} of {} offered)", Percent(rate),
-                                      c.value("picked", 0), c.value("offered", 0));
+    std::string caption = fmt::format("{} of {} offered", Percent(rate), c.value("offered", 0));
     if (wave_of(&c) >= 0)
-      caption += ", mean wave " + Short(wave_of(&c)) + " over " + RunCount(Num(c, "runs"));
+      caption += "; mean wave " + Short(wave_of(&c)) + " (" + RunCount(Num(c, "runs")) + ")";
     s += fmt::format(
         "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\" font-size=\"12\">{}</text>"
         "<rect x=\"{}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\">"

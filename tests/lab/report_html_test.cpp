@@ -86,8 +86,7 @@ TEST(ReportHtml, TheCardsChartNamesEachCardOnARowOfItsOwn) {
   EXPECT_EQ(seen, wanted);
   std::sort(ys.begin(), ys.end());
   for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 14) << "rows apart";
-  EXPECT_NE(chart.find("100.0 % bought (4 of 4 offered), mean wave 4 over 1 run"),
-            std::string::npos);
+  EXPECT_NE(chart.find("100.0 % of 4 offered; mean wave 4 (1 run)"), std::string::npos);
 }
 
 TEST(ReportHtml, NoRunsStillDrawsEveryChartSayingSo) {
