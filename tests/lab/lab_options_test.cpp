@@ -42,6 +42,8 @@ TEST(LabOptions, AcceptsGoodLinesAndNamesWhatIsWrongInOne) {
       {{"--runs", "2", "--start-wave", "9", "--waves", "3", "--out", "o"},
        "--waves 3 ends before --start-wave 9"},
       {{"--runs", "2", "--out", "o", "--fast"}, "unknown option: --fast (see --help)"},
+      {{"--runs", "2", "--start-wave", "46341", "--out", "o"},
+       "bad value for --start-wave: '46341' (expected a whole number from 1 to 46340)"},
   };
   for (const Case& c : cases) {
     const LabParse r = ParseLabOptions(c.args);
