@@ -41,7 +41,7 @@ print("ok   first waves")'
 shops)
   # Every shop of a run: waves 1, 5 and 10 force epic cards; no filling repeats a card; every
   # card comes from a card band; the card picked was on offer.
-  run "$tmp/r.json" --seed 11 --waves 10
+  run "$tmp/r.json" --seed 11 --invulnerable --waves 10
   check "$tmp/r.json" '
 bands = set(range(0, 10)) | set(range(20, 37)) | set(range(40, 53))
 assert r["end"] == "waves" and sorted(w) == list(range(1, 11)), (r["end"], list(w))
