@@ -29,6 +29,9 @@ inline constexpr Color kGold = Rgb(255, 208, 72);
 inline constexpr Color kMagic = Rgb(96, 232, 255);
 inline constexpr Color kWood = Rgb(128, 84, 52);
 inline constexpr Color kEnemyShot = Rgb(255, 48, 96);
+// The rim that keeps enemy shots readable on the night sky, and its colour-blind-safe form.
+inline constexpr Color kEnemyRim = Rgb(255, 190, 150);
+inline constexpr Color kEnemyRimSafe = Rgb(255, 240, 170);
 inline constexpr Color kWhite = Rgb(255, 255, 255);
 
 /// Mixes two colours.

@@ -1,6 +1,6 @@
 // Magic of both sides: the mage's shots are bright cores in cold or gold light; enemy shots are
-// dark cores inside a jagged crimson ring, so the two never read alike. Then the summons, the
-// orbs, the bomb and the particle dots.
+// dark cores inside a jagged crimson ring with a pale hot rim that reads on the night sky, so
+// the two never read alike. Then the summons, the orbs, the bomb and the particle dots.
 #include <cmath>
 #include <vector>
 
@@ -19,6 +19,8 @@ void LightOrb(Raster& r, Vec2 c, float radius, Color col) {
 
 void EnemyOrb(Raster& r, Vec2 c, float radius, Color col) {
   r.Glow(c, radius * 1.9f, col.WithAlpha(0.55f), 1.6f);
+  // A bright rim round the spikes: the dark core alone is lost on the night sky.
+  r.FillStar(c, 8, radius * 1.62f, radius * 1.14f, 0, Paint(kEnemyRim));
   r.FillStar(c, 8, radius * 1.35f, radius * 0.9f, 0, Paint(Shade(col, 0.9f)));
   r.FillCircle(c, radius, Paint::Radial(c, radius, Rgb(40, 0, 20), Shade(col, 0.7f)));
   r.FillCircle(c, radius * 0.4f, Paint(Rgb(255, 200, 220)));
@@ -48,6 +50,9 @@ void SafeLight(Raster& r, Vec2 c, float radius, Color rim) {
 }
 
 void SafeSpike(Raster& r, Vec2 c, float radius, Color body) {
+  // The rim in the colour-blind look is pale yellow: bright on the sky, and the spikes and the
+  // dark core still tell it from the mage's round lights.
+  r.FillStar(c, 4, radius * 1.16f, radius * 0.48f, 45, Paint(kEnemyRimSafe));
   r.FillStar(c, 4, radius, radius * 0.36f, 45, Paint(Shade(body, 0.75f)));
   r.FillStar(c, 4, radius * 0.8f, radius * 0.3f, 45, Paint(body));
   r.FillCircle(c, radius * 0.22f, Paint(kInk));
@@ -112,6 +117,7 @@ void DrawEffects(SpriteBank& bank) {
     r.Glow({32, 32}, 30, Rgb(255, 60, 40, 0.5f), 1.5f);
     r.FillCircle({32, 32}, 15, Paint::Radial({27, 27}, 18, Rgb(110, 100, 120), Rgb(14, 10, 20)));
     r.FillRing({32, 32}, 15, 2.5f, Paint(kEnemyShot));
+    r.FillRing({32, 32}, 18, 2.5f, Paint(kEnemyRim));
   });
 
   // The same shots in the colour-blind-safe look, each on a canvas of its usual size.

@@ -163,6 +163,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     }
     o.seed = recording.seed;
     if (recording.start_wave > 0) o.start_wave = recording.start_wave;
+    o.build = recording.build.empty() ? "none" : recording.build;
     if (recording.last_wave > 0) o.waves = recording.last_wave;
     o.invulnerable = recording.invulnerable;
     o.lang = recording.lang;
@@ -267,7 +268,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   // Each run of the game scene begins at the wave asked for.
   SetSampleSceneSettings({.invulnerable = o.invulnerable,
                           .shipped_controls = o.autoplay,
-                          .first_wave = o.start_wave ? static_cast<int>(*o.start_wave) : 1});
+                          .first_wave = o.start_wave ? static_cast<int>(*o.start_wave) : 1,
+                          .build = BuildPolicy(o),
+                          .build_seed = seed});
   RunEvents::ClearAll();
   const std::optional<int> last_wave =
       o.waves ? std::optional<int>(static_cast<int>(*o.waves)) : std::nullopt;
@@ -286,6 +289,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     header.start_wave = o.start_wave ? static_cast<int>(*o.start_wave) : 0;
     header.last_wave = o.waves ? static_cast<int>(*o.waves) : 0;
     header.invulnerable = o.invulnerable;
+    header.build = BuildPolicy(o);
     recording = std::make_unique<replay::ReplayRecorder>(engine, std::move(header), scene);
     // Each new run reports for itself, as its recording does. The first load begins the first.
     engine.sceneLoading.AddCallback([&, first = true](const std::string& name) mutable {

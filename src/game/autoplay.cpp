@@ -9,6 +9,7 @@
 #include "gameplay/scene_lookup.h"
 #include "interface/options.h"
 #include "items/item_script.h"
+#include "items/reroll_card.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
 #include "platform/core/time.h"
@@ -63,29 +64,11 @@ bool Shown(GameObject* g) {
 
 }  // namespace
 
-const std::vector<int>& ShopPriority(bool late_kit, AutoplayPolicy policy) {
-  // The skilled list, for the cage staff's slow exploding shots: what makes each shot hurt
-  // more and come sooner first (every shot hits a crowd), then the summons, then staying alive.
-  static const std::vector<int> skilled = {23, 29, 41, 47, 3,  1,  49, 46, 40, 44, 48, 24, 27, 52,
-                                           28, 31, 26, 51, 33, 50, 43, 25, 32, 4,  7,  8,  21, 20,
-                                           9,  22, 36, 45, 35, 42, 5,  0,  2,  6,  30, 34};
-  if (policy == AutoplayPolicy::Skilled) return skilled;
-  // Damage, rate of fire and staying alive first; then summons, healing and the rest. Cards that
-  // only change the shop or the mage's size come last.
-  static const std::vector<int> normal = {41, 47, 49, 46, 40, 44, 48, 23, 29, 24, 27, 52, 28, 31,
-                                          26, 51, 33, 50, 43, 25, 32, 1,  3,  4,  7,  8,  21, 20,
-                                          9,  22, 36, 45, 35, 42, 5,  0,  2,  6,  30, 34};
-  // Past wave 60: wisps, thunder, fragments and the cold come before everything else.
-  static const std::vector<int> late = {41, 47, 31, 44, 28, 43, 52, 49, 46, 40, 48, 23, 29, 24,
-                                        27, 26, 51, 33, 50, 25, 32, 1,  3,  4,  7,  8,  21, 20,
-                                        9,  22, 36, 45, 35, 42, 5,  0,  2,  6,  30, 34};
-  return late_kit ? late : normal;
-}
-
 Autoplay::Autoplay(Engine& engine, Settings settings)
     : engine_(engine),
       settings_(settings),
       late_kit_(settings.start_wave > 60),
+      chooser_(settings.policy, late_kit_, settings.seed),
       want_staff_(late_kit_                                    ? kLateStaff
                   : settings.policy == AutoplayPolicy::Skilled ? kSkilledStaff
                                                                : -1),
@@ -229,20 +212,22 @@ bool Autoplay::Choose(Scene& s, const char* column, int shown, int wanted, const
 
 void Autoplay::Shop(Scene& s, std::vector<DeviceEvent>& out) {
   ReleaseAll(out);
-  const std::vector<int>& priority = ShopPriority(late_kit_, settings_.policy);
-  GameObject* best = nullptr;
-  size_t best_rank = priority.size() + 1;
+  std::vector<GameObject*> cards;
+  std::vector<int> offered;
+  GameObject* reroll = nullptr;
   for (GameObject* card : s.FindGameObjectsWithTag("ShopCard")) {
-    auto* script = card->GetComponent<ItemScript>();
-    if (!script || !script->item_ || !Shown(card)) continue;
-    const auto it = std::find(priority.begin(), priority.end(), script->item_->item_id);
-    const size_t rank = static_cast<size_t>(it - priority.begin());
-    if (!best || rank < best_rank) {
-      best = card;
-      best_rank = rank;
+    if (!Shown(card)) continue;
+    if (auto* r = card->GetComponent<RerollCard>()) {
+      if (ui::Button* b = r->Btn.get(); b && b->interactable) reroll = card;
+      continue;
     }
+    auto* script = card->GetComponent<ItemScript>();
+    if (!script || !script->item_) continue;
+    cards.push_back(card);
+    offered.push_back(script->item_->item_id);
   }
-  if (!best) return;
+  PlayerStats* mage = gameplay::FindByName<PlayerStats>(&s, "Player");
+  if (cards.empty() || !mage) return;
   // The new panel's cards are placed over the frame after they appear.
   if (wait_ == 0 && settle_shop_) {
     settle_shop_ = false;
@@ -250,9 +235,19 @@ void Autoplay::Shop(Scene& s, std::vector<DeviceEvent>& out) {
     return;
   }
   // A click is a control of play: the shop takes it only once its guard is over.
-  if (!ui::PressGuard::Settled(best)) return;
-  Click(best, out);
+  if (!ui::PressGuard::Settled(cards.front())) return;
+  const int rerolls_left = reroll ? CardChooser::kRerollsPerShop - rerolls_ : 0;
+  const ShopChoice choice =
+      chooser_.Choose(offered, *mage, gameplay::FindByTag<ShopManager>(&s, "ShopManager"),
+                      rerolls_left);
   settle_shop_ = true;
+  if (choice.reroll()) {
+    ++rerolls_;
+    Click(reroll, out);
+    return;
+  }
+  rerolls_ = 0;
+  Click(cards[static_cast<size_t>(choice.index)], out);
 }
 
 void Autoplay::Panel(Scene& s, std::vector<DeviceEvent>& out) {

@@ -16,9 +16,11 @@
 // - It walks away from the nearest enemy shot coming at the mage (jumping over one that comes
 //   level), keeps clear of enemies that come close and of the walls, and jumps onto the
 //   platforms now and then.
-// - In the shop it picks the card highest in a list of ids of its policy (ShopPriority; past wave
-//   60 the summons and area effects first) and never rerolls; it continues every transcendence
-//   panel. The skilled policy takes the cage staff from the start and its own list of cards.
+// - In the shop it picks the card its policy chooses (CardChooser: the simple and skilled
+//   policies by a list of ids, past wave 60 the summons and area effects first; the varied one
+//   toward a transcendence, rerolling a shop that offers nothing for it while a reroll is to be
+//   had); it continues every transcendence panel. The skilled policy takes the cage staff from
+//   the start and its own list of cards.
 // - At the game over it types "BOT" and confirms.
 #include <cstdint>
 #include <string>
@@ -38,10 +40,6 @@ class GameObject;
 }  // namespace sw
 
 namespace sw::game {
-
-/// The card ids in the order the built-in player wants them under `policy`; `late_kit` puts the
-/// summons and area effects first.
-const std::vector<int>& ShopPriority(bool late_kit, AutoplayPolicy policy = AutoplayPolicy::Simple);
 
 class Autoplay {
  public:
@@ -107,6 +105,8 @@ class Autoplay {
   Engine& engine_;
   Settings settings_;
   bool late_kit_ = false;
+  CardChooser chooser_;
+  int rerolls_ = 0;  // rerolls taken in the shop now open
   int want_staff_ = -1;  // the staff it takes at the start, -1 for the one selected
   int want_hat_ = -1;    // likewise the hat
   uint64_t rng_;

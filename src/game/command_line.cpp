@@ -49,8 +49,10 @@ std::string UsageText() {
          "  --windowed | --fullscreen  override the stored full-screen setting\n"
          "  --headless                 no window, no sound device; fixed 1/60 s frames\n"
          "  --autoplay                 a built-in player plays the game\n"
-         "  --policy NAME              the built-in player's policy (simple, skilled)\n"
-         "  --start-wave N             begin the run at wave N\n"
+         "  --policy NAME              the built-in player's policy (simple, skilled, varied)\n"
+         "  --start-wave N             begin the run at wave N (1 to 46340)\n"
+         "  --build POLICY             the policy that takes the shops before it (simple,\n"
+         "                             skilled, varied or none; default simple)\n"
          "  --invulnerable             the mage takes no damage\n"
          "  --waves N                  stop once wave N ends\n"
          "  --frames N                 stop after N frames\n"
@@ -61,6 +63,11 @@ std::string UsageText() {
          "  --replay FILE              play a recording (with --headless: no window)\n"
          "  --scene NAME               open another registered scene\n"
          "  --version | --help\n";
+}
+
+std::string BuildPolicy(const Options& o) {
+  if (!o.start_wave || *o.start_wave <= 1 || o.build == "none") return "";
+  return o.build.empty() ? AutoplayPolicyName(AutoplayPolicy::Simple) : o.build;
 }
 
 long FrameLimit(const Options& o) {
@@ -125,9 +132,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--invulnerable") {
       o.invulnerable = true;
     } else if (a == "--start-wave") {
-      long n;
-      if (!whole(1, n)) return r;
+      std::string v;
+      long n = 0;
+      if (!value(v)) return r;
+      if (!ParseWhole(v, 1, n) || n > kMaxStartWave) {
+        r.error = "bad value for --start-wave: '" + v + "' (expected a whole number from 1 to " +
+                  std::to_string(kMaxStartWave) + ")";
+        return r;
+      }
       o.start_wave = n;
+    } else if (a == "--build") {
+      if (!value(o.build)) return r;
+      if (o.build != "none" && !ParseAutoplayPolicy(o.build)) {
+        std::string names;
+        for (AutoplayPolicy p : {AutoplayPolicy::Simple, AutoplayPolicy::Skilled,
+                                 AutoplayPolicy::Varied})
+          names += std::string(AutoplayPolicyName(p)) + ", ";
+        r.error = "bad value for --build: '" + o.build + "' (expected " + names + "or none)";
+        return r;
+      }
     } else if (a == "--waves") {
       long n;
       if (!whole(1, n)) return r;
@@ -191,6 +214,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                          : o.start_wave      ? "--start-wave"
                          : o.waves           ? "--waves"
                          : o.frames          ? "--frames"
+                         : !o.build.empty()  ? "--build"
                          : o.invulnerable    ? "--invulnerable"
                          : o.autoplay        ? "--autoplay"
                          : !o.lang.empty()   ? "--lang"
@@ -205,6 +229,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--autoplay goes with --headless";
   else if (!o.policy.empty() && !o.autoplay)
     r.error = "--policy goes with --autoplay";
+  else if (!o.build.empty() && !o.start_wave)
+    r.error = "--build goes with --start-wave";
   else if (o.invulnerable && !o.headless)
     r.error = "--invulnerable goes with --headless";
   else if (o.waves && o.start_wave && *o.waves < *o.start_wave)

@@ -15,6 +15,7 @@ struct Options {
   std::optional<long> start_wave;  // the first wave fought
   bool invulnerable = false;       // the mage takes no damage (headless only)
   std::string policy;              // --policy: the built-in player's ("" = simple)
+  std::string build;               // --build: the policy that takes the shops before a late start
   std::optional<long> waves;       // stop once this wave ends
   std::optional<uint64_t> seed;
   std::string data_dir;
@@ -47,6 +48,13 @@ bool FirstTime(const std::string& option, std::set<std::string>& given, std::str
 
 /// The --help text.
 std::string UsageText();
+
+/// The highest --start-wave: the last wave whose budget (w x w + 10 points) a 32-bit count holds.
+inline constexpr long kMaxStartWave = 46340;
+
+/// The policy that takes the shops before the first wave fought: --build, else the simple
+/// policy for a start past wave 1; "" for none (a start at wave 1, or --build none).
+std::string BuildPolicy(const Options& options);
 
 /// How many frames the run lasts, -1 for as long as it is played: --frames, else a headless
 /// run's minute of play (3600 frames), but never ending before its --screenshot frame.

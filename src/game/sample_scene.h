@@ -1,6 +1,7 @@
 #pragma once
 // The game scene "SampleScene": the arena, the mage, every template, the HUD and the screens,
 // built from data/tuning.json and data/items.json.
+#include <cstdint>
 #include <string>
 
 #include "game/tuning.h"
@@ -22,6 +23,9 @@ struct SampleSceneSettings {
   /// The first wave a run fights (--start-wave); the counter is set as the run starts, so the
   /// start screen is the start screen of any run.
   int first_wave = 1;
+  /// The policy that takes the shops a start past wave 1 would have met ("" for none).
+  std::string build{};
+  uint64_t build_seed = 1;
 };
 void SetSampleSceneSettings(const SampleSceneSettings& settings);
 const SampleSceneSettings& GetSampleSceneSettings();

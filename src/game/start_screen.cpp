@@ -166,6 +166,8 @@ void BuildStartScreen(SceneContext& ctx) {
   control->start_screen = screen;
   control->wave_manager = ctx.wave_manager;
   control->first_wave = GetSampleSceneSettings().first_wave;
+  control->build = GetSampleSceneSettings().build;
+  control->build_seed = GetSampleSceneSettings().build_seed;
   ui::Selectable* daily = BuildDailyRunChoice(ctx, screen, control);
   auto* how_to_play =
       MenuButton(s, screen, "HowToPlay", {390, 828, 330, 84}, "UI", "how_to_play", look);

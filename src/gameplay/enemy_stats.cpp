@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "effects/boss2.h"
 #include "effects/fragmenter_script.h"
@@ -30,6 +31,20 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
+}
+
+// a x b, held at the 64-bit bounds instead of wrapping.
+int64_t SaturatedProduct(int64_t a, int64_t b) {
+  int64_t out = 0;
+  if (!__builtin_mul_overflow(a, b, &out)) return out;
+  return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min()
+                            : std::numeric_limits<int64_t>::max();
+}
+
+// A health or damage past what a float holds stays the largest finite one.
+float Saturated(float v) {
+  return std::isfinite(v) ? v : (v < 0 ? -std::numeric_limits<float>::max()
+                                       : std::numeric_limits<float>::max());
 }
 
 float SqrDistance(Vec3 a, Vec3 b) {
@@ -59,17 +74,22 @@ void EnemyStats::Start() {
 void EnemyStats::AddLevelFactor() {
   const int w = wave_manager ? wave_manager->wave_number : 0;
   const float a = w <= 60 ? 0.02f : 0.02f + 0.0025f * static_cast<float>(w - 60);
-  const float c = a * static_cast<float>(w * (w / 10));
-  max_hp = max_hp + max_hp * c;
-  atk_speed = atk_speed + (a / -50.0f) * static_cast<float>(w * (w / 100)) * atk_speed;
-  atk_damage = atk_damage + atk_damage * c;
-  melee_atk_damage = melee_atk_damage + melee_atk_damage * c;
+  // The wave products are taken wide (w x w/10 leaves 32 bits past wave 146,000), and the
+  // results saturate rather than wrap.
+  const int64_t w64 = w;
+  const float c = a * static_cast<float>(w64 * (w64 / 10));
+  max_hp = Saturated(max_hp + max_hp * c);
+  atk_speed = atk_speed + (a / -50.0f) * static_cast<float>(w64 * (w64 / 100)) * atk_speed;
+  atk_damage = Saturated(atk_damage + atk_damage * c);
+  melee_atk_damage = Saturated(melee_atk_damage + melee_atk_damage * c);
   // a is a whole number of 1/4000ths: counting in those keeps the floor exact, so a growth of
   // 1.2 x 5 gives 6 rather than the 5 that 0.02 in binary would floor to.
-  const int64_t a_4000 = w <= 60 ? 80 : 80 + 10 * static_cast<int64_t>(w - 60);
-  const int64_t growth =
-      FloorDiv(a_4000 * (static_cast<int64_t>(w) * (w / 50)) * projectile_resistance, 4000);
-  projectile_resistance = static_cast<int>(projectile_resistance + growth);
+  const int64_t a_4000 = w <= 60 ? 80 : 80 + 10 * (w64 - 60);
+  const int64_t growth = FloorDiv(
+      SaturatedProduct(SaturatedProduct(a_4000, w64 * (w64 / 50)), projectile_resistance), 4000);
+  projectile_resistance = static_cast<int>(
+      std::clamp<int64_t>(projectile_resistance + growth, std::numeric_limits<int>::min(),
+                          std::numeric_limits<int>::max()));
 }
 
 void EnemyStats::set_cold_multiplier(float value) {

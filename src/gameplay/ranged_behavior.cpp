@@ -33,7 +33,10 @@ void MoveTo(Rigidbody2D* body, Transform& t, Vec2 p) {
 void RangedBehavior::Start() {
   _rigidbody = GetComponent<Rigidbody2D>();
   initial_move_speed = move_speed;
-  if (auto* sprite = GetComponentInChildren<SpriteRenderer>()) natural_color = sprite->color;
+  if (auto* sprite = GetComponentInChildren<SpriteRenderer>()) {
+    natural_color = sprite->color;
+    if (sprite->size.y > 0) half_height_ = sprite->size.y * 0.5f;
+  }
   audio_source = gameplay::FindByName<AudioSource>(scene(), "SFX");
   follow_distance = Random::Range(follow_distance - 2, follow_distance + 2);
   player_stats = gameplay::FindByTag<PlayerStats>(scene(), "Player");
@@ -50,6 +53,7 @@ void RangedBehavior::FixedUpdate() {
   Facing();
   Shooting();
   OutOfArenaGuard();
+  KeepUnderTheHud();
   EnemyStats* stats = enemy_stats.get();
   move_speed = initial_move_speed * (stats ? stats->cold_multiplier() : 1);
   if (is_melee && advancing) {
@@ -63,10 +67,16 @@ void RangedBehavior::FixedUpdate() {
       }
     }
   }
-  if (advancing_timer < 5)
+  if (advancing_timer < 5) {
     advancing_timer += step;
-  else
+  } else if (advancing) {
     advancing = false;
+    // Its fall is over wherever it is: a melee enemy held up above the floor (one that came
+    // within reach of a mage up on a platform stops descending) would otherwise stay without a
+    // collider for good, out of reach of every shot, and its wave could never end.
+    if (is_melee)
+      if (auto* box = GetComponent<BoxCollider2D>()) box->SetEnabled(true);
+  }
 }
 
 void RangedBehavior::Movement() {
@@ -128,6 +138,22 @@ void RangedBehavior::OutOfArenaGuard() {
   } else {
     pos_debug_countdown -= Time::fixedDeltaTime();
   }
+}
+
+void RangedBehavior::KeepUnderTheHud() {
+  const Vec3 p = transform().position();
+  const float ceiling = kHudBandBottom - half_height_;
+  if (!under_the_hud_) {
+    // A crowd below can keep a newcomer from ever getting down by itself: after the time a
+    // descent takes it is put under the band all the same.
+    coming_down_ += Time::fixedDeltaTime();
+    under_the_hud_ = p.y <= ceiling || coming_down_ > kComeDownTime;
+    if (!under_the_hud_) return;
+  }
+  if (p.y <= ceiling) return;
+  Rigidbody2D* body = _rigidbody.get();
+  MoveTo(body, transform(), {p.x, ceiling});
+  if (body && body->velocity().y > 0) body->SetVelocity({body->velocity().x, 0});
 }
 
 void RangedBehavior::BlinkHit() {

@@ -40,6 +40,12 @@ class RangedBehavior : public ComponentT<RangedBehavior> {
   void BlinkHit();
   void ReturnColor();
 
+  /// The height the top of an enemy's picture stays under once it has come down: the bottom
+  /// of the HUD's top band (health, wave number, automatic fire: the top 130 of 1080 pixels).
+  static constexpr float kHudBandBottom = 3.8f;
+  /// Seconds a new enemy is given to come down from its spawn through the band.
+  static constexpr float kComeDownTime = 2.5f;
+
   void Start() override;
   void FixedUpdate() override;
 
@@ -51,6 +57,12 @@ class RangedBehavior : public ComponentT<RangedBehavior> {
   void Shooting();
   /// An enemy too long outside the arena gets zero health.
   void OutOfArenaGuard();
+  /// Once down from its spawn, an enemy stays under the HUD's top band, however a crowd pushes.
+  void KeepUnderTheHud();
+
+  float half_height_ = 0.5f;    // half its picture's height
+  bool under_the_hud_ = false;  // it has come down below the band
+  float coming_down_ = 0;       // seconds since it appeared, until it is under the band
 };
 
 }  // namespace sw

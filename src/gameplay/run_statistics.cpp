@@ -9,6 +9,8 @@
 
 #include "gameplay/player_stats.h"
 #include "gameplay/run_events.h"
+#include "gameplay/scene_lookup.h"
+#include "gameplay/wave_manager.h"
 #include "items/item.h"
 #include "items/item_script.h"
 #include "platform/core/math.h"
@@ -108,8 +110,12 @@ void RunStatistics::MageDamaged(float lost, float) {
 
 void RunStatistics::Transcended(const std::string& flag) {
   if (finished_) return;
-  // Granted in the shop after a wave, or before the first one by a starting kit.
-  const int wave = last_ended_wave_ > 0 ? last_ended_wave_ : current_wave_;
+  // Granted in the shop after a wave, or before the first one by a starting kit. A late start's
+  // shops are taken before its first wave: each counts as the wave whose shop it is.
+  int wave = last_ended_wave_ > 0 ? last_ended_wave_ : current_wave_;
+  if (!started_)
+    if (const WaveManager* waves = gameplay::Live(WaveManager::Instance))
+      wave = std::max(0, waves->wave_number - 1);
   record_.transcendences.push_back({flag, TranscendentCard(flag), wave});
 }
 

@@ -168,6 +168,7 @@ void WaveManager::StartGame() {
   PlayerController* controller = player ? player->GetComponent<PlayerController>() : nullptr;
   if (controller) controller->atk_speed_before = player->atk_speed;
   ApplyUpgradeLvl();
+  if (before_first_wave) before_first_wave();
   StartWave();
   if (AudioSource* music = music_source.get()) {
     music->Stop();

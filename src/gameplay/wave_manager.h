@@ -3,6 +3,7 @@
 // enemies in timed groups, spawns the boss on wave 60, ends the wave, hands over to the shop and
 // starts the next wave; also owns pausing, the music, the boss bar and the stuck-wave breaker.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/audio/audio_clip.h"
@@ -85,6 +86,10 @@ class WaveManager : public ComponentT<WaveManager> {
   Ref<ui::Slider> boss_hp_ui;
   Ref<GameObject> boss_ui;
   Ref<GameObject> boss_obj;
+
+  /// Called by StartGame once the upgrades are applied, just before the first wave starts (a
+  /// late start takes the shops it would have met here).
+  std::function<void()> before_first_wave;
 
   void StartGame();
   void StartWave();

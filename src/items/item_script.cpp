@@ -117,7 +117,7 @@ void ItemScript::Buy() {
 }
 
 void ItemScript::BuyCard(int value) {
-  if (item_)
+  if (item_ && !ahead)
     Core::Management::SaveManager::SetValue(UnlockKey(item_->item_id),
                                             Core::Management::SaveValue(true));
   ApplyEffect(value);
@@ -132,7 +132,7 @@ void ItemScript::BuyCard(int value) {
     }
   }
   GetTranscendents();
-  CloseShop();
+  if (!ahead) CloseShop();
 }
 
 void ItemScript::CloseShop() {

@@ -47,6 +47,9 @@ class ItemScript : public ComponentT<ItemScript>,
   GameObject* transcendence_panel = nullptr;
   /// Parent of the announcement panels.
   Ref<GameObject> main_canvas;
+  /// A purchase taken ahead of a late start, with no shop on screen: it unlocks nothing in the
+  /// store, opens no announcement panel and starts no wave.
+  bool ahead = false;
 
   // Title faces of the announcement panels, one per transcendence (face names of the text
   // renderer, platform/render/font_faces.h).

@@ -151,10 +151,10 @@ void ItemScript::GetTranscendents() {
 }
 
 void ItemScript::CallTranscendence(const std::string& fnt, Color cor, const Item* card) {
-  GameObject* panel = transcendence_panel && main_canvas
+  GameObject* panel = transcendence_panel && main_canvas && !ahead
                           ? scene()->Instantiate(transcendence_panel, main_canvas.get())
                           : nullptr;
-  if (card)
+  if (card && !ahead)
     Core::Management::SaveManager::SetValue(UnlockKey(card->item_id),
                                             Core::Management::SaveValue(true));
   Transcendence* t = panel ? panel->GetComponent<Transcendence>() : nullptr;

@@ -210,6 +210,14 @@ const Item* ShopManager::CardPicker(int n) const {
   return this->*CardField(n);
 }
 
+std::vector<int> ShopManager::DrawFilling() {
+  std::vector<int> ids;
+  const int cards_plus = player_stats ? player_stats->cards_plus : 0;
+  for (int i = 0; (i < 3 || i - 3 < cards_plus) && i < kMaxCards; ++i)
+    ids.push_back(RandomPicker(&ids));
+  return ids;
+}
+
 int ShopManager::RandomPicker(const std::vector<int>* pickedCards) {
   int w = 0;
   if (GameObject* g = scene()->FindWithTag("WaveManager"))

@@ -114,6 +114,9 @@ class ShopManager : public ComponentT<ShopManager> {
   const Item* CardPicker(int n) const;
   /// The card field holding id n (card0 to card90), or null for an id without one.
   static const Item* ShopManager::*CardField(int n);
+  /// The ids of one filling drawn as StartShop draws them (3 + cards_plus, at most 9), with no
+  /// panel: the shops a late start takes ahead.
+  std::vector<int> DrawFilling();
   /// Makes one card on the panel, linked to its predecessor.
   ItemScript* CreateCard(std::vector<int>& usingCards, ItemScript* antecessor);
   /// Adds to the inventory and tells the inventory strip.

@@ -77,8 +77,15 @@ LabParse ParseLabOptions(const std::vector<std::string>& args) {
         return r;
       }
     } else if (a == "--start-wave") {
-      long n;
-      if (!whole(1, n)) return r;
+      std::string v;
+      long n = 0;
+      if (!value(v)) return r;
+      // The game's own bound: past it a run would only be refused.
+      if (!ParseNumber(v, n) || n < 1 || n > game::kMaxStartWave) {
+        r.error = "bad value for --start-wave: '" + v + "' (expected a whole number from 1 to " +
+                  std::to_string(game::kMaxStartWave) + ")";
+        return r;
+      }
       o.start_wave = n;
     } else if (a == "--waves") {
       long n;

@@ -175,33 +175,53 @@ std::string Line(const std::string& label, const std::vector<std::pair<double, d
   return s + "</svg>\n";
 }
 
-// Cards: pick rate across, the mean wave of the runs that took the card up; each dot labelled.
-std::string Scatter(const json& cards, const std::map<int, std::string>& names) {
-  const std::string label = "pick rate against mean wave reached";
+// Cards: one row a card, named, so no label meets another however the figures fall. The bar is
+// the pick rate (bought when offered); the caption gives the mean wave reached by the runs that
+// bought it. Rows run from the longest runs down; cards never bought come last.
+std::string CardRows(const json& cards, const std::map<int, std::string>& names) {
+  const std::string label = "pick rate and mean wave reached of each card";
   std::vector<const json*> shown;
   for (const json& c : cards)
-    if (c.contains("mean_wave") && c["mean_wave"].is_number()) shown.push_back(&c);
+    if (c.is_object()) shown.push_back(&c);
   if (shown.empty()) return Empty(label);
-  double max = 0;
-  for (const json* c : shown) max = std::max(max, Num(*c, "mean_wave"));
-  max = std::ceil(max / NiceStep(max)) * NiceStep(max);
-  std::string s = Open(label) + Axes(max, "pick rate (bought when offered)", "mean wave reached");
-  for (double x = 0; x <= 1.0001; x += 0.2)
+  auto wave_of = [](const json* c) {
+    return c->contains("mean_wave") && (*c)["mean_wave"].is_number() ? Num(*c, "mean_wave") : -1.0;
+  };
+  std::stable_sort(shown.begin(), shown.end(),
+                   [&](const json* a, const json* b) { return wave_of(a) > wave_of(b); });
+  // The caption's column holds about 60 characters at its size: it ends inside the chart.
+  const double row = 20, name_w = 170, bar_w = 180;
+  const double height = kTop + row * static_cast<double>(shown.size()) + 30;
+  std::string s = fmt::format(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 {0} {1}\" width=\"{0}\" "
+      "height=\"{1}\" role=\"img\" aria-label=\"{2}\">\n"
+      "<rect x=\"0\" y=\"0\" width=\"{0}\" height=\"{1}\" fill=\"#fff\"/>\n",
+      kWidth, height, EscapeHtml(label));
+  // The pick-rate scale above the bars, with a faint line at each fifth.
+  for (int tick = 0; tick <= 100; tick += 20) {
+    const double x = name_w + bar_w * tick / 100.0;
     s += fmt::format(
-        "<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\" font-size=\"11\">{} %</text>\n",
-        kLeft + x * kPlotW, kTop + kPlotH + 14, Short(x * 100));
-  for (const json* c : shown) {
-    const int id = c->value("id", 0);
+        "<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" stroke=\"#eee\"/>"
+        "<text x=\"{0:.1f}\" y=\"{3}\" text-anchor=\"middle\" font-size=\"10\">{4} %</text>\n",
+        x, kTop, height - 10, kTop - 6, tick);
+  }
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const json& c = *shown[i];
+    const int id = c.value("id", 0);
     const auto name = names.find(id);
-    const std::string title = std::to_string(id) + (name != names.end() ? " " + name->second : "");
-    const double x = kLeft + Num(*c, "pick_rate") * kPlotW;
-    const double y = kTop + kPlotH - Num(*c, "mean_wave") / max * kPlotH;
+    const std::string title = name != names.end() ? name->second : "card " + std::to_string(id);
+    const double y = kTop + row * static_cast<double>(i);
+    const double rate = std::clamp(Num(c, "pick_rate"), 0.0, 1.0);
+    std::string caption = fmt::format("{} of {} offered", Percent(rate), c.value("offered", 0));
+    if (wave_of(&c) >= 0)
+      caption += "; mean wave " + Short(wave_of(&c)) + " (" + RunCount(Num(c, "runs")) + ")";
     s += fmt::format(
-        "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4\" fill=\"{}\" fill-opacity=\"0.8\">"
-        "<title>{}: bought {} of {} times offered, {} runs, mean wave {}</title></circle>"
-        "<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"10\">{}</text>\n",
-        x, y, kAccent, EscapeHtml(title), c->value("picked", 0), c->value("offered", 0),
-        c->value("runs", 0), Short(Num(*c, "mean_wave")), x + 5, y - 3, id);
+        "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\" font-size=\"12\">{}</text>"
+        "<rect x=\"{}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\">"
+        "<title>{} (id {})</title></rect>"
+        "<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\">{}</text>\n",
+        name_w - 6, y + 14, EscapeHtml(title), name_w, y + 4, std::max(1.0, rate * bar_w), row - 8,
+        kAccent, EscapeHtml(title), id, name_w + bar_w + 8, y + 14, EscapeHtml(caption));
   }
   return s + "</svg>\n";
 }
@@ -282,9 +302,9 @@ std::string ReportHtml(const json& summary, const std::map<int, std::string>& ca
                   Line("runs alive at each wave", alive, "wave", "runs alive", true));
 
   html += Section("Cards",
-                  "Each card: how often it was bought when offered, against the mean wave reached "
-                  "by the runs that bought it.",
-                  Scatter(summary.value("cards", json::array()), card_names));
+                  "Each card: how often it was bought when offered, and the mean wave reached by "
+                  "the runs that bought it (the longest runs first).",
+                  CardRows(summary.value("cards", json::array()), card_names));
 
   std::vector<std::tuple<std::string, double, std::string>> flags;
   for (const json& t : summary.value("transcendences", json::array())) {

@@ -444,6 +444,7 @@ void PutStart(std::string& out, const Recording& r) {
   PutSigned(out, r.start_wave);
   PutSigned(out, r.last_wave);
   PutByte(out, r.invulnerable);
+  PutText(out, r.build);
   PutText(out, r.lang);
   PutByte(out, r.keyboard_present);
   PutByte(out, r.mouse_present);
@@ -584,6 +585,7 @@ bool DecodeRecording(std::string_view bytes, Recording& r, std::string& error) {
   r.start_wave = static_cast<int>(in.Signed());
   r.last_wave = static_cast<int>(in.Signed());
   r.invulnerable = in.Bool();
+  r.build = in.Text();
   r.lang = in.Text();
   r.keyboard_present = in.Bool();
   r.mouse_present = in.Bool();

@@ -19,7 +19,7 @@
 namespace sw::replay {
 
 /// Bumped whenever the layout of the file, or what its check values cover, changes. Format 3:
-/// the check values start from the header's StartCheck.
+/// the check values start from the header's StartCheck, and the header holds the build policy.
 inline constexpr uint32_t kFormatVersion = 3;
 /// The largest recording read: far past what any run records (a few bytes a frame), and small
 /// enough that a file that is no recording (a device, a huge file) is refused before it is read.
@@ -49,6 +49,7 @@ struct Recording {
   int start_wave = 0;   // 0 for the first wave
   int last_wave = 0;    // the --waves stop, 0 for none
   bool invulnerable = false;
+  std::string build;  // the policy that took the shops before a late start, "" for none
   std::string lang;  // "" = the stored language
   bool keyboard_present = true, mouse_present = true, touchscreen = false;
   int screen_width = 1920, screen_height = 1080;

@@ -231,6 +231,28 @@ TEST(SpriteBank, TiersOfOneKindLookDifferent) {
   }
 }
 
+// Every enemy shot carries a bright rim where its outline meets the sky: a ring of pixels,
+// about as bright as the sky is dark, outside the core (the white-hot centre does not count).
+// The colour-blind-safe ones too.
+TEST(SpriteBank, EnemyShotsHaveABrightRimThatReadsOnTheSky) {
+  for (const char* name : {"enemy_shot", "enemy_shot_large", "enemy_cannonball", "enemy_shot_cb",
+                           "enemy_shot_large_cb", "enemy_cannonball_cb"}) {
+    SCOPED_TRACE(name);
+    const SpriteImage* img = Bank().Get(name);
+    ASSERT_NE(img, nullptr);
+    const float cx = img->width / 2.0f, cy = img->height / 2.0f;
+    int bright_outer = 0;
+    for (int y = 0; y < img->height; ++y)
+      for (int x = 0; x < img->width; ++x) {
+        const uint8_t* p = &img->rgba[(static_cast<size_t>(y) * img->width + x) * 4];
+        const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / (img->width / 2.0f);
+        const float luma = (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255;
+        if (d > 0.5f && p[3] > 200 && luma > 0.7f) ++bright_outer;
+      }
+    EXPECT_GT(bright_outer, img->width) << "a rim of bright pixels well out from the centre";
+  }
+}
+
 TEST(SpriteBank, MageShotsAndEnemyShotsDiffer) {
   Color mine = Measure(*Bank().Get("shot_normal")).mean;
   Color theirs = Measure(*Bank().Get("enemy_shot")).mean;

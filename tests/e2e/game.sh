@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game played headless by its built-in player, checked through the run report.
-#   game.sh BIN first-waves | shops | wave-30 | boss SEED | repeat | bad-data DATA_DIR
+#   game.sh BIN first-waves | shops | wave-30 | late-start | hundred-waves | boss SEED | repeat
+#           | bad-data DATA_DIR
 set -u
 bin=$1
 what=$2
@@ -40,7 +41,7 @@ print("ok   first waves")'
 shops)
   # Every shop of a run: waves 1, 5 and 10 force epic cards; no filling repeats a card; every
   # card comes from a card band; the card picked was on offer.
-  run "$tmp/r.json" --seed 11 --waves 10
+  run "$tmp/r.json" --seed 11 --invulnerable --waves 10
   check "$tmp/r.json" '
 bands = set(range(0, 10)) | set(range(20, 37)) | set(range(40, 53))
 assert r["end"] == "waves" and sorted(w) == list(range(1, 11)), (r["end"], list(w))
@@ -64,6 +65,24 @@ for kind in ("weak_ranged_plus", "medium_ranged", "cannon", "strong_ranged"):
     assert w[30]["spawned"].get(kind, 0) > 0, (kind, w[30])
 assert w[30]["killed"] == sum(w[30]["spawned"].values()), w[30]
 print("ok   wave 30")'
+  ;;
+late-start)
+  # Begun at wave 95, the run has taken the 94 shops of the way there, and its mage ends every
+  # wave up to 100 (on one core in well under ten minutes).
+  run "$tmp/late.json" --seed 3 --invulnerable --start-wave 95 --waves 100
+  check "$tmp/late.json" '
+assert r["end"] == "waves" and list(w) == list(range(95, 101)), r["end"]
+assert len(r["transcendences"]) >= 3, r["transcendences"]
+for n in w:
+    assert w[n]["killed"] == sum(w[n]["spawned"].values()), w[n]
+print("ok   waves 95 to 100:", len(r["transcendences"]), "transcendences")'
+  ;;
+hundred-waves)
+  # From wave 1 the built-in player ends every wave of a hundred.
+  run "$tmp/hundred.json" --seed 5 --invulnerable --waves 100
+  check "$tmp/hundred.json" '
+assert r["end"] == "waves" and list(w) == list(range(1, 101)), (r["end"], r["final_wave"])
+print("ok   100 waves; longest", max(e["seconds"] for e in r["waves"]), "s")'
   ;;
 boss)
   # Wave 60 brings one boss and nothing else; the splitting boss's copies are counted apart,

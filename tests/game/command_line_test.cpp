@@ -68,18 +68,50 @@ TEST(CommandLine, RunOptionsOfTheGame) {
 }
 
 TEST(CommandLine, ThePolicyIsOneOfTheBuiltInPlayersByName) {
-  for (const char* name : {"simple", "skilled"}) {
+  for (const char* name : {"simple", "skilled", "varied"}) {
     auto r = ParseCommandLine({"--headless", "--autoplay", "--policy", name});
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_TRUE(ParseAutoplayPolicy(r.options.policy).has_value());
     EXPECT_EQ(AutoplayPolicyName(*ParseAutoplayPolicy(r.options.policy)), std::string(name));
   }
   EXPECT_EQ(ParseCommandLine({"--headless", "--autoplay", "--policy", "greedy"}).error,
-            "bad value for --policy: 'greedy' (expected simple or skilled)");
+            "bad value for --policy: 'greedy' (expected simple, skilled or varied)");
   EXPECT_EQ(ParseCommandLine({"--headless", "--policy", "skilled"}).error,
             "--policy goes with --autoplay");
   EXPECT_EQ(ParseCommandLine({"--headless", "--autoplay", "--policy", ""}).error,
             "bad value for --policy: it is empty");
+}
+
+TEST(CommandLine, ALateStartTakesItsShopsAheadUnderAPolicy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string build;  // the policy that takes the shops, "" for none
+  };
+  const Case cases[] = {
+      {{"--headless"}, ""},
+      {{"--headless", "--start-wave", "1"}, ""},
+      {{"--headless", "--start-wave", "2"}, "simple"},
+      {{"--headless", "--start-wave", "95", "--build", "varied"}, "varied"},
+      {{"--headless", "--start-wave", "95", "--build", "none"}, ""},
+      {{"--headless", "--autoplay", "--policy", "skilled", "--start-wave", "40"}, "simple"},
+  };
+  for (const Case& c : cases) {
+    auto r = ParseCommandLine(c.args);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(BuildPolicy(r.options), c.build) << c.args.size();
+  }
+  EXPECT_EQ(ParseCommandLine({"--headless", "--start-wave", "9", "--build", "greedy"}).error,
+            "bad value for --build: 'greedy' (expected simple, skilled, varied, or none)");
+  EXPECT_EQ(ParseCommandLine({"--headless", "--build", "simple"}).error,
+            "--build goes with --start-wave");
+}
+
+TEST(CommandLine, TheStartWaveStopsWhereTheWaveArithmeticDoes) {
+  EXPECT_TRUE(ParseCommandLine({"--headless", "--start-wave", "46340"}).ok());
+  for (const char* wave : {"46341", "1000000", "99999999999999999999"})
+    EXPECT_EQ(ParseCommandLine({"--headless", "--start-wave", wave}).error,
+              std::string("bad value for --start-wave: '") + wave +
+                  "' (expected a whole number from 1 to 46340)");
 }
 
 TEST(CommandLine, RecordAndReplay) {
@@ -99,6 +131,7 @@ TEST(CommandLine, RecordAndReplay) {
   }
   for (const char* option : {"--autoplay", "--invulnerable"})
     EXPECT_FALSE(ParseCommandLine({"--replay", "f", "--headless", option}).ok()) << option;
+  EXPECT_FALSE(ParseCommandLine({"--replay", "f", "--headless", "--build", "simple"}).ok());
   EXPECT_FALSE(ParseCommandLine({"--replay", "f", "--record", "g"}).ok());
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "effects/fragmenter_script.h"
 #include "gameplay_fixture.h"
@@ -94,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(Enemies, LevelFactor,
                          ::testing::Values(LevelCase{9, 1, 1, 5}, LevelCase{10, 1.2f, 1, 5},
                                            LevelCase{25, 2, 1, 5}, LevelCase{60, 8.2f, 1, 11},
                                            LevelCase{100, 121, 0.76f, 125}));
+
+TEST_F(EnemyTest, TheLevelFactorOfAnAbsurdWaveSaturatesInsteadOfWrapping) {
+  Build();
+  auto* t = a.enemy->GetComponent<EnemyStats>();
+  t->atk_damage = 2;
+  t->projectile_resistance = 5;
+  for (int wave : {1'000'000, std::numeric_limits<int>::max()}) {
+    a.waves->SetWave(wave);
+    EnemyStats* e = Enemy(10);
+    EXPECT_TRUE(std::isfinite(e->max_hp) && e->max_hp > 1e6f) << wave;
+    EXPECT_TRUE(std::isfinite(e->atk_damage) && e->atk_damage > 1e6f) << wave;
+    EXPECT_GT(e->projectile_resistance, 1'000'000) << wave;
+  }
+}
 
 struct NumberCase {
   float damage;

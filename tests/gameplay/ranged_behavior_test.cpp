@@ -97,6 +97,8 @@ struct MeleeCase {
 
 class Melee : public BehaviorTest, public ::testing::WithParamInterface<MeleeCase> {};
 
+// Held up above the floor past its five seconds, a melee enemy gets its collider back all the
+// same: without it no shot could reach it and its wave would never end.
 TEST_P(Melee, AMeleeEnemyFallsThroughUntilItIsLowOrItsFiveSecondsRunOut) {
   const MeleeCase& c = GetParam();
   Build();
@@ -114,11 +116,33 @@ TEST_P(Melee, AMeleeEnemyFallsThroughUntilItIsLowOrItsFiveSecondsRunOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Behavior, Melee,
-                         ::testing::Values(MeleeCase{-1.5f, true}, MeleeCase{2, false}));
+                         ::testing::Values(MeleeCase{-1.5f, true}, MeleeCase{2, true}));
+
+// Once down from its spawn, an enemy is never pushed up into the HUD's top band (a crowd of
+// them leans on each other); one still coming down from above is left to come down, for the
+// time a descent takes.
+TEST_F(BehaviorTest, AnEnemyThatCameDownStaysUnderTheHudBand) {
+  Build();
+  EnemySpec spec;
+  spec.follow_distance = 20;  // it holds still on its own
+  RangedBehavior* low = Enemy(spec, {0, 1}, 1);
+  RangedBehavior* high = Enemy(spec, {3, 6}, 6);
+  Steps(2);
+  low->gameObject()->GetComponent<Rigidbody2D>()->SetPosition({0, 4.6f});
+  Steps(1);
+  const float ceiling = RangedBehavior::kHudBandBottom - 0.5f;  // half the picture's height
+  EXPECT_NEAR(low->transform().position().y, ceiling, 1e-3f);
+  EXPECT_NEAR(high->transform().position().y, 6, 1e-3f);
+  Steps(static_cast<int>(RangedBehavior::kComeDownTime / Time::kFixedDeltaTime) + 2);
+  EXPECT_NEAR(high->transform().position().y, ceiling, 1e-3f) << "held up too long";
+}
 
 TEST_F(BehaviorTest, AnEnemyTooLongOutsideTheArenaDiesAtItsNextHit) {
   Build();
-  RangedBehavior* e = Enemy({}, {0, 6}, 6);  // hovers above the arena's top
+  // Beyond the arena's right side, held there (the mage is within its follow distance).
+  EnemySpec spec;
+  spec.follow_distance = 30;
+  RangedBehavior* e = Enemy(spec, {9, 1}, 1);
   EnemyStats* stats = e->gameObject()->GetComponent<EnemyStats>();
   Steps(340);
   EXPECT_GT(stats->hp, 0);

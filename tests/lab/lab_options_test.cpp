@@ -36,7 +36,7 @@ TEST(LabOptions, AcceptsGoodLinesAndNamesWhatIsWrongInOne) {
       {{"--runs", "2", "--seed", "-4", "--out", "o"},
        "bad value for --seed: '-4' (expected a whole number of at least 0)"},
       {{"--runs", "2", "--policy", "greedy", "--out", "o"},
-       "bad value for --policy: 'greedy' (expected simple or skilled)"},
+       "bad value for --policy: 'greedy' (expected simple, skilled or varied)"},
       {{"--runs", "2", "--out", ""}, "bad value for --out: it is empty"},
       {{"--runs", "2", "--out"}, "--out needs a value"},
       {{"--runs", "2", "--start-wave", "9", "--waves", "3", "--out", "o"},
@@ -44,6 +44,8 @@ TEST(LabOptions, AcceptsGoodLinesAndNamesWhatIsWrongInOne) {
       {{"--runs", "2", "--out", "o", "--fast"}, "unknown option: --fast (see --help)"},
       {{"--runs", "2", "--out", "o", "--runs", "3"}, "--runs is given twice"},
       {{"--runs", "2", "--out", "o", "--seed", "1", "--seed", "1"}, "--seed is given twice"},
+      {{"--runs", "2", "--start-wave", "46341", "--out", "o"},
+       "bad value for --start-wave: '46341' (expected a whole number from 1 to 46340)"},
   };
   for (const Case& c : cases) {
     const LabParse r = ParseLabOptions(c.args);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <set>
 
 #include "lab/lab_summary.h"
 
@@ -54,8 +56,37 @@ TEST(ReportHtml, EveryChartIsInlineSvgAndNothingIsFetched) {
   EXPECT_NE(html.find(">bomb<"), std::string::npos);
   EXPECT_NE(html.find("skilled"), std::string::npos);
   // One bar a wave reached (3, 4, 5), a dot a wave alive (1 to 5).
-  EXPECT_EQ(Count(html, "<rect x=\"") - Count(html, "<rect x=\"0\""), 3u + 2u + 1u)
-      << "histogram bars, cause rows and the transcendence row";
+  EXPECT_EQ(Count(html, "<rect x=\"") - Count(html, "<rect x=\"0\""), 3u + 4u + 2u + 1u)
+      << "histogram bars, card rows (41, 47 and the 1 and 2 beside them), cause rows and the "
+         "transcendence row";
+}
+
+// The cards chart names every card (by its id only where the data has no name), one row each:
+// no two labels share a line, however close the cards' figures are.
+TEST(ReportHtml, TheCardsChartNamesEachCardOnARowOfItsOwn) {
+  std::vector<json> runs;
+  for (int card : {0, 1, 2, 3, 4, 5, 6, 7}) runs.push_back(RunReport(4, "bomb", card));
+  std::map<int, std::string> names;
+  for (int card = 0; card < 7; ++card) names[card] = "Card number " + std::to_string(card);
+  const std::string html = ReportHtml(Summarize(runs, json::object()), names);
+  const size_t start = html.find("<h2>Cards</h2>");
+  const size_t end = html.find("</svg>", start);
+  ASSERT_NE(start, std::string::npos);
+  const std::string chart = html.substr(start, end - start);
+  const std::regex label(R"re(<text x="([0-9.]+)" y="([0-9.]+)" text-anchor="end" font-size="12">([^<]*)</text>)re");
+  std::set<std::string> seen;
+  std::vector<double> ys;
+  for (auto it = std::sregex_iterator(chart.begin(), chart.end(), label);
+       it != std::sregex_iterator(); ++it) {
+    seen.insert((*it)[3].str());
+    ys.push_back(std::stod((*it)[2].str()));
+  }
+  std::set<std::string> wanted = {"card 7"};
+  for (const auto& [id, name] : names) wanted.insert(name);
+  EXPECT_EQ(seen, wanted);
+  std::sort(ys.begin(), ys.end());
+  for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 14) << "rows apart";
+  EXPECT_NE(chart.find("100.0 % of 4 offered; mean wave 4 (1 run)"), std::string::npos);
 }
 
 TEST(ReportHtml, NoRunsStillDrawsEveryChartSayingSo) {
