@@ -101,10 +101,28 @@ void SpriteBank::Generate() {
 void SpriteBank::Generate(WorkerPool* workers) {
   if (!state_) state_ = std::make_shared<State>();
   if (state_->generated) return;
+  if (!workers) {
+    state_->generated = true;
+    for (const auto& f : Families()) f.second(*this);
+    return;
+  }
+  GenerateLater();
+  DrawRestIn(*workers);
+}
+
+void SpriteBank::GenerateLater() {
+  if (!state_) state_ = std::make_shared<State>();
+  if (state_->generated) return;
   state_->generated = true;
   for (const auto& f : Families()) f.second(*this);
-  if (!workers) return;
+  // Split now, before any thread can begin one: a picture is drawn in the same bands whoever
+  // draws it.
+  for (Sprite& s : state_->sprites)
+    if (s.may_band) s.SplitIntoBands();
+}
 
+void SpriteBank::DrawRestIn(WorkerPool& workers) {
+  if (!state_) return;
   // Largest work first, so no long drawing starts last; a banded picture is one task a band.
   struct Task {
     Sprite* sprite;
@@ -113,15 +131,15 @@ void SpriteBank::Generate(WorkerPool* workers) {
   };
   std::vector<Task> tasks;
   for (Sprite& s : state_->sprites) {
-    if (s.may_band) s.SplitIntoBands();
     long band_pixels = static_cast<long>(s.image.width) * s.image.height / s.bands;
-    for (int b = 0; b < s.bands; ++b) tasks.push_back({&s, b, band_pixels});
+    for (int b = 0; b < s.bands; ++b)
+      if (!s.band_work[b].done()) tasks.push_back({&s, b, band_pixels});
   }
   std::stable_sort(tasks.begin(), tasks.end(),
                    [](const Task& a, const Task& b) { return a.pixels > b.pixels; });
   std::weak_ptr<State> weak = state_;
   for (const Task& t : tasks)
-    workers->Post([weak, t] {
+    workers.Post([weak, t] {
       // A bank gone meanwhile needs nothing more drawn.
       if (auto alive = weak.lock()) t.sprite->DrawBand(t.band);
     });
