@@ -74,6 +74,8 @@ struct SpriteBank::State {
   std::deque<Sprite> sprites;  // a deque: workers hold on to sprites while more are listed
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> index;
   bool generated = false;
+  // Workers that share the bands of a large picture needed before they were handed the rest.
+  WorkerPool* helpers = nullptr;
 };
 
 SpriteBank::SpriteBank() : state_(std::make_shared<State>()) {}
@@ -106,14 +108,15 @@ void SpriteBank::Generate(WorkerPool* workers) {
     for (const auto& f : Families()) f.second(*this);
     return;
   }
-  GenerateLater();
+  GenerateLater(nullptr);
   DrawRestIn(*workers);
 }
 
-void SpriteBank::GenerateLater() {
+void SpriteBank::GenerateLater(WorkerPool* helpers) {
   if (!state_) state_ = std::make_shared<State>();
   if (state_->generated) return;
   state_->generated = true;
+  state_->helpers = helpers;
   for (const auto& f : Families()) f.second(*this);
   // Split now, before any thread can begin one: a picture is drawn in the same bands whoever
   // draws it.
@@ -184,6 +187,16 @@ int SpriteBank::Find(std::string_view name) const {
 
 const SpriteImage& SpriteBank::Get(int id) const {
   Sprite& s = state_->sprites[static_cast<size_t>(id)];
+  if (state_->helpers && s.bands > 1 && !s.drawn.load(std::memory_order_acquire)) {
+    // A large picture needed now (the first frame's background) is drawn by the workers and this
+    // thread together, a band each as they come.
+    std::weak_ptr<State> weak = state_;
+    for (int b = 0; b < s.bands; ++b)
+      if (!s.band_work[b].done())
+        state_->helpers->Post([weak, sprite = &s, b] {
+          if (auto alive = weak.lock()) sprite->band_work[b].TryDo([&] { sprite->Paint(b); });
+        });
+  }
   s.Finish();
   return s.image;
 }

@@ -62,8 +62,9 @@ class SpriteBank {
   void Generate(WorkerPool* workers);
   /// Lists the sprites as Generate does and draws none yet: until DrawRestIn, each is drawn on
   /// first need by the thread that needs it, so a window's first frame draws only what it shows
-  /// and no worker takes the processor from it meanwhile.
-  void GenerateLater();
+  /// and no worker takes the processor from it meanwhile. `helpers`, if given, share the bands of
+  /// a picture drawn in bands when one is asked for.
+  void GenerateLater(WorkerPool* helpers = nullptr);
   /// Has the workers draw every picture not drawn yet, largest first; returns at once.
   void DrawRestIn(WorkerPool& workers);
   bool generated() const;

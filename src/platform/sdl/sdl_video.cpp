@@ -263,7 +263,7 @@ bool Video::Open(const VideoSettings& s) {
   if (s.headless)
     m.bank.Generate(nullptr);
   else
-    m.bank.GenerateLater();
+    m.bank.GenerateLater(&WorkerPool::Shared());
   m.sprites.Bind(m.renderer, m.bank);
   m.text.Open(m.renderer);  // without fonts the game runs, silent of text (logged)
   m.painter = std::make_unique<SdlPainter>(m.renderer, &m.sprites, &m.text);
