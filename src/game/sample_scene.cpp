@@ -163,7 +163,12 @@ void BuildSampleScene(Scene& s) {
   const TuningLoad& load = SceneTuning();
   std::string error = load.error;
   if (load.ok() && BuildSampleScene(s, *load.tuning, error)) return;
+  // The program says it on standard error in a line of its own (SampleSceneError); the log file
+  // and the sinks still get it here.
+  const bool echo = Log::Echo();
+  Log::SetEcho(false);
   Log::Error(error);
+  Log::SetEcho(echo);
   LastError() = error;
 }
 

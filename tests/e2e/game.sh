@@ -128,6 +128,7 @@ PY
   grep -q '^spellwave: .*tuning.json: /enemies/cannon/atk_speed: missing$' "$tmp/err" ||
     { echo "FAIL no clear error line"; cat "$tmp/err"; exit 1; }
   [ "$(grep -c '^spellwave:' "$tmp/err")" -eq 1 ] || { echo "FAIL not one line"; cat "$tmp/err"; exit 1; }
+  [ "$(grep -c 'atk_speed' "$tmp/err")" -eq 1 ] || { echo "FAIL said twice"; cat "$tmp/err"; exit 1; }
   echo "ok   bad tuning"
   ;;
 *)

@@ -60,6 +60,7 @@ void Log::SetFile(const std::filesystem::path& path) {
 }
 
 void Log::SetEcho(bool echo) { State().echo = echo; }
+bool Log::Echo() { return State().echo; }
 
 int Log::AddSink(Sink sink) {
   LogState& s = State();

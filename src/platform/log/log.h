@@ -21,6 +21,7 @@ class Log {
   static void SetFile(const std::filesystem::path& path);
   /// Standard error echo; on by default.
   static void SetEcho(bool echo);
+  static bool Echo();
   /// Extra receivers of every line, for tests and the in-game console. Returns an id for RemoveSink.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
