@@ -306,8 +306,9 @@ TEST_F(ReplayRun, ARecordingAskedForThatCannotBeWrittenFailsTheRun) {
 // to the named file with the session's report.
 TEST_F(ReplayRun, EachRunOfASessionPlaysAlone) {
   const fs::path last = dir / "last.swreplay";
-  // The mage of wave 1 at wave 40 dies quickly, so the session holds several runs.
-  Record("--seed 4 --start-wave 40 --build none --frames 1100", last, dir / "session.json");
+  // The mage of wave 1 at wave 40 dies quickly, so the session holds several runs; the session
+  // stops in the middle of its third.
+  Record("--seed 4 --start-wave 40 --build none --frames 1150", last, dir / "session.json");
   const fs::path folder = fs::path(data) / "replays";
   std::vector<fs::path> earlier;
   for (const auto& f : fs::directory_iterator(folder)) earlier.push_back(f.path());
