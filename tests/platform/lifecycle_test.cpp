@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine_fixture.h"
 #include "platform/core/game_object.h"
 
@@ -117,6 +120,108 @@ TEST_F(Lifecycle, SetActiveTogglesEnableAndDefersAwakeOfHiddenObjects) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"h.Awake", "h.OnEnable"}));
   copy->SetActive(false);
   EXPECT_EQ(Journal().back(), "h.OnDisable");
+}
+
+// activeInHierarchy is kept rather than walked: it must follow every change of a flag above
+// an object and every move of the object to another parent.
+bool WalkedActive(const GameObject* g) {
+  for (; g; g = g->parent())
+    if (!g->activeSelf()) return false;
+  return true;
+}
+
+// Records, as it goes, whether the object saw itself active through the kept and the walked
+// answer.
+struct ActiveWitness : ComponentT<ActiveWitness> {
+  static inline std::vector<std::pair<bool, bool>> seen;
+  void OnDisable() override {
+    seen.emplace_back(gameObject()->activeInHierarchy(), WalkedActive(gameObject()));
+  }
+  void OnDestroy() override {
+    seen.emplace_back(gameObject()->activeInHierarchy(), WalkedActive(gameObject()));
+  }
+};
+
+TEST_F(Lifecycle, ActiveInHierarchyFollowsParentsFlagsAndReparenting) {
+  Scene& s = Load();
+  GameObject* root = s.CreateObject("root");
+  GameObject* mid = root->CreateChild("mid");
+  GameObject* leaf = mid->CreateChild("leaf");
+  GameObject* other = s.CreateObject("other");
+  GameObject* tmpl = s.CreateTemplate("t");
+  tmpl->CreateChild("t_child")->CreateChild("t_leaf");
+  std::vector<GameObject*> all{root, mid, leaf, other};
+  auto check = [&](const std::string& step) {
+    for (GameObject* g : all)
+      EXPECT_EQ(g->activeInHierarchy(), WalkedActive(g)) << step << ": " << g->name;
+  };
+  struct Case {
+    const char* step;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"root hidden", [&] { root->SetActive(false); }},
+      {"leaf hidden under hidden root", [&] { leaf->SetActive(false); }},
+      {"root shown, leaf still hidden", [&] { root->SetActive(true); }},
+      {"leaf shown", [&] { leaf->SetActive(true); }},
+      {"mid hidden", [&] { mid->SetActive(false); }},
+      {"leaf moved to a shown parent", [&] { leaf->transform().SetParent(&other->transform()); }},
+      {"other hidden with leaf under it", [&] { other->SetActive(false); }},
+      {"leaf made a root", [&] { leaf->transform().SetParent(nullptr); }},
+      {"mid moved under hidden other",
+       [&] {
+         mid->SetActive(true);
+         mid->transform().SetParent(&other->transform(), false);
+       }},
+      {"other shown", [&] { other->SetActive(true); }},
+      {"a child made under a hidden object",
+       [&] {
+         mid->SetActive(false);
+         all.push_back(mid->CreateChild("late"));
+       }},
+      {"a copy placed under a hidden object",
+       [&] {
+         GameObject* copy = s.Instantiate(tmpl, mid);
+         all.push_back(copy);
+         all.push_back(copy->transform().GetChild(0)->gameObject());
+         all.push_back(copy->transform().GetChild(0)->GetChild(0)->gameObject());
+       }},
+      {"a copy of a hidden template",
+       [&] {
+         tmpl->transform().GetChild(0)->gameObject()->SetActive(false);
+         GameObject* copy = s.Instantiate(tmpl, Vec3{}, 0);
+         all.push_back(copy);
+         all.push_back(copy->transform().GetChild(0)->gameObject());
+         all.push_back(copy->transform().GetChild(0)->GetChild(0)->gameObject());
+       }},
+      {"mid shown again", [&] { mid->SetActive(true); }},
+  };
+  check("start");
+  for (const Case& c : cases) {
+    c.act();
+    check(c.step);
+  }
+  EXPECT_FALSE(all.back()->activeInHierarchy());  // under the template's hidden child
+  EXPECT_TRUE(all[all.size() - 4]->activeInHierarchy());
+}
+
+TEST_F(Lifecycle, ActiveInHierarchyHoldsThroughHidingAndDestruction) {
+  Scene& s = Load();
+  GameObject* root = s.CreateObject("root");
+  GameObject* mid = root->CreateChild("mid");
+  GameObject* leaf = mid->CreateChild("leaf");
+  leaf->AddComponent<ActiveWitness>();
+  ActiveWitness::seen.clear();
+  // Hiding a parent: the leaf already reads inactive in its OnDisable.
+  root->SetActive(false);
+  root->SetActive(true);
+  // Destroying the middle: the leaf hears of it while still under its parents.
+  s.Destroy(mid);
+  Frames(1);
+  EXPECT_EQ(ActiveWitness::seen,
+            (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {true, true}}));
+  EXPECT_TRUE(root->activeInHierarchy());
+  EXPECT_EQ(root->transform().childCount(), 0);
 }
 
 TEST_F(Lifecycle, InstantiateOfLiveObjectCopiesFieldsAndChildren) {

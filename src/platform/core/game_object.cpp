@@ -14,13 +14,19 @@ GameObject::~GameObject() {
   // Components go first, while the object they point at still exists.
   components_.clear();
   if (transform_.parent_) std::erase(transform_.parent_->children_, &transform_);
-  for (Transform* c : transform_.children_) c->parent_ = nullptr;
+  for (Transform* c : transform_.children_) {
+    c->parent_ = nullptr;
+    c->game_object_->RefreshActiveInHierarchy();
+  }
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent())
-    if (!g->active_self_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const GameObject* p = parent();
+  bool now = active_self_ && (!p || p->active_in_hierarchy_);
+  // A tree under an object whose value held keeps its own values.
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  for (Transform* c : transform_.children_) c->game_object_->RefreshActiveInHierarchy();
 }
 
 bool GameObject::keptOnLoad() const {

@@ -43,7 +43,9 @@ class GameObject : public Object {
   bool keptOnLoad() const;
 
   bool activeSelf() const { return active_self_; }
-  bool activeInHierarchy() const;
+  /// Active itself and every parent up to the root. Kept, not walked: many components ask it
+  /// every call.
+  bool activeInHierarchy() const { return active_in_hierarchy_; }
   /// Shows or hides the object (and so its children): OnEnable/OnDisable of their components.
   void SetActive(bool active);
   bool CompareTag(const std::string& t) const { return tag == t; }
@@ -112,6 +114,9 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> c);
   /// Notes a change (ChangeList bits) for the physics to pull.
   void MarkChanged(uint8_t what);
+  /// Works out activeInHierarchy again for this object and its tree after its own flag or its
+  /// parent changed.
+  void RefreshActiveInHierarchy();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !activeInHierarchy()) return;
@@ -127,6 +132,7 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_self_ = true;
+  bool active_in_hierarchy_ = true;  // active_self_ here and on every parent
   bool is_template_ = false;
   bool destroying_ = false;
   bool keep_on_load_ = false;   // set on a root: the tree moves to the next scene on a load

@@ -129,6 +129,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  game_object_->RefreshActiveInHierarchy();
   if (world_position_stays) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(world_pos) : world_pos;
     local_rotation_ = parent_ ? world_rot - parent_->rotation() : world_rot;

@@ -10,6 +10,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/layer_bits.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/physics/shape_overlap.h"
 #include "platform/physics/trigger_overlaps.h"
 #include "platform/scene/scene.h"
 
@@ -560,7 +561,7 @@ class OverlapQuery : public b2QueryCallback {
   bool ReportFixture(b2Fixture* f) override {
     Collider2D* c = ColliderOf(f);
     if (c && OnLayers(c, mask_) &&
-        b2TestOverlap(f->GetShape(), 0, &circle_, 0, f->GetBody()->GetTransform(), xf_))
+        TestOverlap(f->GetShape(), f->GetBody()->GetTransform(), &circle_, xf_))
       hits.push_back(c);
     return true;
   }
@@ -608,7 +609,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radiu
   std::vector<Collider2D*> hits = std::move(q.hits);
   triggers_->Query(box, [&](TriggerSensor* s) {
     if (!s->off() && OnLayers(s->collider, mask) &&
-        b2TestOverlap(s->shape.get(), 0, &circle, 0, s->xf, identity))
+        TestOverlap(s->shape.get(), s->xf, &circle, identity))
       hits.push_back(s->collider);
     return true;
   });

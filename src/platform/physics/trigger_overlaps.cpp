@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/physics/shape_overlap.h"
 
 namespace sw {
 namespace {
@@ -19,7 +20,8 @@ bool Accepts(const b2Filter& a, const b2Filter& b) {
   return (a.maskBits & b.categoryBits) != 0 && (b.maskBits & a.categoryBits) != 0;
 }
 
-// Whether two shapes overlap; two circles (most shots and pickups) skip the general test.
+// Whether two shapes overlap; two circles (most shots and pickups) skip the general test, and
+// so does a circle against a box.
 bool Overlap(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2Transform& xb) {
   if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_circle) {
     auto* ca = static_cast<const b2CircleShape*>(a);
@@ -28,7 +30,7 @@ bool Overlap(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2
     float r = ca->m_radius + cb->m_radius;
     return d.LengthSquared() < r * r;
   }
-  return b2TestOverlap(a, 0, b, 0, xa, xb);
+  return TestOverlap(a, xa, b, xb);
 }
 
 // A solid collider's owner in the sense of TriggerSensor::owner.

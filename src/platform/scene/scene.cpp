@@ -24,6 +24,7 @@ GameObject* Scene::NewObject(std::string object_name, GameObject* parent, bool i
     parent->transform_.children_.push_back(&raw->transform_);
     // A child made under an object that has left play leaves with it.
     raw->destroying_ = parent->destroying_;
+    raw->RefreshActiveInHierarchy();
   }
   (is_template ? templates_ : objects_).push_back(std::move(obj));
   return raw;
@@ -50,6 +51,7 @@ GameObject* Scene::CloneTree(GameObject* original, GameObject* parent, CloneRema
   copy->tag = original->tag;
   copy->layer_ = original->layer_;
   copy->active_self_ = original->active_self_;
+  copy->RefreshActiveInHierarchy();
   copy->transform_.local_position_ = original->transform_.local_position_;
   copy->transform_.local_rotation_ = original->transform_.local_rotation_;
   copy->transform_.local_scale_ = original->transform_.local_scale_;
@@ -435,6 +437,7 @@ void Scene::DestroyNow(GameObject* object) {
   if (object->transform_.parent_) {
     std::erase(object->transform_.parent_->children_, &object->transform_);
     object->transform_.parent_ = nullptr;
+    object->RefreshActiveInHierarchy();
   }
 }
 

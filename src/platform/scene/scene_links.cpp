@@ -11,6 +11,7 @@ void GameObject::SetActive(bool active) {
   if (active == active_self_) return;
   bool was_active = activeInHierarchy();
   active_self_ = active;
+  RefreshActiveInHierarchy();
   if (is_template_ || !scene_) return;
   bool now_active = activeInHierarchy();
   if (was_active == now_active) return;
