@@ -234,9 +234,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       [&video](int index, bool fullscreen) { return video.SetResolutionIndex(index, fullscreen); },
       [&video] { return video.fullscreen(); },
       [&video](bool fullscreen) { video.SetFullscreen(fullscreen); },
-      [&video] {
-        return std::array<int, 2>{video.width(), video.height()};
-      },
+      [&video] { return std::array<int, 2>{video.width(), video.height()}; },
       player ? std::optional<bool>(false) : o.fullscreen};
   video.AddOverlay([&engine](Painter& p) {
     if (engine.scene()) DrawCanvases(*engine.scene(), p);
@@ -261,11 +259,10 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     InstallSdlDevices(engine);
   InputSystem::Install(engine);
   // No sound device means silence, never a failure. With a device the workers make the sounds
-  // once the first frame is up (it plays none), behind the frames after it; without one
-  // nothing is made, as nothing will be heard.
+  // behind the first frames; without one nothing is made, as nothing will be heard.
   const bool sound = OpenSdlAudio(o.headless);
   Audio::Install(engine);
-  if (sound) video.AfterFirstFrame([] { SoundBank::GenerateAllInBackground(); });
+  if (sound) SoundBank::GenerateAllInBackground();
   Http::Install(engine);
 
   // Each run of the game scene begins at the wave asked for.
