@@ -89,7 +89,7 @@ sys.exit(not (r['final_wave'] >= 1 and r['frames'] > 1))"
 small="$tmp/small"
 "$save" --data-dir "$small" set screen_resolution 3 --as int >/dev/null
 "$save" --data-dir "$small" set fullscreen false --as bool >/dev/null
-"$game_bin" --seed 5 --start-wave 40 --data-dir "$small" --record "$tmp/small.swreplay" \
+"$game_bin" --seed 5 --start-wave 40 --build none --data-dir "$small" --record "$tmp/small.swreplay" \
   >"$tmp/small_out" 2>&1 &
 game=$!
 win=$(wait_window "$tmp/small_out")
