@@ -389,13 +389,7 @@ TEST_F(ComfortSmallScreen, EveryScreenFitsAtEveryScale) {
     ExpectFits("hud " + at);
     if (scale == 2) Picture("hud_150_1280x720");
     // The shop between waves, then one card bought to go on.
-    waves().wave_points = 0;
-    for (int i = 0; i < 120 && !ShopManager::OnScreen; ++i) {
-      for (GameObject* enemy : scene().FindGameObjectsWithTag("Enemy"))
-        if (auto* e = enemy->GetComponent<EnemyStats>()) e->RemoveHP(e->hp + 1);
-      Frames(1);
-    }
-    ASSERT_TRUE(ShopManager::OnScreen);
+    EndWave();
     ExpectFits("shop " + at);
     if (scale == 2) Picture("shop_150_1280x720");
     GameObject* card = nullptr;

@@ -8,7 +8,6 @@
 #include <tuple>
 
 #include "game/screen_fixture.h"
-#include "gameplay/enemy_stats.h"
 #include "interface/options.h"
 #include "items/shop_manager.h"
 #include "platform/ui/dropdown.h"
@@ -84,13 +83,7 @@ TEST_P(ReplayBannerOver, EveryScreenOfARun) {
   Frames(10);
   ASSERT_GT(waves().wave_number, 0);
   ExpectClear("hud");
-  waves().wave_points = 0;
-  for (int i = 0; i < 120 && !ShopManager::OnScreen; ++i) {
-    for (GameObject* enemy : scene().FindGameObjectsWithTag("Enemy"))
-      if (auto* e = enemy->GetComponent<EnemyStats>()) e->RemoveHP(e->hp + 1);
-    Frames(1);
-  }
-  ASSERT_TRUE(ShopManager::OnScreen);
+  EndWave();
   ExpectClear("shop");
   GameObject* card = nullptr;
   for (Transform* t : Ui("ShopPanel")->transform().children())

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "game/screen_fixture.h"
-#include "gameplay/enemy_stats.h"
 #include "items/encyclopedia_manager.h"
 #include "items/item_popup.h"
 #include "items/item_script.h"
@@ -33,17 +32,6 @@ class RunScreens : public ScreenTest {
     Pad(GamepadButton::DpadUp);
     Pad(GamepadButton::DpadDown);
     ASSERT_TRUE(InputManager::IsGamepad());
-  }
-  /// Ends the wave under way as its last enemy's death would; the shop opens.
-  void EndWave() {
-    waves().wave_points = 0;
-    for (int i = 0; i < 120 && !ShopManager::OnScreen; ++i) {
-      for (GameObject* enemy : scene().FindGameObjectsWithTag("Enemy"))
-        if (auto* e = enemy->GetComponent<EnemyStats>()) e->RemoveHP(e->hp + 1);
-      Frames(1);
-    }
-    ASSERT_TRUE(ShopManager::OnScreen);
-    Frames(1);
   }
   std::vector<GameObject*> ShopCards() {
     std::vector<GameObject*> out;

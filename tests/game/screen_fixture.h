@@ -7,6 +7,7 @@
 
 #include "game/scene_fixture.h"
 #include "game/screen_check.h"
+#include "gameplay/enemy_stats.h"
 #include "platform/sdl/video.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_drawer.h"
@@ -33,6 +34,17 @@ class ScreenTest : public SceneTest {
     SceneTest::TearDown();
   }
 
+  /// Ends the wave under way as its last enemy's death would; the shop opens.
+  void EndWave() {
+    waves().wave_points = 0;
+    for (int i = 0; i < 120 && !ShopManager::OnScreen; ++i) {
+      for (GameObject* enemy : scene().FindGameObjectsWithTag("Enemy"))
+        if (auto* e = enemy->GetComponent<EnemyStats>()) e->RemoveHP(e->hp + 1);
+      Frames(1);
+    }
+    ASSERT_TRUE(ShopManager::OnScreen);
+    Frames(1);
+  }
   /// Writes screens/NAME.png.
   void Picture(const std::string& name) {
     std::filesystem::create_directories("screens");

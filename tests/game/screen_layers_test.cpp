@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "game/screen_fixture.h"
-#include "gameplay/enemy_stats.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
 #include "progression/run_history.h"
@@ -61,16 +60,6 @@ class ScreenLayers : public ScreenTest, public ::testing::WithParamInterface<Dis
     Check(screen, Behind::Hidden);
     Key("escape");
     ASSERT_TRUE(Ui("StartScreen")->activeSelf()) << screen;
-  }
-  void EndWave() {
-    waves().wave_points = 0;
-    for (int i = 0; i < 120 && !ShopManager::OnScreen; ++i) {
-      for (GameObject* enemy : scene().FindGameObjectsWithTag("Enemy"))
-        if (auto* e = enemy->GetComponent<EnemyStats>()) e->RemoveHP(e->hp + 1);
-      Frames(1);
-    }
-    ASSERT_TRUE(ShopManager::OnScreen);
-    Frames(1);
   }
   GameObject* FirstCard() {
     for (Transform* t : Ui("ShopPanel")->transform().children())
