@@ -139,6 +139,24 @@ struct CountingListener : b2ContactListener {
   }
 };
 
+// The floor and the two side walls, as fixed boxes of category 1.
+void AddArenaWalls(b2World& world) {
+  auto wall = [&world](sw::Vec2 at, sw::Vec2 size) {
+    b2BodyDef d;
+    d.position.Set(at.x, at.y);
+    b2Body* b = world.CreateBody(&d);
+    b2PolygonShape s;
+    s.SetAsBox(size.x / 2, size.y / 2);
+    b2FixtureDef fd;
+    fd.shape = &s;
+    fd.filter.categoryBits = 1;
+    b->CreateFixture(&fd);
+  };
+  wall({0, -kHalfH - 0.5f}, {2 * kHalfW, 1});
+  wall({-kHalfW - 0.5f, 0}, {1, 2 * kHalfH});
+  wall({kHalfW + 0.5f, 0}, {1, 2 * kHalfH});
+}
+
 struct BareWorld {
   b2World world{b2Vec2(0, -9.81f)};
   CountingListener listener;
@@ -146,20 +164,7 @@ struct BareWorld {
   BareWorld() {
     world.SetContactListener(&listener);
     Layout l = MakeLayout();
-    auto wall = [this](sw::Vec2 at, sw::Vec2 size) {
-      b2BodyDef d;
-      d.position.Set(at.x, at.y);
-      b2Body* b = world.CreateBody(&d);
-      b2PolygonShape s;
-      s.SetAsBox(size.x / 2, size.y / 2);
-      b2FixtureDef fd;
-      fd.shape = &s;
-      fd.filter.categoryBits = 1;
-      b->CreateFixture(&fd);
-    };
-    wall({0, -kHalfH - 0.5f}, {2 * kHalfW, 1});
-    wall({-kHalfW - 0.5f, 0}, {1, 2 * kHalfH});
-    wall({kHalfW + 0.5f, 0}, {1, 2 * kHalfH});
+    AddArenaWalls(world);
     for (int i = 0; i < kEnemies; ++i) {
       b2BodyDef d;
       d.type = b2_dynamicBody;
@@ -233,20 +238,7 @@ struct FloorWorld {
 
   FloorWorld() {
     Layout l = MakeLayout();
-    auto wall = [this](sw::Vec2 at, sw::Vec2 size) {
-      b2BodyDef d;
-      d.position.Set(at.x, at.y);
-      b2Body* b = world.CreateBody(&d);
-      b2PolygonShape s;
-      s.SetAsBox(size.x / 2, size.y / 2);
-      b2FixtureDef fd;
-      fd.shape = &s;
-      fd.filter.categoryBits = 1;
-      b->CreateFixture(&fd);
-    };
-    wall({0, -kHalfH - 0.5f}, {2 * kHalfW, 1});
-    wall({-kHalfW - 0.5f, 0}, {1, 2 * kHalfH});
-    wall({kHalfW + 0.5f, 0}, {1, 2 * kHalfH});
+    AddArenaWalls(world);
     for (int i = 0; i < kEnemies; ++i) {
       b2BodyDef d;
       d.type = b2_dynamicBody;
