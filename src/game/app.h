@@ -1,5 +1,6 @@
 #pragma once
-// The spellwave program: command line, services, the scene registry and the main loop.
+// The spellwave program: its command line read, a run session started, driven frame by frame
+// and finished.
 #include <functional>
 
 namespace sw {
