@@ -5,8 +5,8 @@
 
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
+#include "model/run_events.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"

@@ -5,9 +5,9 @@
 
 #include "gameplay/enemy_stats.h"
 #include "gameplay/ranged_behavior.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
+#include "model/run_events.h"
 #include "platform/core/random.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"

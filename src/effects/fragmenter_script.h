@@ -1,5 +1,6 @@
 #pragma once
 // FragmenterScript: bursts a dead enemy into fragment shots on its first frame, then goes.
+#include "model/spawn_links.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
@@ -7,11 +8,9 @@ namespace sw {
 
 class PlayerStats;
 
-class FragmenterScript : public ComponentT<FragmenterScript> {
+class FragmenterScript : public ComponentT<FragmenterScript, FragmentBurst> {
  public:
   Ref<GameObject> _player;
-  /// The dying enemy's generation plus one: later generations are weaker.
-  int projectile_generation = 1;
   GameObject* fragment_projectile = nullptr;
   Ref<PlayerStats> player_stats;
 

@@ -1,12 +1,12 @@
 #include "effects/particle_activator.h"
 
-#include "interface/options.h"
+#include "model/option_flags.h"
 #include "platform/core/game_object.h"
 
 namespace sw {
 
 void ParticleActivator::Awake() {
-  Activate(Core::Options::ParticlesActivated);
+  Activate(Core::OptionFlags::ParticlesActivated);
 }
 
 void ParticleActivator::Activate(bool value) {

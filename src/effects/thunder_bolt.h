@@ -1,6 +1,7 @@
 #pragma once
 // ThunderBolt: falls straight down until it reaches ground, hurts the first enemy it touches once,
 // and may open a black hole where it reaches the ground.
+#include "model/spawn_links.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
@@ -9,13 +10,10 @@ namespace sw {
 class PlayerStats;
 class Collider2D;
 
-class ThunderBolt : public ComponentT<ThunderBolt> {
+class ThunderBolt : public ComponentT<ThunderBolt, ThunderStrike> {
  public:
   bool can_damage = true;
-  bool can_pull = false;
   GameObject* black_hole = nullptr;
-  /// Damage per hit: the template's base, raised by the spawner and by the thunder cards.
-  float thunder_damage = 1;
   Ref<PlayerStats> player_stats;
 
   /// The bolt falls at this many units a second until it reaches ground.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/options.h"
 #include "game/physics_setup.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/scene_lookup.h"
-#include "interface/options.h"
 #include "items/item_script.h"
 #include "items/reroll_card.h"
 #include "items/shop_manager.h"

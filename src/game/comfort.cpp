@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "content/sprite_names.h"
+#include "game/options.h"
 #include "game/scene_context.h"
 #include "gameplay/player_stats.h"
-#include "interface/options.h"
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
 #include "platform/render/camera.h"

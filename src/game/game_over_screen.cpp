@@ -6,6 +6,7 @@
 // types and presses Enter, which saves the name; a gamepad player confirms with the south
 // button; mouse and touch press the controls. Leaving the field otherwise (arrows of a pad, a
 // click elsewhere) hands the selection to the confirm button.
+#include "game/highscores_manager.h"
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "game/stats_panel.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/press_guard.h"
 #include "platform/ui/text.h"
-#include "progression/highscores_manager.h"
 #include "progression/steam_leaderboard_viewer.h"
 #include "replay/session.h"
 

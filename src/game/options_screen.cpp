@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/menu_builders.h"
+#include "game/options.h"
 #include "game/question_panel.h"
 #include "game/screen_flow.h"
 #include "game/screen_parts.h"
@@ -23,7 +24,6 @@
 #include "interface/better_slider.h"
 #include "interface/better_toggle.h"
 #include "interface/game_extensions.h"
-#include "interface/options.h"
 #include "platform/localization/localization.h"
 #include "platform/localization/localized_string.h"
 #include "platform/scene/scene.h"

@@ -1,13 +1,14 @@
 #include "game/sample_scene.h"
 
+#include "game/cheat_codes.h"
 #include "game/comfort.h"
 #include "game/menu_builders.h"
+#include "game/options.h"
 #include "game/physics_setup.h"
 #include "game/scene_builders.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
-#include "interface/options.h"
 #include "items/shop_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_bank.h"
@@ -15,7 +16,6 @@
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/event_system.h"
-#include "progression/cheat_codes.h"
 #include "progression/progresison_manager.h"
 
 namespace sw::game {
@@ -40,8 +40,10 @@ AudioSource* Source(Scene& s, const char* name, AudioBus bus) {
 // What the builders made that other builders' components read.
 void Connect(SceneContext& ctx) {
   WaveManager* waves = ctx.wave_manager;
-  waves->options_ = ctx.options;
-  if (ctx.options) waves->options_screen = ctx.options->gameObject();
+  if (ctx.options) {
+    waves->music_volume = ctx.options->music_volume;
+    waves->options_screen = ctx.options->gameObject();
+  }
   waves->pause_screen = ctx.pause_screen;
   ctx.player_stats->wave_manager = waves;
   ctx.player_stats->shop_manager = ctx.shop_manager;

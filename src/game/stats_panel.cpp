@@ -9,10 +9,10 @@
 #include <cmath>
 #include <utility>
 
+#include "game/run_statistics.h"
 #include "game/scene_context.h"
 #include "game/screen_parts.h"
 #include "gameplay/player_stats.h"
-#include "gameplay/run_statistics.h"
 #include "platform/localization/localization.h"
 #include "platform/render/painter.h"
 #include "platform/scene/scene.h"

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "effects/boss2.h"
-#include "effects/fragmenter_script.h"
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
-#include "interface/options.h"
+#include "model/option_flags.h"
+#include "model/run_events.h"
+#include "model/spawn_links.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody2d.h"
@@ -63,7 +62,7 @@ void EnemyStats::Awake() {
 }
 
 void EnemyStats::Start() {
-  if (!GetComponent<Boss2>()) AddLevelFactor();
+  if (!GetComponent<SplittingBoss>()) AddLevelFactor();
   hp = max_hp;
   if (auto* sprite = GetComponentInChildren<SpriteRenderer>()) starting_color = sprite->color;
   if (PlayerStats* player = player_stats.get(); player && player->marksman) marked = true;
@@ -145,7 +144,7 @@ void EnemyStats::RemoveHP(float damage) {
 }
 
 void EnemyStats::ShowDamageNumber(float dealt, bool critical, bool second_critical) {
-  if (!Core::Options::DamageNumbersActivated) return;  // the player turned them off
+  if (!Core::OptionFlags::DamageNumbersActivated) return;  // the player turned them off
   // Rounded to nearest, halves to even: 0.5 shows nothing, 1.5 shows 2.
   const float n = std::nearbyint(2.0f * dealt);
   if (!std::isfinite(n) || n < 1) return;
@@ -178,7 +177,7 @@ void EnemyStats::CheckHP() {
   if (AudioSource* sfx = sfx_source_.get()) sfx->PlayOneShot(enemy_death, 0.5f);
   if (player && player->proj_fragments > 0) {
     if (GameObject* burst = gameplay::Spawn(scene(), fragmenter, at, 0))
-      if (auto* script = burst->GetComponent<FragmenterScript>())
+      if (auto* script = burst->GetComponent<FragmentBurst>())
         script->projectile_generation = projectile_generation + 1;
   }
   gameplay::Spawn(scene(), blood_particles, at, 0);
@@ -187,7 +186,7 @@ void EnemyStats::CheckHP() {
     gameplay::Spawn(scene(), healing_orb, at, 0);
   const int soul_lvl = player ? player->soul_orb_level : 0;
   if (Random::Range(0, 100) < soul_lvl + 1) gameplay::Spawn(scene(), souls_orb, at, 0);
-  if (auto* boss = GetComponent<Boss2>()) boss->Multiply();
+  if (auto* boss = GetComponent<SplittingBoss>()) boss->Multiply();
   if (WaveManager* waves = wave_manager.get()) waves->enemies_alive -= 1;
   RunEvents::EnemyKilled.Invoke(gameObject());
   scene()->Destroy(gameObject());

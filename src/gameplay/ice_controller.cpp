@@ -1,5 +1,5 @@
 #include "gameplay/enemy_stats.h"
-#include "interface/options.h"
+#include "model/option_flags.h"
 #include "platform/render/particle_system.h"
 
 namespace sw {
@@ -24,7 +24,7 @@ void IceController::Awake() {
 }
 
 void IceController::SetOpacity(float opacity) {
-  if (!Core::Options::ParticlesActivated) return;
+  if (!Core::OptionFlags::ParticlesActivated) return;
   ParticleSystem* particles = _particle.get();
   if (!particles) return;
   particles->startColor.a = Clamp01(Evaluate(_opacityCurve, opacity));

@@ -4,19 +4,16 @@
 
 #include <cmath>
 
-#include "effects/comet_explosion.h"
-#include "effects/thunder_bolt.h"
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/projectile.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
 #include "input/on_screen_stick.h"
-#include "interface/options.h"
-#include "items/shop_manager.h"
-#include "items/transcendence.h"
+#include "model/option_flags.h"
+#include "model/run_events.h"
+#include "model/spawn_links.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
@@ -60,7 +57,7 @@ Vec2 PointerPosition() {
 void PlayerController::OnEnable() {
   InputManager::Jump.Add(this, &PlayerController::EnableJump);
   InputManager::Shoot.Add(this, &PlayerController::EnableShoot);
-  ShopManager::OnOpen.Add(this, &PlayerController::ShopEnabled);
+  ShopLink::OnOpen.Add(this, &PlayerController::ShopEnabled);
   InputManager::Movement.Add(this, &PlayerController::UpdateMoveVector);
   InputManager::WandDirection.Add(this, &PlayerController::UpdateWandDir);
   InputManager::AutoAttack.Add(this, &PlayerController::ToggleAutoAttack);
@@ -69,7 +66,7 @@ void PlayerController::OnEnable() {
 void PlayerController::OnDisable() {
   InputManager::Jump.Remove(this, &PlayerController::EnableJump);
   InputManager::Shoot.Remove(this, &PlayerController::EnableShoot);
-  ShopManager::OnOpen.Remove(this, &PlayerController::ShopEnabled);
+  ShopLink::OnOpen.Remove(this, &PlayerController::ShopEnabled);
   InputManager::Movement.Remove(this, &PlayerController::UpdateMoveVector);
   InputManager::WandDirection.Remove(this, &PlayerController::UpdateWandDir);
   InputManager::AutoAttack.Remove(this, &PlayerController::ToggleAutoAttack);
@@ -159,7 +156,7 @@ void PlayerController::Aim() {
 }
 
 void PlayerController::Jump() {
-  const bool panel = ShopManager::OnScreen || Transcendence::OnScreen;
+  const bool panel = ShopLink::OnScreen || TranscendencePanel::OnScreen;
   if (jump_key_held || Time::timeScale() == 0 || !_isJumping || panel) {
     if (!_isJumping) jump_key_held = false;
     return;
@@ -266,7 +263,7 @@ void PlayerController::GroundTest() {
   comet->transform().SetParent(nullptr);
   Log::Info(fmt::format("comet position x: {} player position x: {}",
                         comet->transform().position().x, at.x));
-  if (auto* blast = comet->GetComponent<CometExplosion>()) {
+  if (auto* blast = comet->GetComponent<CometBlast>()) {
     blast->explosion_damage = 6 * std::pow(time_to_fall + 1, 3.0f);
     blast->explosion_size = time_to_fall;
   }
@@ -275,7 +272,7 @@ void PlayerController::GroundTest() {
 void PlayerController::Shooting() {
   // Held automatic fire: on exactly while its control (or, on a touch screen, the aim stick)
   // is held; the press's own toggle is undone here at the latest.
-  if (Core::Options::HoldToFire) {
+  if (Core::OptionFlags::HoldToFire) {
     const bool held = InputManager::IsAutoAttackHeld() || (aim_stick && aim_stick->dragged());
     if (held != toggle_auto_attack) ToggleAutoAttack();
   }
@@ -317,7 +314,7 @@ void PlayerController::Shoot() {
     const float x = camera ? camera->ScreenToWorld(PointerPosition()).x : 0;
     GameObject* bolt = gameplay::Spawn(scene(), thunder_projectile, Vec3{x, 9.75f, 0}, 0);
     if (bolt) {
-      if (auto* thunder = bolt->GetComponent<ThunderBolt>()) {
+      if (auto* thunder = bolt->GetComponent<ThunderStrike>()) {
         thunder->thunder_damage += stats->atk_damage;
         if (stats->white_dwarf) thunder->can_pull = true;
       }

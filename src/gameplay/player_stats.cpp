@@ -9,9 +9,9 @@
 
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_controller.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
+#include "model/run_events.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/log/log.h"

@@ -9,7 +9,7 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/scene_lookup.h"
-#include "items/item.h"
+#include "model/item.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 #include "platform/render/sprite_renderer.h"

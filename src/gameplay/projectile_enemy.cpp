@@ -2,8 +2,8 @@
 
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
+#include "model/run_events.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"

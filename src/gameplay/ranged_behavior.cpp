@@ -6,7 +6,7 @@
 #include "gameplay/player_stats.h"
 #include "gameplay/projectile_enemy.h"
 #include "gameplay/scene_lookup.h"
-#include "interface/options.h"
+#include "model/option_flags.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -157,7 +157,7 @@ void RangedBehavior::KeepUnderTheHud() {
 }
 
 void RangedBehavior::BlinkHit() {
-  if (!Core::Options::HitFlashesActivated) return;  // the player turned flashing off
+  if (!Core::OptionFlags::HitFlashesActivated) return;  // the player turned flashing off
   if (auto* sprite = GetComponentInChildren<SpriteRenderer>()) sprite->color = {1, 0, 0, 1};
   Invoke([this] { ReturnColor(); }, 0.06f);
 }

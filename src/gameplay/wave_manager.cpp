@@ -12,11 +12,10 @@
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "input/input_manager.h"
-#include "interface/options.h"
-#include "items/shop_manager.h"
+#include "model/run_events.h"
+#include "model/spawn_links.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/log/log.h"
@@ -110,12 +109,6 @@ int32_t NewMask(const void* self) {
   }
 }
 
-// The options screen's music slider, if the scene has one.
-const ui::Slider* MusicSlider(const Ref<Core::Options>& options) {
-  Core::Options* o = options.get();
-  return o ? o->music_volume.get() : nullptr;
-}
-
 }  // namespace
 
 void WaveManager::Awake() {
@@ -148,7 +141,7 @@ void WaveManager::OnDestroy() {
 void WaveManager::Start() {
   if (duplicate_) return;
   PauseGame();
-  shop_manager = gameplay::FindByTag<ShopManager>(scene(), "ShopManager");
+  shop_manager = gameplay::FindByTag<ShopLink>(scene(), "ShopManager");
   audio_source = gameplay::FindByName<AudioSource>(scene(), "SFX");
   players_stats = gameplay::FindByName<PlayerStats>(scene(), "Player");
   progression_manager = gameplay::FindByName<ProgresisonManager>(scene(), "ProgressionManager");
@@ -228,7 +221,7 @@ void WaveManager::StartWave() {
     if (player->desperate) player->hp = player->max_hp;
   }
   if (AudioSource* music = music_source.get()) {
-    if (const ui::Slider* slider = MusicSlider(options_)) music->volume = slider->value();
+    if (const ui::Slider* slider = music_volume.get()) music->volume = slider->value();
     if (wave_number > 30 && can_change_music) {
       music->Stop();
       music->clip = music_hard;
@@ -255,7 +248,7 @@ void WaveManager::OnPause() {
   if (now < pauseTime) return;
   // Taken before the checks below, so a refused press also starts the 0.1 s lock-out.
   pauseTime = static_cast<float>(now + 0.1);
-  if (wave_number <= 0 || ShopManager::OnScreen || !Live(players_stats)) return;
+  if (wave_number <= 0 || ShopLink::OnScreen || !Live(players_stats)) return;
   if (paused) {
     UnpauseGame();
     SetShown(options_screen, false);
@@ -266,7 +259,7 @@ void WaveManager::OnPause() {
 }
 
 void WaveManager::OnBack() {
-  if (wave_number <= 0 || ShopManager::OnScreen || !Live(players_stats)) return;
+  if (wave_number <= 0 || ShopLink::OnScreen || !Live(players_stats)) return;
   if (!paused) return;
   UnpauseGame();
   SetShown(options_screen, false);
@@ -373,7 +366,7 @@ void WaveManager::CheckWaveEnd() {
   if (ui::Text* t = wave_number_text.get()) t->text = std::to_string(wave_number);
   SetWaveCounter(wave_number + 1);
   AudioSource* music = music_source.get();
-  if (const ui::Slider* slider = MusicSlider(options_); music && slider)
+  if (const ui::Slider* slider = music_volume.get(); music && slider)
     music->volume = slider->value() * 0.25f;
   state = "shop";
   PlayerStats* player = Live(players_stats);
@@ -384,7 +377,7 @@ void WaveManager::CheckWaveEnd() {
   Time::SetTimeScale(0);
   ClearProjectiles();
   RunEvents::WaveEnded.Invoke(wave_number - 1);
-  if (ShopManager* shop = shop_manager.get()) shop->StartShop();
+  if (ShopLink* shop = shop_manager.get()) shop->StartShop();
   if (AudioSource* sfx = audio_source.get()) sfx->PlayOneShot(end_wave_audio, 0.3f);
   SetShown(shop_audio, true);
   if (auto* controller = gameplay::FindByTag<PlayerController>(scene(), "Player"))

@@ -18,15 +18,11 @@ class Text;
 class Slider;
 }  // namespace ui
 
-class ShopManager;
+class ShopLink;
 class PlayerStats;
 class ProgresisonManager;
 
 }  // namespace sw
-
-namespace Core {
-class Options;
-}
 
 namespace sw {
 
@@ -73,13 +69,14 @@ class WaveManager : public ComponentT<WaveManager> {
   GameObject* weak_ranged_end = nullptr;
   GameObject* boss_1 = nullptr;
   GameObject* boss_2 = nullptr;
-  Ref<ShopManager> shop_manager;
+  Ref<ShopLink> shop_manager;
   float debug_countdown2 = 45;
   float pauseTime = 0;
   bool paused = false;
   Ref<GameObject> pause_screen;
   Ref<GameObject> options_screen;
-  Ref<Core::Options> options_;
+  /// The options screen's music volume slider: the music plays at its value.
+  Ref<ui::Slider> music_volume;
   Ref<PlayerStats> players_stats;
   Ref<ProgresisonManager> progression_manager;
   Ref<ui::Text> boss_name_ui;

@@ -2,7 +2,7 @@
 // Card: one small card of the inventory strip, with the owned item's icon and count. The pointer
 // over it (or, with a gamepad in the shop, the selection on it) lights its outline and shows the
 // item's popup.
-#include "items/item.h"
+#include "model/item.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/event_handlers.h"

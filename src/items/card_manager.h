@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "items/item.h"
+#include "model/item.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 

@@ -4,7 +4,7 @@
 // unlock flag is set. The entry follows language changes and reads the flag again when shown.
 #include <string>
 
-#include "items/item.h"
+#include "model/item.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

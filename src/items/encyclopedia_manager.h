@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "items/item.h"
+#include "model/item.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "items/item.h"
+#include "model/item.h"
 
 namespace sw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // ItemPopup: the tooltip of the inventory strip, with the item's name and short description.
 // While shown it follows the pointer; for a card selected with a gamepad it sits over that card.
-#include "items/item.h"
+#include "model/item.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

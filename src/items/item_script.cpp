@@ -1,10 +1,10 @@
 #include "items/item_script.h"
 
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/wave_manager.h"
 #include "items/shop_manager.h"
 #include "items/space_submit.h"
+#include "model/run_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
 #include "platform/scene/scene.h"

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "items/item_script.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
+#include "model/run_events.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "save/save_manager.h"

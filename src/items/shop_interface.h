@@ -15,7 +15,7 @@
 //   on the root, with the icon and count as children.
 // Buttons of templates get their click actions from their own components, never from the scene:
 // a copy shares the listeners of its template.
-#include "items/item.h"
+#include "model/item.h"
 #include "platform/core/math.h"
 
 namespace sw {

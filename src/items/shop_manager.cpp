@@ -4,12 +4,12 @@
 #include <array>
 
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/wave_manager.h"
 #include "interface/game_extensions.h"
 #include "items/card_manager.h"
 #include "items/item_script.h"
 #include "items/reroll_card.h"
+#include "model/run_events.h"
 #include "platform/core/random.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "items/item.h"
+#include "model/item.h"
+#include "model/spawn_links.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
@@ -18,13 +19,8 @@ class PlayerStats;
 class CardManager;
 class ItemScript;
 
-class ShopManager : public ComponentT<ShopManager> {
+class ShopManager : public ComponentT<ShopManager, ShopLink> {
  public:
-  /// True while the shop is open.
-  static inline bool OnScreen = false;
-  /// Raised with true when the shop opens (and on each reroll), with false when it closes.
-  static inline Event<bool> OnOpen;
-
   Ref<PlayerStats> player_stats;
   /// The inventory: each owned item with its count (at least 1).
   std::map<const Item*, int> itens;
@@ -109,7 +105,7 @@ class ShopManager : public ComponentT<ShopManager> {
   const Item* card90 = nullptr;
 
   /// Opens the shop and fills the panel (the wave cycle, and each reroll).
-  void StartShop();
+  void StartShop() override;
   /// The card of id n for the three shop bands; none for any other n.
   const Item* CardPicker(int n) const;
   /// The card field holding id n (card0 to card90), or null for an id without one.

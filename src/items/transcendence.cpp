@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gameplay/wave_manager.h"
-#include "interface/options.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -83,8 +82,7 @@ void Transcendence::ContinueGame() {
     Time::SetTimeScale(1);
     if (AudioSource* music = MusicSource()) {
       WaveManager* wm = WaveManager::Instance.get();
-      Core::Options* options = wm->options_.get();
-      ui::Slider* slider = options ? options->music_volume.get() : nullptr;
+      ui::Slider* slider = wm->music_volume.get();
       music->volume = slider ? slider->value() : 1;
     }
   }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "items/item.h"
+#include "model/item.h"
+#include "model/spawn_links.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -18,11 +19,8 @@ class Text;
 class Image;
 }  // namespace ui
 
-class Transcendence : public ComponentT<Transcendence> {
+class Transcendence : public ComponentT<Transcendence>, public TranscendencePanel {
  public:
-  /// True from the creation of a panel until the destruction of a panel.
-  static inline bool OnScreen = false;
-
   const Item* item_card = nullptr;
   Ref<ui::Button> button;
   Ref<ui::Text> title_name;

@@ -1,6 +1,6 @@
 #include "replay/replay_player.h"
 
-#include "gameplay/run_events.h"
+#include "model/run_events.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/scripted_devices.h"
 

@@ -1,6 +1,6 @@
 #include "replay/run_digest.h"
 
-#include "gameplay/run_events.h"
+#include "model/run_events.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"

@@ -4,7 +4,7 @@
 #include "effects/bomb.h"
 #include "effects/boss1.h"
 #include "effects_fixture.h"
-#include "gameplay/run_events.h"
+#include "model/run_events.h"
 
 namespace sw::test {
 namespace {

@@ -13,10 +13,10 @@
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
-#include "interface/options.h"
+#include "model/option_flags.h"
+#include "model/run_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -50,14 +50,14 @@ class EffectsTest : public ::testing::Test {
     InputManager::ResetClassState();
     RunEvents::ClearAll();
     WaveManager::Instance = nullptr;
-    Core::Options::ParticlesActivated = true;
+    Core::OptionFlags::ParticlesActivated = true;
     Log::SetEcho(false);
   }
   void TearDown() override {
     engine.reset();
     RunEvents::ClearAll();
     WaveManager::Instance = nullptr;
-    Core::Options::ParticlesActivated = false;
+    Core::OptionFlags::ParticlesActivated = false;
     InputManager::ResetClassState();
     Log::SetEcho(true);
     Core::Management::SaveManager::ResetState();

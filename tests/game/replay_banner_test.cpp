@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
+#include "game/options.h"
 #include "game/screen_fixture.h"
-#include "interface/options.h"
 #include "items/shop_manager.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic_list.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/run_events.h"
+#include "model/run_events.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene.h"

@@ -1,7 +1,7 @@
 // The run's statistics from the game itself: a scripted fight through the real enemy, mage and
 // controller components gives known kills, damage dealt and taken, the biggest hit and what
 // ended the run; the record goes into the run history and onto the game-over screen.
-#include "gameplay/run_statistics.h"
+#include "game/run_statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include "game/scene_fixture.h"
 #include "game/tuning.h"
 #include "gameplay/player_controller.h"
-#include "items/item.h"
+#include "model/item.h"
+#include "model/item.h"
 #include "platform/core/time.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite_bank.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/text.h"
-#include "items/item.h"
-#include "platform/render/particle_system.h"
 #include "progression/progresison_manager.h"
 
 namespace sw::test {

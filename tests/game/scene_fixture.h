@@ -9,16 +9,16 @@
 #include <string>
 
 #include "content/content.h"
+#include "game/options.h"
 #include "game/sample_scene.h"
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
 #include "input/input_system.h"
-#include "interface/options.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
+#include "model/run_events.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/core/random.h"

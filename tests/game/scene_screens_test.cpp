@@ -6,7 +6,7 @@
 #include "game/scene_fixture.h"
 #include "gameplay/enemy_stats.h"
 #include "gameplay/player_controller.h"
-#include "items/item.h"
+#include "model/item.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/ui/canvas_group.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "game/run_statistics.h"
 #include "game/screen_fixture.h"
 #include "game/stats_panel.h"
-#include "gameplay/run_statistics.h"
 #include "platform/ui/text.h"
 #include "progression/run_history.h"
 

@@ -207,7 +207,7 @@ class Cold : public EnemyTest, public ::testing::WithParamInterface<ColdCase> {}
 
 TEST_P(Cold, HitsSlowTheEnemyDownToAFloorUnlessTheFreezerLetsItFreeze) {
   const ColdCase& c = GetParam();
-  Core::Options::ParticlesActivated = true;
+  Core::OptionFlags::ParticlesActivated = true;
   Build();
   GameObject* ice = a.enemy->CreateChild("Ice");
   ice->AddComponent<ParticleSystem>();

@@ -17,14 +17,14 @@
 #include "gameplay/projectile.h"
 #include "gameplay/projectile_enemy.h"
 #include "gameplay/ranged_behavior.h"
-#include "gameplay/run_events.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
 #include "input/on_screen_stick.h"
-#include "interface/options.h"
-#include "items/item.h"
 #include "items/shop_manager.h"
 #include "items/transcendence.h"
+#include "model/item.h"
+#include "model/option_flags.h"
+#include "model/run_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -108,7 +108,7 @@ class GameplayTest : public ::testing::Test {
     ShopManager::OnScreen = false;
     ShopManager::OnOpen.Clear();
     Transcendence::OnScreen = false;
-    Core::Options::ParticlesActivated = false;
+    Core::OptionFlags::ParticlesActivated = false;
     Log::SetEcho(false);
     sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
       log.push_back({level, std::string(line)});
@@ -124,7 +124,7 @@ class GameplayTest : public ::testing::Test {
     ShopManager::OnScreen = false;
     ShopManager::OnOpen.Clear();
     Transcendence::OnScreen = false;
-    Core::Options::ParticlesActivated = false;
+    Core::OptionFlags::ParticlesActivated = false;
     InputManager::ResetClassState();
     Devices::Reset();
     Layers::Reset();

@@ -253,10 +253,8 @@ TEST_F(WaveTest, WaveSixtySpawnsOnlyTheBossAndShowsItsBar) {
 
 TEST_F(WaveTest, TheLastDeathEndsTheWaveAndOpensTheShop) {
   Build(true);
-  auto* options = a.scene->CreateObject("Options")->AddComponent<Core::Options>();
-  options->music_volume = a.scene->CreateObject("MusicSlider")->AddComponent<ui::Slider>();
-  options->music_volume->SetValue(0.8f);
-  a.waves->options_ = options;
+  a.waves->music_volume = a.scene->CreateObject("MusicSlider")->AddComponent<ui::Slider>();
+  a.waves->music_volume->SetValue(0.8f);
   a.waves->music_source = a.scene->CreateObject("Music")->AddComponent<AudioSource>();
   StartAt(1);
   EXPECT_FLOAT_EQ(a.waves->music_source->volume, 0.8f);

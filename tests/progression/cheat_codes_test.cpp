@@ -1,5 +1,5 @@
 // The two typed words: matching by key, what breaks a run of letters, and what each word does.
-#include "progression/cheat_codes.h"
+#include "game/cheat_codes.h"
 
 #include <gtest/gtest.h>
 

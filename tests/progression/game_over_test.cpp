@@ -2,13 +2,13 @@
 // label and the restart.
 #include <gtest/gtest.h>
 
+#include "game/highscores_manager.h"
 #include "gameplay/restart_game.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/highscore.h"
-#include "progression/highscores_manager.h"
 #include "progression/steam_leaderboard_viewer.h"
 #include "progression_fixture.h"
 

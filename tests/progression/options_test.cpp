@@ -1,6 +1,6 @@
 // The options screen: what it loads and applies at creation, what it stores and when, values
 // out of range, and the give-up link during a run.
-#include "interface/options.h"
+#include "game/options.h"
 
 #include <gtest/gtest.h>
 

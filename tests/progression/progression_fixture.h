@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/run_events.h"
 #include "gameplay/wave_manager.h"
 #include "input/input_manager.h"
-#include "interface/options.h"
+#include "model/option_flags.h"
+#include "model/run_events.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
@@ -49,7 +49,7 @@ class ProgressionTest : public ::testing::Test {
     Localization::Reset();
     RunEvents::ClearAll();
     WaveManager::Instance = nullptr;
-    Core::Options::ParticlesActivated = false;
+    Core::OptionFlags::ParticlesActivated = false;
     Log::SetEcho(false);
     sink = Log::AddSink([this](LogLevel level, std::string_view line) {
       if (level == LogLevel::Warning) warnings.emplace_back(line);
@@ -68,7 +68,7 @@ class ProgressionTest : public ::testing::Test {
     Log::RemoveSink(sink);
     Log::SetEcho(true);
     WaveManager::Instance = nullptr;
-    Core::Options::ParticlesActivated = false;
+    Core::OptionFlags::ParticlesActivated = false;
     InputManager::ResetClassState();
     Devices::Reset();
     Localization::Reset();

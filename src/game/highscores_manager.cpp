@@ -1,4 +1,4 @@
-#include "progression/highscores_manager.h"
+#include "game/highscores_manager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "progression/cheat_codes.h"
+#include "game/cheat_codes.h"
 
 #include <cctype>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "interface/options.h"
+#include "game/options.h"
 
 #include <string>
 #include <vector>
@@ -153,12 +153,6 @@ void Options::LoadOptions() {
       a->Activate(ParticlesActivated);
 
   LoadAccessibility();
-}
-
-void Options::ResetAccessibility() {
-  ScreenShakeActivated = HitFlashesActivated = DamageNumbersActivated = true;
-  ColorBlindActivated = HoldToFire = false;
-  InterfaceScaleIndex = 0;
 }
 
 void Options::LoadAccessibility() {

@@ -1,4 +1,4 @@
-#include "gameplay/run_statistics.h"
+#include "game/run_statistics.h"
 
 #include <fmt/format.h>
 
@@ -8,11 +8,11 @@
 #include <limits>
 
 #include "gameplay/player_stats.h"
-#include "gameplay/run_events.h"
 #include "gameplay/scene_lookup.h"
 #include "gameplay/wave_manager.h"
-#include "items/item.h"
 #include "items/item_script.h"
+#include "model/item.h"
+#include "model/run_events.h"
 #include "platform/core/math.h"
 #include "platform/core/time.h"
 #include "platform/log/log.h"
