@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all bootstrap build run test bench asan clean install package
+.PHONY: all bootstrap build run test bench asan clean install package architecture
 
 all: build
 
@@ -36,6 +36,13 @@ package: build
 
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSPELLWAVE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+# The libraries and what each links, drawn from the build (docs/ARCHITECTURE.md shows it);
+# needs Graphviz's dot.
+architecture: $(BUILD)/CMakeCache.txt
+	cmake --graphviz=$(BUILD)/architecture/libraries.dot -S . -B $(BUILD) >/dev/null
+	@command -v dot >/dev/null || { echo "architecture: Graphviz's dot is not installed (apt install graphviz)" >&2; exit 1; }
+	dot -Tsvg $(BUILD)/architecture/libraries.dot -o docs/libraries.svg
 
 clean:
 	rm -rf build build-asan
