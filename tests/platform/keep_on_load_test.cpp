@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "platform/core/false_restrict.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 #include "platform/physics/collider2d.h"
@@ -78,7 +79,9 @@ TEST_F(KeepOnLoad, KeptTreeMovesToTheNextSceneWithItsRoutinesCallsAndTimedDestru
 }
 
 TEST_F(KeepOnLoad, KeptTemplateStillGivesCopiesAfterALoad) {
+  SW_FALSE_RESTRICT_BEGIN
   Scene& a = Load([](Scene& s) { s.CreateTemplate("Shot")->AddComponent<Keeper>()->id = "t"; });
+  SW_FALSE_RESTRICT_END
   GameObject* shot = a.FindTemplate("Shot");
   a.DontDestroyOnLoad(shot);
   Ref<GameObject> ref(shot);
