@@ -93,6 +93,29 @@ TEST_F(KeepOnLoad, KeptTemplateStillGivesCopiesAfterALoad) {
   EXPECT_EQ(copy->GetComponent<Keeper>()->id, "t");
 }
 
+// A kept object's moves are noted in the scene it is in now, whether or not a move was still
+// waiting to be noted in the old one when the load came.
+TEST_F(KeepOnLoad, KeptObjectsMovesAreNotedByTheNextScene) {
+  Scene& a = Load([](Scene& s) {
+    s.CreateObject("still");
+    s.CreateObject("moved");
+  });
+  GameObject* still = a.Find("still");
+  GameObject* moved = a.Find("moved");
+  a.DontDestroyOnLoad(still);
+  a.DontDestroyOnLoad(moved);
+  Frames(1);
+  moved->transform().SetPosition(Vec3{1, 0, 0});
+  engine->RegisterScene("B", [](Scene&) {});
+  engine->LoadScene("B");
+  Scene& b = *engine->scene();
+  EXPECT_FALSE(b.changes().empty());
+  Frames(1, 0.02f);  // a physics step takes the list
+  ASSERT_TRUE(b.changes().empty());
+  still->transform().SetPosition(Vec3{2, 0, 0});
+  EXPECT_FALSE(b.changes().empty());
+}
+
 TEST_F(KeepOnLoad, TreeWithPhysicsStaysWithItsScene) {
   Scene& a = Load([](Scene& s) {
     s.CreateObject("crate")->AddComponent<BoxCollider2D>();

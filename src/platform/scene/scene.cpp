@@ -278,8 +278,13 @@ void Scene::HandOverKept(Scene& next) {
       }
       g->scene_ = &next;
       to.push_back(std::move(*it));
-      // Live objects join the next scene's creation order after what it has so far.
-      if (!g->is_template_) next.Enlist(g);
+      if (!g->is_template_) {
+        // Its moves are noted in the next scene's list now; one still waiting goes along.
+        g->changes_ = &next.changes_;
+        if (g->change_bits_) next.changes_.Add(g, g->handle());
+        // It joins the next scene's creation order after what that scene has so far.
+        next.Enlist(g);
+      }
     }
     from.erase(stay, from.end());
   };
