@@ -32,7 +32,16 @@ class RealDisplay {
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
       if (stat(socket.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
+      // GCC 12 at -O3 reports a false overlap inside libstdc++ here (GCC bug 105651). This header
+      // also serves programs built without the game's sources, hence the pragma written out.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
       const std::string display = ":" + std::to_string(n);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
       const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
       const char* argv[] = {"Xvfb",         display.c_str(), "-screen", "0",
                             screen.c_str(), "-nolisten",     "tcp",     nullptr};

@@ -92,7 +92,7 @@ struct EngineWorld {
       wall({kHalfW + 0.5f, 0}, {1, 2 * kHalfH});
       for (int i = 0; i < kEnemies; ++i) {
         sw::GameObject* e = s.CreateObject("enemy");
-        e->tag = "Enemy";
+        e->SetTag("Enemy");
         e->SetLayer(kEnemyLayer);
         e->transform().SetPosition(l.enemy_pos[i]);
         e->AddComponent<sw::Rigidbody2D>()->SetFreezeRotation(true);

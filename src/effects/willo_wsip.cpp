@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/nearest_enemy.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/projectile.h"
@@ -16,21 +17,6 @@
 namespace sw {
 
 namespace {
-
-// The nearest object tagged "Enemy" by squared distance; on a tie the first one found stays.
-GameObject* NearestEnemy(const Scene* scene, Vec3 from) {
-  GameObject* best = nullptr;
-  float best_distance = 0;
-  for (GameObject* enemy : scene->FindGameObjectsWithTag("Enemy")) {
-    const Vec3 d = enemy->transform().position() - from;
-    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
-    if (!best || distance < best_distance) {
-      best = enemy;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
 
 Vec3 Lerp(Vec3 a, Vec3 b, float t) {
   return a + (b - a) * t;
@@ -69,7 +55,7 @@ void WilloWsip::FixedUpdate() {
 
   const WaveManager* waves = wave_manager.get();
   if (!gameplay::Live(target_enemy) && (!waves || waves->enemies_alive != 0))
-    target_enemy = NearestEnemy(scene(), transform().position());
+    target_enemy = gameplay::NearestEnemy(scene(), transform().position());
   GameObject* target = gameplay::Live(target_enemy);
   if (!target) return;
 

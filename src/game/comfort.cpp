@@ -232,7 +232,7 @@ void BuildComfort(SceneContext& ctx) {
   std::vector<std::string> drawn = content::MageShotNames();
   for (const std::string& n : content::EnemyShotNames()) drawn.push_back(n);
   for (const auto& [name, shot] : ctx.templates) {
-    if (!shot || (shot->tag != "Projectile" && shot->tag != "ProjectileEnemy")) continue;
+    if (!shot || (shot->tag() != "Projectile" && shot->tag() != "ProjectileEnemy")) continue;
     auto* picture = shot->GetComponentInChildren<SpriteRenderer>(true);
     if (picture && std::find(drawn.begin(), drawn.end(), picture->sprite) != drawn.end())
       pictures->Add(shot, picture);

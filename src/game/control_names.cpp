@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/false_restrict.h"
 #include "platform/localization/localization.h"
 
 namespace sw::game {
@@ -20,7 +21,9 @@ std::string ControlName(const std::string& path) {
   std::string entry;
   if (device == "Keyboard") {
     if (control.size() == 1) return std::string(1, static_cast<char>(std::toupper(control[0])));
+    SW_FALSE_RESTRICT_BEGIN
     if (control.size() <= 3 && control[0] == 'f') return "F" + control.substr(1);
+    SW_FALSE_RESTRICT_END
     entry = "key_" + control;
   } else if (device == "Mouse") {
     entry = "mouse_" + control;

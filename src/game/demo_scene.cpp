@@ -46,7 +46,7 @@ SpriteRenderer* Look(GameObject* g, const char* sprite, Vec2 size, int order) {
 
 GameObject* Solid(Scene& s, const char* name, Vec2 at, Vec2 size, const char* sprite) {
   GameObject* g = s.CreateObject(name);
-  g->tag = "Ground";
+  g->SetTag("Ground");
   g->transform().SetPosition(at);
   g->AddComponent<BoxCollider2D>()->SetSize(size);
   Look(g, sprite, size, 0);

@@ -108,7 +108,7 @@ GameObject* Orb(SceneContext& ctx, const char* name, const char* sprite, const P
 
 void OrbCharge(SceneContext& ctx) {
   GameObject* t = Template(ctx, "orb_charge");
-  t->tag = "OrbCharge";
+  t->SetTag("OrbCharge");
   SpriteRenderer* glow =
       Picture(ctx.scene, t, "particle_soft", {0.9f, 0.9f}, 28, {1, 0.3f, 0.3f, 0.5f});
   glow->gameObject()->AddComponent<Spin>()->degrees_per_second = 90;
@@ -131,7 +131,7 @@ void ThunderBoltTemplate(SceneContext& ctx) {
 
 void BlackHoleTemplate(SceneContext& ctx) {
   GameObject* t = Template(ctx, "black_hole");
-  t->tag = "BlackHole";
+  t->SetTag("BlackHole");
   t->AddComponent<BlackHole>();
   const float size = ctx.tuning.effects.black_hole_size;
   SpriteRenderer* swirl = Picture(ctx.scene, t, "black_hole", {size, size}, kEffectOrder - 8);

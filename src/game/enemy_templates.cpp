@@ -43,7 +43,7 @@ void Frost(Scene& s, GameObject* enemy, float size) {
 GameObject* Enemy(SceneContext& ctx, const std::string& name, const EnemyTuning& t) {
   Scene& s = ctx.scene;
   GameObject* e = s.CreateTemplate(name);
-  e->tag = "Enemy";
+  e->SetTag("Enemy");
   SetLayer(e, layer::kDefault);
   AddBody(e, BodyType::Dynamic, 0, t.mass, kEnemyDrag);
   AddBox(e, t.collider, false);

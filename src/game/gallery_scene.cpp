@@ -111,7 +111,7 @@ void FaceSamples(Scene& s, GameObject* canvas) {
 void Widgets(Scene& s) {
   using namespace ui;
   GameObject* canvas = CreateCanvas(s, "Gallery canvas");
-  canvas->tag = "MainCanvas";
+  canvas->SetTag("MainCanvas");
   CreatePanel(s, canvas, "Widget panel", {16, 790, 1888, 274}, {0.05f, 0.05f, 0.1f, 0.82f});
   WidgetLook look;
   look.fontSize = 28;

@@ -171,7 +171,7 @@ void BuildCanvases(SceneContext& ctx) {
   // The HUD never takes the pointer: clicks and touches go to the arena and the menus.
   ctx.hud_canvas->GetComponent<ui::CanvasGroup>()->blocksRaycasts = false;
   ctx.main_canvas = ui::CreateCanvas(s, "Canvas", 10);
-  ctx.main_canvas->tag = "MainCanvas";
+  ctx.main_canvas->SetTag("MainCanvas");
   Ref<ui::CanvasGroup> group = ctx.main_canvas->GetComponent<ui::CanvasGroup>();
   if (auto* input = s.FindObjectOfType<InputManager>())
     input->_mainCanvas = [group](bool takes_pointer_hits) {

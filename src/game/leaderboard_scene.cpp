@@ -64,7 +64,7 @@ void BuildLeaderboardScene(Scene& s) {
   BuildLeaderboardController(s);
 
   GameObject* canvas = ui::CreateCanvas(s, "Leaderboard canvas");
-  canvas->tag = "MainCanvas";
+  canvas->SetTag("MainCanvas");
   GameObject* start =
       ui::CreatePanel(s, canvas, "StartPanel", kStartPanel, Color::White(), "ui_panel")
           ->gameObject();

@@ -14,6 +14,7 @@
 #include "game/screen_flow.h"
 #include "game/screen_parts.h"
 #include "leaderboard/leaderboard_objects.h"
+#include "platform/core/false_restrict.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -73,7 +74,9 @@ class LocalScores : public ComponentT<LocalScores> {
       const bool shown = i < results.size();
       if (GameObject* g = rows[i].row.get()) g->SetActive(shown);
       if (!shown) continue;
+      SW_FALSE_RESTRICT_BEGIN
       if (ui::Text* t = rows[i].rank.get()) t->text = "#" + std::to_string(i + 1);
+      SW_FALSE_RESTRICT_END
       if (ui::Text* t = rows[i].name.get()) t->text = results[i].Username;
       if (ui::Text* t = rows[i].wave.get()) t->text = std::to_string(results[i].Score);
     }

@@ -117,7 +117,7 @@ void BuildPlayer(SceneContext& ctx) {
   Scene& s = ctx.scene;
   const MageTuning& t = ctx.tuning.mage;
   GameObject* mage = ctx.player = s.CreateObject("Player");
-  mage->tag = "Player";
+  mage->SetTag("Player");
   SetLayer(mage, layer::kDefault);
   mage->transform().SetPosition(t.spawn);
   AddBody(mage, BodyType::Dynamic, 1, t.mass);

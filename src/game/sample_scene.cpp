@@ -97,7 +97,7 @@ void BuildAudio(SceneContext& ctx) {
 void BuildManagers(SceneContext& ctx) {
   Scene& s = ctx.scene;
   GameObject* waves = s.CreateObject("WaveManager");
-  waves->tag = "WaveManager";
+  waves->SetTag("WaveManager");
   WaveManager* w = ctx.wave_manager = waves->AddComponent<WaveManager>();
   w->end_wave_audio = SoundBank::Get("EndWaveSfx");
   w->buy_card_audio = SoundBank::Get("BuyCardSfx");
@@ -113,7 +113,7 @@ void BuildManagers(SceneContext& ctx) {
   w->music_4_hard = SoundBank::Get("Music4Hard");
 
   GameObject* shop = s.CreateObject("ShopManager");
-  shop->tag = "ShopManager";
+  shop->SetTag("ShopManager");
   ShopManager* sm = ctx.shop_manager = shop->AddComponent<ShopManager>();
   sm->normal_chance = ctx.tuning.shop.normal_chance;
   sm->rare_chance = ctx.tuning.shop.rare_chance;

@@ -45,7 +45,7 @@ constexpr EnemyShotLook kEnemyShotLooks[] = {
 GameObject* ShotBase(Scene& s, const std::string& name, const char* tag, int on_layer,
                      float radius) {
   GameObject* t = s.CreateTemplate(name);
-  t->tag = tag;
+  t->SetTag(tag);
   SetLayer(t, on_layer);
   AddBody(t, BodyType::Dynamic, 0, 0.05f);
   AddCircle(t, radius, true);

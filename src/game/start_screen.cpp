@@ -161,7 +161,7 @@ void BuildStartScreen(SceneContext& ctx) {
   big.widget = {1, 0.95f, 1, 1};
   auto* play = MenuButton(s, screen, "Play", {760, 818, 400, 104}, "UI", "play", big);
   GameObject* start = ctx.start_button = play->gameObject();
-  start->tag = "StartGame";
+  start->SetTag("StartGame");
   auto* control = start->AddComponent<StartControl>();
   control->start_screen = screen;
   control->wave_manager = ctx.wave_manager;

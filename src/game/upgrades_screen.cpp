@@ -109,7 +109,7 @@ Core::SelectButton* UpgradeButton(SceneContext& ctx, GameObject* parent, int ind
 
 GameObject* LevelMarkTemplate(Scene& s) {
   GameObject* mark = s.CreateTemplate("LvlMark");
-  mark->tag = "LvlMark";
+  mark->SetTag("LvlMark");
   mark->AddComponent<ui::RectTransform>()->SetRect(0, 0, kMark, kMark);
   auto* img = mark->AddComponent<ui::Image>();
   img->sprite = "ui_lvl_mark";
@@ -226,7 +226,7 @@ void BuildUpgradesScreen(SceneContext& ctx) {
   buy_look.fontSize = 44;
   buy_look.widget = {0.28f, 0.2f, 0.55f, 1};
   auto* buy = MenuButton(s, screen, "Buy", {buy_x, 830, buy_w, 100}, "UI", "buy", buy_look);
-  buy->gameObject()->tag = "BuyUpgradeBtn";
+  buy->gameObject()->SetTag("BuyUpgradeBtn");
   buy->navigation.mode = ui::Navigation::Mode::Explicit;
   buy->onClick.Add(p, &ProgresisonManager::BuyUpgrade);
   p->buy_upgrade_button = buy;

@@ -13,7 +13,7 @@ constexpr float kAspect = 16.0f / 9.0f;
 GameObject* Solid(Scene& s, const std::string& name, const BoxTuning& box, const char* sprite,
                   int order) {
   GameObject* g = s.CreateObject(name);
-  g->tag = "Ground";
+  g->SetTag("Ground");
   SetLayer(g, layer::kGround);
   g->transform().SetPosition(box.center);
   AddBox(g, box.size, false);

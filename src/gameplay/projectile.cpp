@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gameplay/enemy_stats.h"
+#include "gameplay/nearest_enemy.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/ranged_behavior.h"
 #include "gameplay/scene_lookup.h"
@@ -16,25 +17,6 @@ namespace sw {
 
 using gameplay::Live;
 
-namespace {
-
-// The enemy nearest to `from` by squared distance; on a tie the first one found stays.
-GameObject* NearestEnemy(Scene* scene, Vec3 from) {
-  GameObject* best = nullptr;
-  float best_distance = 0;
-  for (GameObject* enemy : scene->FindGameObjectsWithTag("Enemy")) {
-    const Vec3 d = enemy->transform().position() - from;
-    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
-    if (!best || distance < best_distance) {
-      best = enemy;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
-}  // namespace
-
 void Projectile::Awake() {
   player_stats = gameplay::FindByTag<PlayerStats>(scene(), "Player");
   audio_source = gameplay::FindByName<AudioSource>(scene(), "SFX");
@@ -42,7 +24,7 @@ void Projectile::Awake() {
 
 void Projectile::Start() {
   if (is_homing) {
-    target_enemy = NearestEnemy(scene(), transform().position());
+    target_enemy = gameplay::NearestEnemy(scene(), transform().position());
     if (!target_enemy) is_homing = false;
   }
   PlayerStats* stats = player_stats.get();
@@ -57,7 +39,7 @@ void Projectile::FixedUpdate() {
   const float acceleration = stats ? stats->projectile_acceleration : 1;
   if (is_homing) {
     if (!Live(target_enemy)) {
-      target_enemy = NearestEnemy(scene(), transform().position());
+      target_enemy = gameplay::NearestEnemy(scene(), transform().position());
       if (!target_enemy) is_homing = false;
     }
     if (GameObject* target = target_enemy.get(); is_homing && target) {

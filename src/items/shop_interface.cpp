@@ -89,7 +89,7 @@ void Localize(GameObject* label, const char* table, const char* entry) {
 
 GameObject* BuildCardTemplate(Scene& s) {
   GameObject* card = s.CreateTemplate("ShopCard");
-  card->tag = "ShopCard";
+  card->SetTag("ShopCard");
   card->AddComponent<ui::RectTransform>()->SetRect(0, 0, kCardSize.x, kCardSize.y);
   AddImage(card, "ui_card", Color::White(), true);
   auto* button = card->AddComponent<Core::BetterButton>();
@@ -109,7 +109,7 @@ GameObject* BuildCardTemplate(Scene& s) {
 
 GameObject* BuildRerollTemplate(Scene& s) {
   GameObject* card = s.CreateTemplate("RerollCard");
-  card->tag = "ShopCard";
+  card->SetTag("ShopCard");
   card->AddComponent<ui::RectTransform>()->SetRect(0, 0, kCardSize.x, kCardSize.y);
   AddImage(card, "ui_card", {0.75f, 0.9f, 1, 1}, true);
   auto* button = card->AddComponent<Core::BetterButton>();
@@ -227,7 +227,7 @@ ShopInterface BuildShopInterface(Scene& s, GameObject* canvas) {
   // pointer. The cards sit on a frame at the top middle.
   GameObject* panel = s.CreateObject("ShopPanel", canvas);
   panel->AddComponent<ui::RectTransform>()->Stretch();
-  panel->tag = "ShopPanel";
+  panel->SetTag("ShopPanel");
   AddImage(panel, "", kBackdrop, true);
   GameObject* frame = s.CreateObject("Frame", panel);
   frame->AddComponent<ui::RectTransform>()->Anchor({0.5f, 0}, {0, kFrame.y}, {kFrame.w, kFrame.h});

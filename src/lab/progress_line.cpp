@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/false_restrict.h"
+
 namespace sw::lab {
 namespace {
 
@@ -30,8 +32,10 @@ std::string ProgressBar(const ProgressState& s, int width) {
                   Wave(s.median_wave), s.failed ? fmt::format("  {} failed", s.failed) : "");
   const int bar = std::clamp(width - static_cast<int>(tail.size()) - 2, 10, 50);
   const int filled = s.total > 0 ? static_cast<int>(static_cast<long>(bar) * s.done / s.total) : 0;
+  SW_FALSE_RESTRICT_BEGIN
   return "[" + std::string(static_cast<size_t>(filled), '#') +
          std::string(static_cast<size_t>(bar - filled), '.') + "]" + tail;
+  SW_FALSE_RESTRICT_END
 }
 
 std::string ProgressLine(const ProgressState& s, int last_wave) {

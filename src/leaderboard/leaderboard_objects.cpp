@@ -68,7 +68,7 @@ UIDemoLeaderboardEntry* Row(GameObject* g, float left) {
 
 GameObject* RowTemplate(Scene& s, float left) {
   GameObject* t = s.CreateTemplate("LeaderboardRow");
-  t->tag = kLeaderBoardRowTag;
+  t->SetTag(kLeaderBoardRowTag);
   UIDemoLeaderboardEntry* entry = Row(t, left);
   auto* plate = t->AddComponent<ui::Image>();
   plate->color = kRowColor;

@@ -1,6 +1,7 @@
 #include "leaderboard/ui_demo_leaderboard_entry.h"
 
 #include "leaderboard/leader_board_entry_size_fitter.h"
+#include "platform/core/false_restrict.h"
 #include "platform/core/game_object.h"
 #include "platform/devices/devices.h"
 #include "platform/ui/rect_transform.h"
@@ -12,7 +13,9 @@ void UIDemoLeaderboardEntry::Start() {
 }
 
 void UIDemoLeaderboardEntry::Setup(const LB_Entry& entry) {
+  SW_FALSE_RESTRICT_BEGIN
   if (rankText) rankText->text = "#" + std::to_string(entry.rank);
+  SW_FALSE_RESTRICT_END
   if (playernameText) playernameText->text = entry.name;
   if (scoreText) scoreText->text = std::to_string(entry.points);
   if (gameObject()->activeInHierarchy()) StartRoutine(SetupLayout());

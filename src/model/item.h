@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/false_restrict.h"
 #include "platform/localization/localized_string.h"
 
 namespace sw {
@@ -63,7 +64,9 @@ struct ItemGroup {
 
 /// The key of an item's unlock flag in the save store ("i43_Unlocked").
 inline std::string UnlockKey(int item_id) {
+  SW_FALSE_RESTRICT_BEGIN
   return "i" + std::to_string(item_id) + "_Unlocked";
+  SW_FALSE_RESTRICT_END
 }
 
 }  // namespace sw

@@ -289,7 +289,7 @@ void ProgresisonManager::RefreshLvl() {
     if (!group) continue;
     for (int n = 0; n < *Level(i); ++n) {
       GameObject* copy = scene()->Instantiate(lvl_mark, group->gameObject());
-      copy->tag = "LvlMark";
+      copy->SetTag("LvlMark");
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/false_restrict.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 #include "save/save_manager.h"
@@ -107,7 +108,9 @@ bool SaveManager::RecoverDamagedStore() {
     // Keep the earlier damaged file too: it may be the one worth looking at.
     for (int n = 1;; ++n) {
       fs::path numbered = damaged;
+      SW_FALSE_RESTRICT_BEGIN
       numbered += "." + std::to_string(n);
+      SW_FALSE_RESTRICT_END
       if (!fs::exists(numbered, ec)) {
         fs::rename(damaged, numbered, ec);
         break;

@@ -77,7 +77,7 @@ class EffectsTest : public ::testing::Test {
       WaveManager::Instance = waves;
 
       GameObject* mage = s.CreateObject("Player");
-      mage->tag = "Player";
+      mage->SetTag("Player");
       mage->transform().SetPosition(mage_at);
       auto* body = mage->AddComponent<Rigidbody2D>();
       body->SetBodyType(BodyType::Kinematic);
@@ -108,7 +108,7 @@ class EffectsTest : public ::testing::Test {
   /// A live enemy tagged "Enemy" with a dynamic, weightless body and a box.
   EnemyStats* Enemy(Scene& s, Vec2 at, float hp = 100, const std::string& name = "Enemy") {
     GameObject* g = s.CreateObject(name);
-    g->tag = "Enemy";
+    g->SetTag("Enemy");
     g->transform().SetPosition(at);
     auto* body = g->AddComponent<Rigidbody2D>();
     body->SetGravityScale(0);

@@ -54,7 +54,7 @@ TEST_F(PickupsTest, AHealingOrbHealsByItsLevelButNeverAboveTheMaximum) {
 TEST_F(PickupsTest, WithTheHoarderEachHealingOrbAddsOneChargeMarker) {
   Load([](Scene& s) {
     GameObject* mark = s.CreateTemplate("Charge");
-    mark->tag = "OrbCharge";
+    mark->SetTag("OrbCharge");
   });
   player->hoarder = true;
   for (int i = 0; i < 2; ++i) {
@@ -75,7 +75,7 @@ TEST_F(PickupsTest, AnOrbFallingPastTheMageIsCollectedOnlyNearTheFloor) {
   Load(
       [&](Scene& s) {
         GameObject* floor = s.CreateObject("Floor");
-        floor->tag = "Ground";
+        floor->SetTag("Ground");
         floor->transform().SetPosition(Vec2{0, -2});
         floor->AddComponent<BoxCollider2D>()->SetSize({20, 1});
         orb = Orb<HealingOrb>(s, "Healing orb", {0, 2});

@@ -85,7 +85,7 @@ TEST_F(SummonsTest, ABoltFallsToTheFloorAndOpensItsBlackHoleThere) {
     hole->AddComponent<BlackHole>();
     // The arena's floor: its top at y = -4, far below where bolts used to stop.
     GameObject* floor = s.CreateObject("Floor");
-    floor->tag = "Ground";
+    floor->SetTag("Ground");
     floor->transform().SetPosition(Vec2{0, -4.5f});
     floor->AddComponent<BoxCollider2D>()->SetSize({18.6f, 1});
     bolt = Area<ThunderBolt>(s, "Bolt", {5, 9.75f});
@@ -116,7 +116,7 @@ TEST_F(SummonsTest, APullingBoltOpensOneBlackHoleHoweverOftenItTouchesTheGround)
     GameObject* hole = s.CreateTemplate("Black hole");
     hole->AddComponent<BlackHole>();
     GameObject* g = s.CreateObject("Ground");
-    g->tag = "Ground";
+    g->SetTag("Ground");
     ground = g->AddComponent<BoxCollider2D>();
     bolt = Area<ThunderBolt>(s, "Bolt", {3, 2});
     bolt->black_hole = hole;

@@ -200,7 +200,7 @@ class GameplayTest : public ::testing::Test {
   /// A solid on the ground layer, tagged "Ground".
   static GameObject* Solid(Scene& s, const char* name, Vec2 at, Vec2 size) {
     GameObject* g = s.CreateObject(name);
-    g->tag = "Ground";
+    g->SetTag("Ground");
     g->SetLayer(kGroundLayer);
     g->transform().SetPosition(at);
     g->AddComponent<BoxCollider2D>()->SetSize(size);
@@ -218,7 +218,7 @@ class GameplayTest : public ::testing::Test {
 
   static GameObject* ShotTemplate(Scene& s, const char* name = "Shot") {
     GameObject* t = s.CreateTemplate(name);
-    t->tag = "Projectile";
+    t->SetTag("Projectile");
     TriggerBody(t, 0.1f);
     t->AddComponent<Projectile>();
     Look(t, "shot");
@@ -227,7 +227,7 @@ class GameplayTest : public ::testing::Test {
 
   static GameObject* EnemyShotTemplate(Scene& s) {
     GameObject* t = s.CreateTemplate("EnemyShot");
-    t->tag = "ProjectileEnemy";
+    t->SetTag("ProjectileEnemy");
     TriggerBody(t, 0.1f);
     t->AddComponent<ProjectileEnemy>()->projectile_duration = 5;
     Look(t, "enemy_shot");
@@ -244,7 +244,7 @@ class GameplayTest : public ::testing::Test {
   static GameObject* EnemyTemplate(Scene& s, const std::string& name, const EnemySpec& spec,
                                    GameObject* enemy_shot, GameObject* damage_text) {
     GameObject* t = s.CreateTemplate(name);
-    t->tag = "Enemy";
+    t->SetTag("Enemy");
     auto* body = t->AddComponent<Rigidbody2D>();
     body->SetGravityScale(0);
     body->SetFreezeRotation(true);
@@ -278,7 +278,7 @@ class GameplayTest : public ::testing::Test {
   static void Mage(Scene& s, Arena& a, bool with_controller) {
     Solid(s, "Floor", {0, -4.5f}, {20, 1});
     GameObject* p = s.CreateObject("Player");
-    p->tag = "Player";
+    p->SetTag("Player");
     p->SetLayer(kPlayerLayer);
     p->transform().SetPosition(Vec2{0, -3.5f});
     auto* body = p->AddComponent<Rigidbody2D>();
@@ -323,11 +323,11 @@ class GameplayTest : public ::testing::Test {
   /// every ranged template is an enemy named after its field; the bosses likewise.
   static void Waves(Scene& s, Arena& a, const EnemySpec& spec = {}) {
     GameObject* shop = s.CreateObject("Shop");
-    shop->tag = "ShopManager";
+    shop->SetTag("ShopManager");
     shop->AddComponent<ShopManager>();
     a.progression = s.CreateObject("ProgressionManager")->AddComponent<ProgresisonManager>();
     GameObject* w = s.CreateObject("WaveManager");
-    w->tag = "WaveManager";
+    w->SetTag("WaveManager");
     a.waves = w->AddComponent<WaveManager>();
     a.waves->pause_screen = s.CreateObject("PauseScreen");
     a.waves->options_screen = s.CreateObject("OptionsScreen");

@@ -263,9 +263,9 @@ TEST_F(WaveTest, TheLastDeathEndsTheWaveAndOpensTheShop) {
   GameObject* shot = a.scene->CreateObject("Shot");
   GameObject* enemy_shot = a.scene->CreateObject("EnemyShot");
   GameObject* hole = a.scene->CreateObject("Hole");
-  shot->tag = "Projectile";
-  enemy_shot->tag = "ProjectileEnemy";
-  hole->tag = "BlackHole";
+  shot->SetTag("Projectile");
+  enemy_shot->SetTag("ProjectileEnemy");
+  hole->SetTag("BlackHole");
   Ref<GameObject> leftovers[] = {shot, enemy_shot, hole};
   a.controller->walk_audio->SetActive(true);
 

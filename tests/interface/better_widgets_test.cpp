@@ -142,7 +142,7 @@ TEST_F(InterfaceTest, ComplementaryButtonActsOnGamepadFocusAndHandsItBackNextFra
 TEST_F(InterfaceTest, SelectButtonPicksOnFocusAndBuysOnGamepadSubmit) {
   Load(true);
   auto* buy = Make<BetterButton>("Buy", {600, 100, 300, 60});
-  buy->gameObject()->tag = "BuyUpgradeBtn";
+  buy->gameObject()->SetTag("BuyUpgradeBtn");
   auto* first = Make<Core::SelectButton>("First", {100, 100, 300, 60});
   auto* second = Make<Core::SelectButton>("Second", {100, 200, 300, 60});
   Counter picks, buys;

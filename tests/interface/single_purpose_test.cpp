@@ -90,7 +90,7 @@ namespace {
 TEST_F(InterfaceTest, InputManagerSwitchesTheMainCanvasPointerHits) {
   Load(false);
   GameObject* main_canvas = scene().CreateObject("Main canvas", canvas);
-  main_canvas->tag = "MainCanvas";
+  main_canvas->SetTag("MainCanvas");
   auto* group = main_canvas->AddComponent<ui::CanvasGroup>();
   input->_mainCanvas = ui::PointerHitsSwitch(group);
   auto* b = Make<ui::Button>("Play", {100, 100, 200, 60}, main_canvas);

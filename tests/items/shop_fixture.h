@@ -115,11 +115,11 @@ class ShopTest : public ::testing::Test {
     events = s.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
     sfx = s.CreateObject("SFX")->AddComponent<AudioSource>();
     GameObject* canvas = ui::CreateCanvas(s, "MainCanvas");
-    canvas->tag = "MainCanvas";
+    canvas->SetTag("MainCanvas");
     ui_ = BuildShopInterface(s, canvas);
 
     GameObject* player = s.CreateObject("Player");
-    player->tag = "Player";
+    player->SetTag("Player");
     stats = player->AddComponent<PlayerStats>();
     controller = player->AddComponent<PlayerController>();
     stats->staffs = &catalogue->staffs;
@@ -128,7 +128,7 @@ class ShopTest : public ::testing::Test {
     stats->willowisp->AddComponent<WilloWsip>();
 
     GameObject* waves = s.CreateObject("WaveManager");
-    waves->tag = "WaveManager";
+    waves->SetTag("WaveManager");
     wave = waves->AddComponent<WaveManager>();
     wave->wave_number = 3;  // an ordinary shop
     wave->audio_source = sfx;
@@ -149,7 +149,7 @@ class ShopTest : public ::testing::Test {
     progression = s.CreateObject("ProgressionManager")->AddComponent<ProgresisonManager>();
 
     GameObject* shop_object = s.CreateObject("Shop");
-    shop_object->tag = "ShopManager";
+    shop_object->SetTag("ShopManager");
     shop = shop_object->AddComponent<ShopManager>();
     shop->normal_chance = 60;
     shop->rare_chance = 30;

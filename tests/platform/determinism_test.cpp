@@ -103,7 +103,7 @@ struct Thrower : ComponentT<Thrower> {
 
 void BuildArena(Scene& s) {
   GameObject* ball = s.CreateTemplate("ball");
-  ball->tag = "Ball";
+  ball->SetTag("Ball");
   ball->AddComponent<Rigidbody2D>();
   ball->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
   ball->AddComponent<Ball>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "platform/core/false_restrict.h"
 #include "platform/core/game_object.h"
 
 namespace sw::test {
@@ -25,8 +26,10 @@ TEST_F(EventTest, ListenerSemantics) {
   Scene& s = Load();
   auto* a = s.CreateObject("a")->AddComponent<Listener>();
   auto* b = s.CreateObject("b")->AddComponent<Listener>();
+  SW_FALSE_RESTRICT_BEGIN
   a->id = "a";
   b->id = "b";
+  SW_FALSE_RESTRICT_END
   Event<int> ev;
   ev.Add(b, &Listener::On);
   ev.Add(a, &Listener::On);

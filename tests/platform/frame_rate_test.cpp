@@ -70,7 +70,7 @@ struct Basket : ComponentT<Basket> {
 
 void BuildFight(Scene& s) {
   GameObject* drop = s.CreateTemplate("drop");
-  drop->tag = "Pickup";
+  drop->SetTag("Pickup");
   drop->AddComponent<Rigidbody2D>();
   auto* dc = drop->AddComponent<CircleCollider2D>();
   dc->SetRadius(0.15f);
@@ -85,7 +85,7 @@ void BuildFight(Scene& s) {
   for (int col = 0; col < 3; ++col)
     for (int row = 0; row < 4; ++row) {
       GameObject* e = s.CreateObject("enemy" + std::to_string(col) + std::to_string(row));
-      e->tag = "Enemy";
+      e->SetTag("Enemy");
       e->transform().SetPosition(Vec2{0.6f * static_cast<float>(col), static_cast<float>(row)});
       auto* rb = e->AddComponent<Rigidbody2D>();
       rb->SetGravityScale(0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "platform/core/false_restrict.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 #include "platform/physics/collider2d.h"
@@ -78,7 +79,9 @@ TEST_F(KeepOnLoad, KeptTreeMovesToTheNextSceneWithItsRoutinesCallsAndTimedDestru
 }
 
 TEST_F(KeepOnLoad, KeptTemplateStillGivesCopiesAfterALoad) {
+  SW_FALSE_RESTRICT_BEGIN
   Scene& a = Load([](Scene& s) { s.CreateTemplate("Shot")->AddComponent<Keeper>()->id = "t"; });
+  SW_FALSE_RESTRICT_END
   GameObject* shot = a.FindTemplate("Shot");
   a.DontDestroyOnLoad(shot);
   Ref<GameObject> ref(shot);
@@ -88,6 +91,29 @@ TEST_F(KeepOnLoad, KeptTemplateStillGivesCopiesAfterALoad) {
   EXPECT_EQ(engine->scene()->FindTemplate("Shot"), shot);
   GameObject* copy = engine->scene()->Instantiate(shot, Vec3{}, 0);
   EXPECT_EQ(copy->GetComponent<Keeper>()->id, "t");
+}
+
+// A kept object's moves are noted in the scene it is in now, whether or not a move was still
+// waiting to be noted in the old one when the load came.
+TEST_F(KeepOnLoad, KeptObjectsMovesAreNotedByTheNextScene) {
+  Scene& a = Load([](Scene& s) {
+    s.CreateObject("still");
+    s.CreateObject("moved");
+  });
+  GameObject* still = a.Find("still");
+  GameObject* moved = a.Find("moved");
+  a.DontDestroyOnLoad(still);
+  a.DontDestroyOnLoad(moved);
+  Frames(1);
+  moved->transform().SetPosition(Vec3{1, 0, 0});
+  engine->RegisterScene("B", [](Scene&) {});
+  engine->LoadScene("B");
+  Scene& b = *engine->scene();
+  EXPECT_FALSE(b.changes().empty());
+  Frames(1, 0.02f);  // a physics step takes the list
+  ASSERT_TRUE(b.changes().empty());
+  still->transform().SetPosition(Vec3{2, 0, 0});
+  EXPECT_FALSE(b.changes().empty());
 }
 
 TEST_F(KeepOnLoad, TreeWithPhysicsStaysWithItsScene) {

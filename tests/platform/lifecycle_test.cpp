@@ -227,13 +227,13 @@ TEST_F(Lifecycle, ActiveInHierarchyHoldsThroughHidingAndDestruction) {
 TEST_F(Lifecycle, InstantiateOfLiveObjectCopiesFieldsAndChildren) {
   Scene& s = Load();
   GameObject* a = s.CreateObject("enemy");
-  a->tag = "Enemy";
+  a->SetTag("Enemy");
   a->AddComponent<Probe>()->id = "orig";
   a->CreateChild("eye")->transform().SetLocalPosition({0.5f, 0});
   Frames(1);
   a->GetComponent<Probe>()->id = "changed";
   GameObject* b = s.Instantiate(a, Vec3{3, 0}, 90);
-  EXPECT_EQ(b->tag, "Enemy");
+  EXPECT_EQ(b->tag(), "Enemy");
   EXPECT_EQ(b->GetComponent<Probe>()->id, "changed");
   EXPECT_EQ(b->GetComponent<Probe>()->updates, 1);  // fields copied, hooks fresh
   ASSERT_EQ(b->transform().childCount(), 1);
@@ -241,6 +241,23 @@ TEST_F(Lifecycle, InstantiateOfLiveObjectCopiesFieldsAndChildren) {
   EXPECT_NEAR(eye.x, 3.0f, 1e-5);
   EXPECT_NEAR(eye.y, 0.5f, 1e-5);  // rotated 90 degrees with its parent
   EXPECT_EQ(s.FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{a, b}));
+}
+
+TEST_F(Lifecycle, CopyPutInsideTheTreeItCopiesHoldsTheTreeAsItWas) {
+  Scene& s = Load();
+  GameObject* a = s.CreateObject("a");
+  GameObject* c = a->CreateChild("c");
+  // Under the original itself, and under one of its own children.
+  GameObject* under_a = s.Instantiate(a, a);
+  GameObject* under_c = s.Instantiate(a, c);
+  ASSERT_EQ(under_a->transform().childCount(), 1);
+  EXPECT_EQ(under_a->transform().GetChild(0)->gameObject()->name, "c");
+  EXPECT_EQ(under_a->transform().GetChild(0)->childCount(), 0);
+  // The second copy is of a as it was then: c (without the copy now under it) and the first copy.
+  ASSERT_EQ(under_c->transform().childCount(), 2);
+  EXPECT_EQ(under_c->transform().GetChild(0)->childCount(), 0);
+  EXPECT_EQ(under_c->transform().GetChild(1)->childCount(), 1);
+  EXPECT_EQ(s.objectCount(), 8u);
 }
 
 struct Eye : ComponentT<Eye> {};

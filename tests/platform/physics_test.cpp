@@ -60,7 +60,7 @@ ContactLog* LogOf(GameObject* g) {
 
 GameObject* Ground(Scene& s) {
   GameObject* g = s.CreateObject("ground");
-  g->tag = "Ground";
+  g->SetTag("Ground");
   g->transform().SetPosition(Vec2{0, -1});
   g->AddComponent<BoxCollider2D>()->SetSize({20, 1});
   g->AddComponent<ContactLog>();
@@ -378,7 +378,7 @@ TEST_F(Physics, ShotSpentOnItsFirstEnemyHitsOneAtAnyFrameRate) {
     engine = std::make_unique<Engine>();
     Scene& s = Load();
     for (float x : {0.0f, 0.6f, 1.2f})
-      Body(s, "enemy", {x, 0}, false, BodyType::Kinematic)->tag = "Enemy";
+      Body(s, "enemy", {x, 0}, false, BodyType::Kinematic)->SetTag("Enemy");
     // It meets the first enemy in its first step and would reach the second in its fourth.
     GameObject* shot = Body(s, "shot", {-1.1f, 0}, true);
     shot->GetComponent<Rigidbody2D>()->SetVelocity({10, 0});

@@ -40,7 +40,7 @@ class UpgradesTest : public ProgressionTest {
   /// The upgrade screen: eight buttons, each with an outline image and a row for its marks.
   void Build(Scene& s) {
     GameObject* mark = s.CreateTemplate("Level mark");
-    mark->tag = "LvlMark";
+    mark->SetTag("LvlMark");
     mark->AddComponent<ui::RectTransform>();
     mark->AddComponent<ui::Image>();
 

@@ -1,6 +1,7 @@
 // Directional focus moves: explicit links, automatic search, modes, repeat on real time.
 #include <gtest/gtest.h>
 
+#include "platform/core/false_restrict.h"
 #include "platform/ui/slider.h"
 #include "ui_fixture.h"
 
@@ -73,8 +74,10 @@ TEST_F(UiTest, AutomaticNavigationPicksTheNearestInteractableWidgetAhead) {
 TEST_F(UiTest, HeldDirectionRepeatsOnRealTimeAlsoWhenPlayIsStopped) {
   GameObject* canvas = MakeCanvas();
   std::vector<Button*> column;
+  SW_FALSE_RESTRICT_BEGIN
   for (int i = 0; i < 10; ++i)
     column.push_back(Make<Button>(canvas, "B" + std::to_string(i), {100, 60.0f * i, 100, 50}));
+  SW_FALSE_RESTRICT_END
   events->repeatDelay = 0.5f;
   events->repeatRate = 0.125f;
   Time::SetTimeScale(0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device_fixture.h"
+#include "platform/core/false_restrict.h"
 #include "platform/core/game_object.h"
 #include "platform/render/painter.h"
 #include "platform/scene/scene.h"
@@ -92,7 +93,9 @@ class RecordingPainter : public Painter {
   }
   static std::string R(Rect r) { return N(r.x) + "," + N(r.y) + "," + N(r.w) + "," + N(r.h); }
   static std::string C(Color c) {
+    SW_FALSE_RESTRICT_BEGIN
     return "(" + N(c.r) + "," + N(c.g) + "," + N(c.b) + "," + N(c.a) + ")";
+    SW_FALSE_RESTRICT_END
   }
 
  private:

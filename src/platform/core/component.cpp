@@ -11,10 +11,10 @@ Scene* Component::scene() const {
   return game_object_->scene();
 }
 const std::string& Component::tag() const {
-  return game_object_->tag;
+  return game_object_->tag();
 }
-bool Component::CompareTag(const std::string& t) const {
-  return game_object_->tag == t;
+bool Component::CompareTag(std::string_view t) const {
+  return game_object_->CompareTag(t);
 }
 
 bool Component::isActiveAndEnabled() const {

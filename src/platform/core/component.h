@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -65,7 +66,7 @@ class Component : public Object {
   template <class T>
   T* GetComponentInChildren(bool include_inactive = false) const;
   const std::string& tag() const;
-  bool CompareTag(const std::string& tag) const;
+  bool CompareTag(std::string_view tag) const;
 
   /// Starts a timed routine owned by this component's object; it runs until its first wait now.
   void StartRoutine(Routine routine);
@@ -80,12 +81,14 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class SceneIndex;
   GameObject* game_object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enable_called_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  uint64_t lookup_order_ = 0;  // its place among its object's components, for scene lookups
 };
 
 /// CRTP helper: `class Foo : public ComponentT<Foo>` gets a Clone() that copies every field.

@@ -11,6 +11,12 @@ GameObject::GameObject(Scene* scene, std::string object_name, bool is_template)
     : name(std::move(object_name)), scene_(scene), transform_(this), is_template_(is_template) {}
 
 GameObject::~GameObject() {
+  // Out of the scene's lookups before anything goes (a scene removes it there on destruction;
+  // this only guards against a path that did not).
+  if (indexed_) {
+    destroying_ = true;
+    Reindex();
+  }
   // Components go first, while the object they point at still exists.
   components_.clear();
   if (transform_.parent_) std::erase(transform_.parent_->children_, &transform_);
@@ -26,6 +32,7 @@ void GameObject::RefreshActiveInHierarchy() {
   // A tree under an object whose value held keeps its own values.
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  Reindex();
   for (Transform* c : transform_.children_) c->game_object_->RefreshActiveInHierarchy();
 }
 

@@ -2,6 +2,7 @@
 // GameObject: a named, tagged object of a scene (or a template) carrying components.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -24,7 +25,10 @@ class GameObject : public Object {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag = "Untagged";
+
+  const std::string& tag() const { return tag_; }
+  /// Re-tags the object; tag lookups see the new tag at once.
+  void SetTag(std::string tag);
 
   /// The physics layer (0 to 31) the object's colliders are on.
   int layer() const { return layer_; }
@@ -48,7 +52,7 @@ class GameObject : public Object {
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   /// Shows or hides the object (and so its children): OnEnable/OnDisable of their components.
   void SetActive(bool active);
-  bool CompareTag(const std::string& t) const { return tag == t; }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   /// Adds a component built from args. On a live object its Awake and OnEnable run at once.
   template <class T, class... A>
@@ -111,12 +115,15 @@ class GameObject : public Object {
   friend class Component;
   friend class Transform;
   friend class PhysicsWorld;
+  friend class SceneIndex;
   void Attach(std::unique_ptr<Component> c);
   /// Notes a change (ChangeList bits) for the physics to pull.
   void MarkChanged(uint8_t what);
   /// Works out activeInHierarchy again for this object and its tree after its own flag or its
   /// parent changed.
   void RefreshActiveInHierarchy();
+  /// Tells the scene's lookups that the object may have come into or left play.
+  void Reindex();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !activeInHierarchy()) return;
@@ -126,6 +133,13 @@ class GameObject : public Object {
   }
 
   Scene* scene_;
+  std::string tag_ = "Untagged";
+  // Lookup bookkeeping: the object's place in its scene's creation order, whether the scene's
+  // lookups list it (live, not destroying, active in the hierarchy), and the order given to the
+  // next component so lookups list an object's components as it holds them.
+  uint64_t creation_order_ = 0;
+  uint64_t next_component_order_ = 0;
+  bool indexed_ = false;
   ChangeList* changes_ = nullptr;  // the scene's list; null for templates
   uint8_t change_bits_ = 0;        // listed there while not 0
   int layer_ = 0;

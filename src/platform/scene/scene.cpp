@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/time.h"
 #include "platform/log/log.h"
@@ -27,7 +28,25 @@ GameObject* Scene::NewObject(std::string object_name, GameObject* parent, bool i
     raw->RefreshActiveInHierarchy();
   }
   (is_template ? templates_ : objects_).push_back(std::move(obj));
+  if (!is_template) Enlist(raw);
   return raw;
+}
+
+void Scene::Enlist(GameObject* object) {
+  object->creation_order_ = ++next_creation_order_;
+  Reindex(object);
+}
+
+void Scene::Reindex(GameObject* object) {
+  // Order 0: not (yet) among the scene's objects, as a template never is.
+  const bool in_play =
+      object->creation_order_ != 0 && !object->destroying_ && object->active_in_hierarchy_;
+  if (in_play == object->indexed_) return;
+  object->indexed_ = in_play;
+  if (in_play)
+    index_.Enter(object);
+  else
+    index_.Leave(object);
 }
 
 GameObject* Scene::CreateObject(std::string object_name, GameObject* parent) {
@@ -45,10 +64,12 @@ GameObject* Scene::FindTemplate(const std::string& template_name) const {
   return nullptr;
 }
 
-GameObject* Scene::CloneTree(GameObject* original, GameObject* parent, CloneRemap& remap) {
+GameObject* Scene::CloneTree(GameObject* original, GameObject* parent, CloneRemap& remap,
+                             std::unordered_set<const GameObject*>& made) {
   GameObject* copy = NewObject(original->name, parent, false);
+  made.insert(copy);
   remap.Map(original, copy);
-  copy->tag = original->tag;
+  copy->SetTag(original->tag_);
   copy->layer_ = original->layer_;
   copy->active_self_ = original->active_self_;
   copy->RefreshActiveInHierarchy();
@@ -61,18 +82,24 @@ GameObject* Scene::CloneTree(GameObject* original, GameObject* parent, CloneRema
     remap.Map(c.get(), clone.get());
     clone->game_object_ = copy;
     clone->awoken_ = clone->started_ = clone->enable_called_ = clone->destroyed_ = false;
+    clone->lookup_order_ = ++copy->next_component_order_;
+    Component* raw = clone.get();
     copy->components_.push_back(std::move(clone));
+    if (copy->indexed_) index_.AddComponent(raw);
   }
-  // Children are copied from a snapshot: the copy's own children join the list meanwhile.
+  // Children are copied from a snapshot: the copy's own children join the list meanwhile. A copy
+  // put inside the tree it copies is not copied again (it would copy itself without end).
   std::vector<Transform*> kids = original->transform_.children_;
-  for (Transform* child : kids) CloneTree(child->game_object_, copy, remap);
+  for (Transform* child : kids)
+    if (!made.contains(child->game_object_)) CloneTree(child->game_object_, copy, remap, made);
   return copy;
 }
 
 GameObject* Scene::Copy(GameObject* original, GameObject* parent) {
   CloneRemap remap;
   remap.Begin();
-  GameObject* copy = CloneTree(original, parent, remap);
+  std::unordered_set<const GameObject*> made;
+  GameObject* copy = CloneTree(original, parent, remap, made);
   remap.Finish();
   return copy;
 }
@@ -190,7 +217,10 @@ void Scene::Destroy(GameObject* object, float delay) {
   if (object->destroying_) return;
   std::vector<GameObject*> tree;
   CollectTree(object, tree);
-  for (GameObject* g : tree) g->destroying_ = true;
+  for (GameObject* g : tree) {
+    g->destroying_ = true;
+    Reindex(g);
+  }
   physics_->TakeOutOfPlay(tree);
   destroy_queue_.emplace_back(object);
 }
@@ -241,8 +271,20 @@ void Scene::HandOverKept(Scene& next) {
     auto stay = std::stable_partition(from.begin(), from.end(),
                                       [&](const auto& o) { return !carried(o.get()); });
     for (auto it = stay; it != from.end(); ++it) {
-      (*it)->scene_ = &next;
+      GameObject* g = it->get();
+      if (g->indexed_) {
+        index_.Leave(g);
+        g->indexed_ = false;
+      }
+      g->scene_ = &next;
       to.push_back(std::move(*it));
+      if (!g->is_template_) {
+        // Its moves are noted in the next scene's list now; one still waiting goes along.
+        g->changes_ = &next.changes_;
+        if (g->change_bits_) next.changes_.Add(g, g->handle());
+        // It joins the next scene's creation order after what that scene has so far.
+        next.Enlist(g);
+      }
     }
     from.erase(stay, from.end());
   };
@@ -281,17 +323,12 @@ GameObject* Scene::Find(const std::string& object_name) const {
   return nullptr;
 }
 
-GameObject* Scene::FindWithTag(const std::string& t) const {
-  for (auto& o : objects_)
-    if (o->tag == t && !o->destroying_ && o->activeInHierarchy()) return o.get();
-  return nullptr;
+GameObject* Scene::FindWithTag(std::string_view t) const {
+  return index_.FirstWithTag(t);
 }
 
-std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& t) const {
-  std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (o->tag == t && !o->destroying_ && o->activeInHierarchy()) out.push_back(o.get());
-  return out;
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view t) const {
+  return index_.WithTag(t);
 }
 
 void Scene::StartRoutine(Component* owner, Routine routine) {
@@ -421,6 +458,7 @@ void Scene::DestroyNow(GameObject* object) {
   CollectTree(object, tree);
   for (GameObject* g : tree) {
     g->destroying_ = true;
+    Reindex(g);
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       DisableComponent(c);
@@ -455,6 +493,7 @@ void Scene::EndOfFrame() {
       if (!c || c->destroyed_) continue;
       DisableComponent(c);
       c->destroyed_ = true;
+      if (c->game_object_->indexed_) index_.RemoveComponent(c);
       if (c->awoken_) c->OnDestroy();
       removed.push_back(c);
     }

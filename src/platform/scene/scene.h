@@ -4,11 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/change_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
+#include "platform/scene/scene_index.h"
 
 namespace sw {
 
@@ -62,25 +65,25 @@ class Scene {
   /// First active object with this name (or a path "a/b" from a root), or null.
   GameObject* Find(const std::string& name) const;
   /// First active object with this tag, or null.
-  GameObject* FindWithTag(const std::string& tag) const;
+  GameObject* FindWithTag(std::string_view tag) const;
   /// Every active object with this tag, in creation order.
-  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   /// A template by name, or null.
   GameObject* FindTemplate(const std::string& name) const;
-  /// First component of type T on an active object.
+  /// First component of type T (or derived from it) on an active object, in creation order.
   template <class T>
   T* FindObjectOfType() const {
-    for (auto& o : objects_)
-      if (!o->isDestroying() && o->activeInHierarchy())
-        if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
+    Component* c = index_.OfType<T>().First();
+    return c ? static_cast<T*>(c) : nullptr;
   }
+  /// Every component of type T (or derived from it) on active objects, in creation order (an
+  /// object's components in the order it holds them).
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
+    const auto& list = index_.OfType<T>();
     std::vector<T*> out;
-    for (auto& o : objects_)
-      if (!o->isDestroying() && o->activeInHierarchy())
-        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    out.reserve(list.size());
+    list.ForEach([&](Component* c) { out.push_back(static_cast<T*>(c)); });
     return out;
   }
   /// Every live object, in creation order (including inactive ones).
@@ -113,7 +116,8 @@ class Scene {
   friend class Component;
 
   GameObject* NewObject(std::string name, GameObject* parent, bool is_template);
-  GameObject* CloneTree(GameObject* original, GameObject* parent, CloneRemap& remap);
+  GameObject* CloneTree(GameObject* original, GameObject* parent, CloneRemap& remap,
+                        std::unordered_set<const GameObject*>& made);
   GameObject* Copy(GameObject* original, GameObject* parent);
   void Activate(GameObject* object);  // Awake + OnEnable of a subtree that became active
   void Deactivate(GameObject* object);
@@ -123,6 +127,10 @@ class Scene {
   void DestroyAll();
   void CollectTree(GameObject* root, std::vector<GameObject*>& out);
   bool HasPhysics(GameObject* root);
+  /// Lists the object in the lookups, or takes it out, as it is now in play or not.
+  void Reindex(GameObject* object);
+  /// Puts a new or arriving object at the end of the creation order and into the lookups.
+  void Enlist(GameObject* object);
 
   struct RoutineEntry {
     Ref<Component> owner;
@@ -145,6 +153,8 @@ class Scene {
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> templates_;
+  SceneIndex index_{&objects_};
+  uint64_t next_creation_order_ = 0;
   std::vector<Ref<Component>> pending_start_;
   std::vector<Ref<GameObject>> destroy_queue_;
   std::vector<Ref<Component>> component_destroy_queue_;

@@ -26,10 +26,23 @@ GameObject* GameObject::CreateChild(std::string child_name) {
   return scene_->CreateObject(std::move(child_name), this);
 }
 
+void GameObject::SetTag(std::string new_tag) {
+  if (new_tag == tag_) return;
+  std::string old_tag = std::move(tag_);
+  tag_ = std::move(new_tag);
+  if (indexed_) scene_->index_.Retag(this, old_tag);
+}
+
+void GameObject::Reindex() {
+  if (scene_) scene_->Reindex(this);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->game_object_ = this;
+  raw->lookup_order_ = ++next_component_order_;
   components_.push_back(std::move(c));
+  if (indexed_) scene_->index_.AddComponent(raw);
   if (is_template_ || !scene_) return;
   if (scene_->building() || !activeInHierarchy()) {
     awake_pending_ = true;  // Awake when the scene is finished or the object is shown
