@@ -362,6 +362,78 @@ TEST_F(Physics, DestroyedObjectLeavesPlayAtOnce) {
   EXPECT_EQ(s.Find("victim"), nullptr);
 }
 
+// Destroys its object's circle in the FixedUpdate of a chosen step.
+struct DropsCircle : ComponentT<DropsCircle> {
+  long at = -1;
+  void FixedUpdate() override {
+    if (Time::stepCount() == at) scene()->Destroy(GetComponent<CircleCollider2D>());
+  }
+};
+
+TEST_F(Physics, DestroyedColliderLeavesPlayAtOnce) {
+  Scene& s = Load();
+  GameObject* victim = Body(s, "victim", {0, 0}, false, BodyType::Kinematic);
+  auto* drop = victim->AddComponent<DropsCircle>();
+  GameObject* watcher = Loose(s, "watcher", {0.3f, 0});
+  auto* look = s.CreateObject("looker")->AddComponent<Looker>();
+  look->target = victim->GetComponent<Rigidbody2D>();
+  Frames(1, 0.02f);
+  ASSERT_EQ(LogOf(watcher)->Count("enter:victim"), 1);
+  look->seen.clear();
+  drop->at = Time::stepCount() + 2;
+  Frames(1, 0.1f);  // five steps: the circle goes in the second, its body stays
+  EXPECT_EQ(look->seen, (std::vector<std::string>{"1rb", "0-b", "0-b", "0-b", "0-b"}));
+  EXPECT_EQ(LogOf(watcher)->Count("exit:victim"), 1);
+  EXPECT_EQ(LogOf(watcher)->Count("stay:victim"), 1);
+  EXPECT_EQ(LogOf(victim)->Count("exit:watcher"), 0);  // what heard with the circle is gone
+  EXPECT_EQ(victim->GetComponent<CircleCollider2D>(), nullptr);
+}
+
+TEST_F(Physics, BodyPoseReadsTheMoveAtOnce) {
+  Scene& s = Load();
+  auto* rb = Body(s, "mover", {0, 0}, false)->GetComponent<Rigidbody2D>();
+  GameObject* carrier = s.CreateObject("carrier");
+  GameObject* rider = s.CreateObject("rider", carrier);
+  rider->transform().SetLocalPosition(Vec3{1, 0, 0});
+  auto* rider_rb = rider->AddComponent<Rigidbody2D>();
+  rider_rb->SetBodyType(BodyType::Kinematic);
+  Frames(1);
+  rb->SetPosition({3, 4});
+  rb->SetRotation(30);
+  carrier->transform().SetPosition(Vec2{10, -2});
+  // Before any step or query has pulled the moves.
+  EXPECT_EQ(rb->position(), (Vec2{3, 4}));
+  EXPECT_FLOAT_EQ(rb->rotation(), 30.0f);
+  EXPECT_NEAR(rider_rb->position().x, 11.0f, 1e-5);
+  EXPECT_NEAR(rider_rb->position().y, -2.0f, 1e-5);
+  Frames(1);
+  EXPECT_NEAR(rb->position().x, 3.0f, 1e-5);
+  EXPECT_NEAR(rb->body()->GetPosition().x, 3.0f, 1e-5);
+  EXPECT_NEAR(rider_rb->body()->GetPosition().x, 11.0f, 1e-5);
+}
+
+TEST_F(Physics, IdsOfFreedRecordsNameNothing) {
+  Scene& s = Load();
+  GameObject* first = Body(s, "first", {0, 0}, false);
+  BodyId body = first->GetComponent<Rigidbody2D>()->bodyId();
+  ShapeId shape = first->GetComponent<Collider2D>()->shapeId();
+  ASSERT_NE(s.physics().BodyOf(body), nullptr);
+  s.Destroy(first);
+  Frames(1);
+  EXPECT_EQ(s.physics().BodyOf(body), nullptr);
+  // The next body and shape take the freed slots, under new generations.
+  GameObject* second = Body(s, "second", {0, 0}, false);
+  BodyId body2 = second->GetComponent<Rigidbody2D>()->bodyId();
+  ShapeId shape2 = second->GetComponent<Collider2D>()->shapeId();
+  EXPECT_EQ(body2.index, body.index);
+  EXPECT_NE(body2.generation, body.generation);
+  EXPECT_EQ(shape2.index, shape.index);
+  EXPECT_EQ(s.physics().BodyOf(body), nullptr);
+  EXPECT_EQ(s.physics().AttachedRigidbody(shape), nullptr);
+  Frames(1);
+  EXPECT_EQ(s.physics().AttachedRigidbody(shape2), second->GetComponent<Rigidbody2D>());
+}
+
 // A shot that is spent on the first enemy it meets.
 struct OneHit : ComponentT<OneHit> {
   static inline int hits = 0;

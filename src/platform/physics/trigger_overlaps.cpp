@@ -263,8 +263,11 @@ void TriggerOverlaps::SolidsMeeting(TriggerSensor* s, uint32_t ticket) {
 }
 
 void TriggerOverlaps::Count(const Pair& p, int delta) {
-  p.a->pairs_ += delta;
-  p.b->pairs_ += delta;
+  for (const Collider2D* c : {p.a, p.b}) {
+    const size_t i = c->shapeId().index;
+    if (i >= pair_counts_.size()) pair_counts_.resize(i + 1, 0);
+    pair_counts_[i] = static_cast<uint32_t>(static_cast<int>(pair_counts_[i]) + delta);
+  }
 }
 
 void TriggerOverlaps::Compare(std::vector<Event>& events) {
@@ -304,6 +307,8 @@ void TriggerOverlaps::Compare(std::vector<Event>& events) {
 }
 
 void TriggerOverlaps::Forget(const Collider2D* c) {
+  const size_t i = c->shapeId().index;
+  if (i >= pair_counts_.size() || pair_counts_[i] == 0) return;
   std::erase_if(pairs_, [&](const Pair& p) {
     if (p.a != c && p.b != c) return false;
     Count(p, -1);

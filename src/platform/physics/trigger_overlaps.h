@@ -133,6 +133,7 @@ class TriggerOverlaps {
   int tree_count_[kTrees] = {};
   std::vector<std::unique_ptr<TriggerSensor>> sensors_;
   std::vector<Pair> pairs_;  // sorted by key
+  std::vector<uint32_t> pair_counts_;  // pairs each collider is in, by its shape's index
   std::vector<Pair> next_;
   std::vector<Found> found_;
   std::vector<Solid> solids_;
