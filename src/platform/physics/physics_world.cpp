@@ -54,9 +54,8 @@ void SendTo(GameObject* target, bool found_in_step, F&& f) {
 // The collider's own object hears of its contacts, and so does the body's object when the
 // collider sits on a child.
 template <class F>
-void SendToSides(Collider2D* self, bool found_in_step, F&& f) {
+void SendToSides(Collider2D* self, Rigidbody2D* rb, bool found_in_step, F&& f) {
   GameObject* go = self->gameObject();
-  Rigidbody2D* rb = self->attachedRigidbody();
   SendTo(go, found_in_step, f);
   if (rb && rb->gameObject() != go) SendTo(rb->gameObject(), found_in_step, f);
 }
@@ -213,8 +212,7 @@ bool PhysicsWorld::HasParts(const GameObject* g) const {
 }
 
 Rigidbody2D* PhysicsWorld::RigidbodyOf(const ShapeRecord& r) const {
-  const BodyRecord* b = Find(r.body);
-  return b ? b->rigidbody : nullptr;
+  return r.rigidbody;
 }
 
 // --- Bodies -----------------------------------------------------------------------------------
@@ -243,7 +241,10 @@ BodyId PhysicsWorld::CreateBody(Rigidbody2D* rb) {
   BodyRecord& r = bodies_[index];
   r.live = true;
   r.rigidbody = rb;
-  r.body = world_->CreateBody(&def);
+  // Box2D keeps the body off while it is light: the world moves it until a solid fixture joins.
+  r.state = std::make_unique<BodyState>();
+  r.state->body = world_->CreateBody(&def);
+  r.state->PoseFromBody();
   r.colliders.clear();
   BodyId id{index, r.generation};
   MakeParts(rb->gameObject()).body = id;
@@ -261,8 +262,8 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   }
   r = Find(id);  // records may have grown
   GameObject* g = r->rigidbody->gameObject();
-  world_->DestroyBody(r->body);
-  r->body = nullptr;
+  world_->DestroyBody(r->state->body);
+  r->state.reset();
   r->rigidbody = nullptr;
   r->live = false;
   NextGeneration(r->generation);
@@ -275,7 +276,12 @@ void PhysicsWorld::DestroyBody(BodyId id) {
 
 b2Body* PhysicsWorld::BodyOf(BodyId id) const {
   const BodyRecord* r = Find(id);
-  return r ? r->body : nullptr;
+  return r ? r->state->body : nullptr;
+}
+
+bool PhysicsWorld::MovesItself(BodyId id) const {
+  const BodyRecord* r = Find(id);
+  return r && r->state->light;
 }
 
 const std::vector<Collider2D*>& PhysicsWorld::CollidersOf(BodyId id) const {
@@ -296,45 +302,101 @@ bool PhysicsWorld::MovedSinceSync(const GameObject* g) const {
 Vec2 PhysicsWorld::BodyPosition(BodyId id) const {
   const BodyRecord* r = Find(id);
   if (!r) return {};
-  const b2Body* body = r->body;
+  const BodyState& body = *r->state;
   const Transform& t = r->rigidbody->transform();
   if (MovedSinceSync(r->rigidbody->gameObject())) {
     // The pose the next sync gives the body.
     Vec3 p = t.position();
     float angle = t.rotation() * kDeg2Rad;
-    if (Differs(body->GetPosition().x, p.x) || Differs(body->GetPosition().y, p.y) ||
-        Differs(body->GetAngle(), angle))
+    if (Differs(body.position().x, p.x) || Differs(body.position().y, p.y) ||
+        Differs(body.rotation(), angle))
       return {p.x, p.y};
   }
-  return ToVec(body->GetPosition());
+  return ToVec(body.position());
 }
 
 float PhysicsWorld::BodyRotation(BodyId id) const {
   const BodyRecord* r = Find(id);
   if (!r) return 0;
-  const b2Body* body = r->body;
+  const BodyState& body = *r->state;
   const Transform& t = r->rigidbody->transform();
   if (MovedSinceSync(r->rigidbody->gameObject())) {
     Vec3 p = t.position();
     float angle = t.rotation() * kDeg2Rad;
-    if (Differs(body->GetPosition().x, p.x) || Differs(body->GetPosition().y, p.y) ||
-        Differs(body->GetAngle(), angle))
+    if (Differs(body.position().x, p.x) || Differs(body.position().y, p.y) ||
+        Differs(body.rotation(), angle))
       return angle * kRad2Deg;
   }
-  return body->GetAngle() * kRad2Deg;
+  return body.rotation() * kRad2Deg;
 }
 
 void PhysicsWorld::SetBodyType(BodyId id, BodyType t) {
   BodyRecord* r = Find(id);
   if (!r) return;
-  r->body->SetType(static_cast<b2BodyType>(ToBox2D(t)));
+  BodyState& s = *r->state;
+  const auto type = static_cast<b2BodyType>(ToBox2D(t));
+  if (s.body->GetType() != type) {
+    s.body->SetType(type);  // clears the forces and wakes the body
+    s.force.SetZero();
+    s.torque = 0;
+    Woken(s);
+  }
   ApplyMass(id);  // Box2D recomputed the mass from the shapes
+}
+
+void PhysicsWorld::Woken(BodyState& s) {
+  if (s.body->GetType() != b2_staticBody) s.sleep_time = 0;
+}
+
+void PhysicsWorld::SetBodyVelocity(BodyId id, Vec2 v) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  if (v.x * v.x + v.y * v.y > 0) Woken(s);
+  s.body->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+
+void PhysicsWorld::SetBodyAngularVelocity(BodyId id, float w) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  if (w * w > 0) Woken(s);
+  s.body->SetAngularVelocity(w);
+}
+
+void PhysicsWorld::AddBodyForce(BodyId id, Vec2 force, ForceMode mode) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  b2Body* b = s.body;
+  if (b->GetType() == b2_dynamicBody && !b->IsAwake()) Woken(s);
+  if (mode == ForceMode::Impulse) {
+    b->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+    return;
+  }
+  b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+  // Box2D keeps the sum out of reach; a light body needs it for its own step.
+  if (b->GetType() == b2_dynamicBody) s.force += b2Vec2(force.x, force.y);
+}
+
+void PhysicsWorld::AddBodyTorque(BodyId id, float torque, ForceMode mode) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  b2Body* b = s.body;
+  if (b->GetType() == b2_dynamicBody && !b->IsAwake()) Woken(s);
+  if (mode == ForceMode::Impulse) {
+    b->ApplyAngularImpulse(torque, true);
+    return;
+  }
+  b->ApplyTorque(torque, true);
+  if (b->GetType() == b2_dynamicBody) s.torque += torque;
 }
 
 void PhysicsWorld::ApplyMass(BodyId id) {
   BodyRecord* r = Find(id);
-  if (!r || r->body->GetType() != b2_dynamicBody) return;
-  b2Body* body = r->body;
+  if (!r || r->state->body->GetType() != b2_dynamicBody) return;
+  b2Body* body = r->state->body;
   // The mass is a setting of its own, as designers expect, not the sum of shape densities.
   b2MassData md;
   body->ResetMassData();
@@ -349,8 +411,12 @@ void PhysicsWorld::ApplyMass(BodyId id) {
 
 void PhysicsWorld::BodySwitchedOff(BodyId id) {
   BodyRecord* r = Find(id);
-  if (!r || !r->body->IsEnabled()) return;
-  r->body->SetEnabled(false);
+  BodyState* s = r ? r->state.get() : nullptr;
+  if (!s || !s->on()) return;
+  if (s->light)
+    s->enabled = false;
+  else
+    s->body->SetEnabled(false);
   removed_ = true;
 }
 
@@ -359,9 +425,16 @@ void PhysicsWorld::BodySwitchedOn(BodyId id) {
   if (!r) return;
   const Transform& t = r->rigidbody->transform();
   Vec3 p = t.position();
-  r->body->SetTransform(b2Vec2(p.x, p.y), t.rotation() * kDeg2Rad);
-  r->body->SetEnabled(true);
-  r->body->SetAwake(true);
+  BodyState& s = *r->state;
+  s.body->SetTransform(b2Vec2(p.x, p.y), t.rotation() * kDeg2Rad);
+  if (s.light) {
+    s.PoseFromBody();
+    s.enabled = true;
+  } else {
+    s.body->SetEnabled(true);
+  }
+  s.body->SetAwake(true);
+  Woken(s);
   FollowBody(*r);
 }
 
@@ -432,6 +505,7 @@ void PhysicsWorld::DetachShape(ShapeRecord& r) {
     ApplyMass(r.body);
   }
   r.body = {};
+  r.rigidbody = nullptr;
 }
 
 void PhysicsWorld::DetachCollider(Collider2D* c) {
@@ -516,16 +590,17 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
     if (!r.sensor) r.sensor = triggers_->Add(c, r.serial);
     TriggerSensor* s = r.sensor;
     s->shape = shape;
-    s->body = body ? body->body : nullptr;
+    s->body = body ? body->state.get() : nullptr;
     s->owner = rb ? static_cast<const void*>(rb) : static_cast<const void*>(go);
     triggers_->SetFilter(s, filter);
-    triggers_->Place(s, body ? body->body->GetTransform() : PoseOf(go->transform()));
+    triggers_->Place(s, body ? body->state->transform() : PoseOf(go->transform()));
   } else {
     if (r.sensor) {
       triggers_->Remove(r.sensor);
       r.sensor = nullptr;
     }
-    b2Body* b = body ? body->body : nullptr;
+    if (body && body->state->light) HandToBox2D(*body->state);
+    b2Body* b = body ? body->state->body : nullptr;
     if (!b) {
       b2BodyDef def;
       def.type = b2_staticBody;
@@ -549,6 +624,7 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
     ApplyMass(old_body);
   }
   r.body = body_id;
+  r.rigidbody = rb;
   ApplyMass(body_id);
 }
 
@@ -558,7 +634,7 @@ bool PhysicsWorld::ReshapeInPlace(ShapeRecord& r, BodyRecord* body, const ShapeS
   const BodyRecord* had_body = Find(r.body);
   if (!f || had_body != body || f->GetType() != shape.get()->GetType()) return false;
   b2Body* b = f->GetBody();
-  if (body ? b != body->body : b != r.static_body) return false;
+  if (body ? b != body->state->body : b != r.static_body) return false;
   // A new fixture would end and begin every contact of the old one: an enemy's scale punch on
   // each hit would then report the mage touching it again at every step. Changing the shape
   // where it is keeps touching pairs touching.
@@ -655,11 +731,13 @@ void PhysicsWorld::SyncObject(GameObject* g, uint8_t what, const BodyRecord* mov
   if (BodyRecord* rb = parts ? Find(parts->body) : nullptr; rb && (what & placed)) {
     Vec3 p = t.position();
     float angle = t.rotation() * kDeg2Rad;
-    b2Body* body = rb->body;
-    if (Differs(body->GetPosition().x, p.x) || Differs(body->GetPosition().y, p.y) ||
-        Differs(body->GetAngle(), angle)) {
-      body->SetTransform(b2Vec2(p.x, p.y), angle);
-      body->SetAwake(true);
+    BodyState& body = *rb->state;
+    if (Differs(body.position().x, p.x) || Differs(body.position().y, p.y) ||
+        Differs(body.rotation(), angle)) {
+      body.body->SetTransform(b2Vec2(p.x, p.y), angle);
+      if (body.light) body.PoseFromBody();
+      body.body->SetAwake(true);
+      Woken(body);
       FollowBody(*rb);
     }
     moved_body = rb;  // what rides on it moves with it
@@ -692,22 +770,98 @@ void PhysicsWorld::SyncObject(GameObject* g, uint8_t what, const BodyRecord* mov
 // --- The step -------------------------------------------------------------------------------
 
 void PhysicsWorld::WriteBackBodies() {
+  // In the order of Box2D's list, light bodies among the rest: the objects with children are
+  // listed for the next sync in that order.
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-    if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
     uintptr_t slot = b->GetUserData().pointer;
     if (slot == 0) continue;
-    Rigidbody2D* rb = bodies_[slot - 1].rigidbody;
-    Transform& t = rb->transform();
-    b2Vec2 p = b->GetPosition();
-    t.SetPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
+    const BodyRecord& r = bodies_[slot - 1];
+    const BodyState& s = *r.state;
+    if (b->GetType() == b2_staticBody || !b->IsAwake() || !s.on()) continue;
+    Transform& t = r.rigidbody->transform();
+    b2Vec2 p = s.position();
+    t.SetPoseFromPhysics({p.x, p.y}, s.rotation() * kRad2Deg);
+    Rigidbody2D* rb = r.rigidbody;
     // Bodies on children follow at the next sync.
     if (t.childCount() > 0) rb->gameObject()->MarkChanged(ChangeList::kMoved);
   }
 }
 
+void PhysicsWorld::MoveLightBodies(float dt) {
+  const float h = dt;
+  const b2Vec2 gravity = world_->GetGravity();
+  const bool allow_sleep = world_->GetAllowSleeping();
+  constexpr float kLinTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+  constexpr float kAngTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+  for (BodyRecord& r : bodies_) {
+    if (!r.live || !r.state->light) continue;
+    BodyState& s = *r.state;
+    b2Body* b = s.body;
+    // Box2D solves awake bodies that are in play and not fixed, and clears every body's forces.
+    if (h > 0 && s.enabled && b->IsAwake() && b->GetType() != b2_staticBody) {
+      // Each expression as Box2D's island solver writes it, so the result is the same to the bit.
+      b2Vec2 c = s.center;
+      float a = s.angle;
+      b2Vec2 v = b->GetLinearVelocity();
+      float w = b->GetAngularVelocity();
+      if (b->GetType() == b2_dynamicBody) {
+        const float mass = b->GetMass();
+        const float inv_mass = 1.0f / mass;
+        const float inertia = b->GetInertia();
+        const float inv_i = inertia > 0 ? 1.0f / inertia : 0.0f;
+        v += h * inv_mass * (b->GetGravityScale() * mass * gravity + s.force);
+        w += h * inv_i * s.torque;
+        v *= 1.0f / (1.0f + h * b->GetLinearDamping());
+        w *= 1.0f / (1.0f + h * b->GetAngularDamping());
+      }
+      b2Vec2 translation = h * v;
+      if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+        float ratio = b2_maxTranslation / translation.Length();
+        v *= ratio;
+      }
+      float rotation = h * w;
+      if (rotation * rotation > b2_maxRotationSquared) {
+        float ratio = b2_maxRotation / b2Abs(rotation);
+        w *= ratio;
+      }
+      c += h * v;
+      a += h * w;
+      s.center = c;
+      s.angle = a;
+      s.xf.q.Set(a);
+      s.xf.p = s.center - b2Mul(s.xf.q, b->GetLocalCenter());
+      b->SetLinearVelocity(v);
+      b->SetAngularVelocity(w);
+      if (allow_sleep) {
+        if (!b->IsSleepingAllowed() || w * w > kAngTolSqr || b2Dot(v, v) > kLinTolSqr) {
+          s.sleep_time = 0;
+        } else {
+          s.sleep_time += h;
+          if (s.sleep_time >= b2_timeToSleep) {
+            b->SetAwake(false);
+            s.sleep_time = 0;
+          }
+        }
+      }
+    }
+    s.force.SetZero();
+    s.torque = 0;
+  }
+}
+
+void PhysicsWorld::HandToBox2D(BodyState& s) {
+  // Box2D's body has the velocities and flags already; it takes the pose the world moved it to,
+  // and comes on if the component is. (Its sleep clock starts again.)
+  b2Body* b = s.body;
+  if (b->GetPosition() != s.xf.p || b->GetAngle() != s.angle) b->SetTransform(s.xf.p, s.angle);
+  s.light = false;
+  if (s.enabled) b->SetEnabled(true);
+}
+
 void PhysicsWorld::Step(float dt) {
   SyncTransforms();
   world_->Step(dt, 8, 3);
+  MoveLightBodies(dt);
   WriteBackBodies();
   triggers_->FollowBodies();
   auto& events = triggers_->stepEvents;
@@ -728,8 +882,10 @@ bool PhysicsWorld::Hears(const Collider2D* c) const {
 }
 
 bool PhysicsWorld::TakesPart(const Collider2D* c) const {
-  if (!Hears(c)) return false;
-  const ShapeRecord& r = shapes_[c->shapeId().index];
+  if (c->destroyed() || !c->gameObject() || c->gameObject()->isDestroying()) return false;
+  const ShapeRecord* found = FindShape(c->shapeId());
+  if (!found || found->leaving) return false;
+  const ShapeRecord& r = *found;
   if (r.fixture) return r.fixture->GetBody()->IsEnabled();
   if (r.sensor) return !r.sensor->off();
   return false;
@@ -757,9 +913,9 @@ void PhysicsWorld::DeliverTriggers(const Events& events) {
       Collider2D* a = e.pair.a;
       Collider2D* b = e.pair.b;
       if (e.pair.a_told && Hears(a))
-        SendToSides(a, false, [b](Component* c) { c->OnTriggerExit2D(b); });
+        SendToSides(a, AttachedRigidbody(a->shapeId()), false, [b](Component* c) { c->OnTriggerExit2D(b); });
       if (e.pair.b_told && Hears(b))
-        SendToSides(b, false, [a](Component* c) { c->OnTriggerExit2D(a); });
+        SendToSides(b, AttachedRigidbody(b->shapeId()), false, [a](Component* c) { c->OnTriggerExit2D(a); });
       continue;
     }
     if (!in_play[i]) continue;
@@ -771,9 +927,11 @@ void PhysicsWorld::DeliverTriggers(const Events& events) {
       if (e.kind == Kind::Enter) {
         if (told) continue;
         told = true;
-        SendToSides(self, true, [other](Component* c) { c->OnTriggerEnter2D(other); });
+        SendToSides(self, AttachedRigidbody(self->shapeId()), true,
+                    [other](Component* c) { c->OnTriggerEnter2D(other); });
       } else {
-        SendToSides(self, true, [other](Component* c) { c->OnTriggerStay2D(other); });
+        SendToSides(self, AttachedRigidbody(self->shapeId()), true,
+                    [other](Component* c) { c->OnTriggerStay2D(other); });
       }
     }
   }
@@ -809,7 +967,8 @@ void PhysicsWorld::DeliverCollisions() {
                       pc.relative_velocity * sign,
                       pc.normal * sign,
                       pc.point};
-      SendToSides(self, true, [&col](Component* c) { c->OnCollisionEnter2D(col); });
+      SendToSides(self, AttachedRigidbody(self->shapeId()), true,
+                  [&col](Component* c) { c->OnCollisionEnter2D(col); });
     }
   }
 }

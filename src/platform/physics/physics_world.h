@@ -8,12 +8,16 @@
 //
 // The world keeps the records of its bodies and shapes; Rigidbody2D and Collider2D hold ids of
 // them (with generations, so the id of a freed record names nothing) and read through the world.
+// A body that no solid collider has joined (a shot: a body with a trigger) meets nothing in Box2D;
+// Box2D keeps it switched off and the world moves it itself, as Box2D would, so thousands of shots
+// cost no Box2D islands.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/physics/body_state.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_ids.h"
 
@@ -29,6 +33,7 @@ class Component;
 class Rigidbody2D;
 class GameObject;
 enum class BodyType;
+enum class ForceMode;
 class Scene;
 class TriggerOverlaps;
 class LayerBits;
@@ -91,6 +96,13 @@ class PhysicsWorld {
   Vec2 BodyPosition(BodyId id) const;
   float BodyRotation(BodyId id) const;
   void SetBodyType(BodyId id, BodyType t);
+  // What wakes a body, or acts on what Box2D keeps out of reach, passes through the world.
+  void SetBodyVelocity(BodyId id, Vec2 v);
+  void SetBodyAngularVelocity(BodyId id, float radians_per_s);
+  void AddBodyForce(BodyId id, Vec2 force, ForceMode mode);
+  void AddBodyTorque(BodyId id, float torque, ForceMode mode);
+  /// Whether the world moves the body itself (it has no solid collider yet).
+  bool MovesItself(BodyId id) const;
   /// The component's mass setting onto its body (dynamic bodies), whatever its shapes.
   void ApplyMass(BodyId id);
   /// A body was switched off: its triggers' contacts end like those of a removed collider.
@@ -138,7 +150,7 @@ class PhysicsWorld {
     uint32_t generation = 1;
     bool live = false;
     Rigidbody2D* rigidbody = nullptr;
-    b2Body* body = nullptr;
+    std::unique_ptr<BodyState> state;
     std::vector<Collider2D*> colliders;  // attached to it
   };
   struct ShapeRecord {
@@ -146,6 +158,7 @@ class PhysicsWorld {
     bool live = false;
     Collider2D* collider = nullptr;
     BodyId body;                       // the body it rides on, if any
+    Rigidbody2D* rigidbody = nullptr;  // that body's component
     b2Body* static_body = nullptr;     // own fixed body of a solid collider with no Rigidbody2D
     b2Fixture* fixture = nullptr;      // solid colliders
     TriggerSensor* sensor = nullptr;   // triggers
@@ -181,6 +194,12 @@ class PhysicsWorld {
   void SyncObject(GameObject* g, uint8_t what, const BodyRecord* moved_body);
   void FollowBody(const BodyRecord& rb);
   void WriteBackBodies();
+  /// One step of the bodies the world moves itself, as Box2D moves a body alone in its island.
+  void MoveLightBodies(float dt);
+  /// A solid fixture is joining a body the world moved: Box2D takes it over from here.
+  void HandToBox2D(BodyState& s);
+  /// A Box2D call that wakes the body restarts its sleep clock; this keeps ours in step.
+  static void Woken(BodyState& s);
   template <class Events>
   void DeliverTriggers(const Events& events);
   void DeliverCollisions();

@@ -69,14 +69,14 @@ Vec2 Rigidbody2D::velocity() const {
   return {v.x, v.y};
 }
 void Rigidbody2D::SetVelocity(Vec2 v) {
-  if (b2Body* b = body()) b->SetLinearVelocity(b2Vec2(v.x, v.y));
+  if (PhysicsWorld* w = World()) w->SetBodyVelocity(id_, v);
 }
 float Rigidbody2D::angularVelocity() const {
   b2Body* b = body();
   return b ? b->GetAngularVelocity() * kRad2Deg : 0;
 }
 void Rigidbody2D::SetAngularVelocity(float deg_per_s) {
-  if (b2Body* b = body()) b->SetAngularVelocity(deg_per_s * kDeg2Rad);
+  if (PhysicsWorld* w = World()) w->SetBodyAngularVelocity(id_, deg_per_s * kDeg2Rad);
 }
 Vec2 Rigidbody2D::position() const {
   PhysicsWorld* w = World();
@@ -126,21 +126,11 @@ void Rigidbody2D::SetBullet(bool b) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
-  b2Body* b = body();
-  if (!b) return;
-  if (mode == ForceMode::Impulse)
-    b->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
-  else
-    b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+  if (PhysicsWorld* w = World()) w->AddBodyForce(id_, force, mode);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
-  b2Body* b = body();
-  if (!b) return;
-  if (mode == ForceMode::Impulse)
-    b->ApplyAngularImpulse(torque, true);
-  else
-    b->ApplyTorque(torque, true);
+  if (PhysicsWorld* w = World()) w->AddBodyTorque(id_, torque, mode);
 }
 
 }  // namespace sw
