@@ -362,6 +362,78 @@ TEST_F(Physics, DestroyedObjectLeavesPlayAtOnce) {
   EXPECT_EQ(s.Find("victim"), nullptr);
 }
 
+// Destroys its object's circle in the FixedUpdate of a chosen step.
+struct DropsCircle : ComponentT<DropsCircle> {
+  long at = -1;
+  void FixedUpdate() override {
+    if (Time::stepCount() == at) scene()->Destroy(GetComponent<CircleCollider2D>());
+  }
+};
+
+TEST_F(Physics, DestroyedColliderLeavesPlayAtOnce) {
+  Scene& s = Load();
+  GameObject* victim = Body(s, "victim", {0, 0}, false, BodyType::Kinematic);
+  auto* drop = victim->AddComponent<DropsCircle>();
+  GameObject* watcher = Loose(s, "watcher", {0.3f, 0});
+  auto* look = s.CreateObject("looker")->AddComponent<Looker>();
+  look->target = victim->GetComponent<Rigidbody2D>();
+  Frames(1, 0.02f);
+  ASSERT_EQ(LogOf(watcher)->Count("enter:victim"), 1);
+  look->seen.clear();
+  drop->at = Time::stepCount() + 2;
+  Frames(1, 0.1f);  // five steps: the circle goes in the second, its body stays
+  EXPECT_EQ(look->seen, (std::vector<std::string>{"1rb", "0-b", "0-b", "0-b", "0-b"}));
+  EXPECT_EQ(LogOf(watcher)->Count("exit:victim"), 1);
+  EXPECT_EQ(LogOf(watcher)->Count("stay:victim"), 1);
+  EXPECT_EQ(LogOf(victim)->Count("exit:watcher"), 0);  // what heard with the circle is gone
+  EXPECT_EQ(victim->GetComponent<CircleCollider2D>(), nullptr);
+}
+
+TEST_F(Physics, BodyPoseReadsTheMoveAtOnce) {
+  Scene& s = Load();
+  auto* rb = Body(s, "mover", {0, 0}, false)->GetComponent<Rigidbody2D>();
+  GameObject* carrier = s.CreateObject("carrier");
+  GameObject* rider = s.CreateObject("rider", carrier);
+  rider->transform().SetLocalPosition(Vec3{1, 0, 0});
+  auto* rider_rb = rider->AddComponent<Rigidbody2D>();
+  rider_rb->SetBodyType(BodyType::Kinematic);
+  Frames(1);
+  rb->SetPosition({3, 4});
+  rb->SetRotation(30);
+  carrier->transform().SetPosition(Vec2{10, -2});
+  // Before any step or query has pulled the moves.
+  EXPECT_EQ(rb->position(), (Vec2{3, 4}));
+  EXPECT_FLOAT_EQ(rb->rotation(), 30.0f);
+  EXPECT_NEAR(rider_rb->position().x, 11.0f, 1e-5);
+  EXPECT_NEAR(rider_rb->position().y, -2.0f, 1e-5);
+  Frames(1);
+  EXPECT_NEAR(rb->position().x, 3.0f, 1e-5);
+  EXPECT_NEAR(rb->body()->GetPosition().x, 3.0f, 1e-5);
+  EXPECT_NEAR(rider_rb->body()->GetPosition().x, 11.0f, 1e-5);
+}
+
+TEST_F(Physics, IdsOfFreedRecordsNameNothing) {
+  Scene& s = Load();
+  GameObject* first = Body(s, "first", {0, 0}, false);
+  BodyId body = first->GetComponent<Rigidbody2D>()->bodyId();
+  ShapeId shape = first->GetComponent<Collider2D>()->shapeId();
+  ASSERT_NE(s.physics().BodyOf(body), nullptr);
+  s.Destroy(first);
+  Frames(1);
+  EXPECT_EQ(s.physics().BodyOf(body), nullptr);
+  // The next body and shape take the freed slots, under new generations.
+  GameObject* second = Body(s, "second", {0, 0}, false);
+  BodyId body2 = second->GetComponent<Rigidbody2D>()->bodyId();
+  ShapeId shape2 = second->GetComponent<Collider2D>()->shapeId();
+  EXPECT_EQ(body2.index, body.index);
+  EXPECT_NE(body2.generation, body.generation);
+  EXPECT_EQ(shape2.index, shape.index);
+  EXPECT_EQ(s.physics().BodyOf(body), nullptr);
+  EXPECT_EQ(s.physics().AttachedRigidbody(shape), nullptr);
+  Frames(1);
+  EXPECT_EQ(s.physics().AttachedRigidbody(shape2), second->GetComponent<Rigidbody2D>());
+}
+
 // A shot that is spent on the first enemy it meets.
 struct OneHit : ComponentT<OneHit> {
   static inline int hits = 0;
@@ -640,6 +712,103 @@ TEST_F(Physics, ContactsArriveInCreationOrderWhateverTheHandles) {
   for (auto& e : LogOf(enemy)->events)
     if (e.rfind("stay:", 0) == 0) stays.push_back(e);
   EXPECT_EQ(stays, expected);
+}
+
+// A body with no solid collider is moved by the world itself; it must move as Box2D would move
+// it, to the bit, whatever its settings.
+struct LightCase {
+  const char* name;
+  BodyType type;
+  float gravity, drag, angular_drag;
+  Vec2 velocity, force;  // the force is applied at every step
+  float spin;            // degrees per second
+};
+
+class LightBodies : public EngineTest, public ::testing::WithParamInterface<LightCase> {};
+
+struct Pusher : ComponentT<Pusher> {
+  Vec2 force{};
+  void FixedUpdate() override {
+    if (force.x != 0 || force.y != 0) GetComponent<Rigidbody2D>()->AddForce(force);
+  }
+};
+
+TEST_P(LightBodies, MoveAsBox2DMovesThem) {
+  const LightCase& k = GetParam();
+  Scene& s = Load();
+  GameObject* g = s.CreateObject("light");
+  g->transform().SetPosition(Vec2{0.3f, 1.7f});
+  auto* rb = g->AddComponent<Rigidbody2D>();
+  rb->SetBodyType(k.type);
+  rb->SetGravityScale(k.gravity);
+  rb->SetLinearDrag(k.drag);
+  rb->SetAngularDrag(k.angular_drag);
+  auto* trigger = g->AddComponent<CircleCollider2D>();
+  trigger->SetIsTrigger(true);
+  g->AddComponent<Pusher>()->force = k.force;
+  rb->SetVelocity(k.velocity);
+  rb->SetAngularVelocity(k.spin);
+  ASSERT_TRUE(s.physics().MovesItself(rb->bodyId()));
+
+  // The same body alone in a bare Box2D world.
+  b2World bare(b2Vec2(0, -9.81f));
+  b2BodyDef d;
+  d.type = rb->body()->GetType();
+  d.position.Set(0.3f, 1.7f);
+  d.gravityScale = k.gravity;
+  d.linearDamping = k.drag;
+  d.angularDamping = k.angular_drag;
+  b2Body* twin = bare.CreateBody(&d);
+  b2MassData md;
+  rb->body()->GetMassData(&md);
+  twin->SetMassData(&md);
+  twin->SetLinearVelocity(rb->body()->GetLinearVelocity());
+  twin->SetAngularVelocity(rb->body()->GetAngularVelocity());
+
+  for (int step = 0; step < 120; ++step) {
+    engine->Frame(Time::kFixedDeltaTime);
+    if (k.force.x != 0 || k.force.y != 0) twin->ApplyForceToCenter(b2Vec2(k.force.x, k.force.y), true);
+    bare.Step(Time::kFixedDeltaTime, 8, 3);
+    ASSERT_EQ(rb->position(), (Vec2{twin->GetPosition().x, twin->GetPosition().y})) << step;
+    ASSERT_EQ(rb->rotation(), twin->GetAngle() * kRad2Deg) << step;
+    ASSERT_EQ(rb->velocity(), (Vec2{twin->GetLinearVelocity().x, twin->GetLinearVelocity().y}))
+        << step;
+    ASSERT_EQ(rb->body()->IsAwake(), twin->IsAwake()) << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, LightBodies,
+    ::testing::Values(LightCase{"falling", BodyType::Dynamic, 1, 0, 0.05f, {1.1f, 2.7f}, {}, 0},
+                      LightCase{"pushed_and_dragged", BodyType::Dynamic, 0.37f, 0.3f, 0.5f,
+                                {1.1f, 2.7f}, {3.3f, 1.9f}, 90},
+                      LightCase{"faster_than_a_step_allows", BodyType::Dynamic, 0, 0, 0,
+                                {180, -40}, {}, 4000},
+                      LightCase{"coming_to_rest_and_sleeping", BodyType::Dynamic, 0, 20, 20,
+                                {0.5f, 0}, {}, 10},
+                      LightCase{"kinematic", BodyType::Kinematic, 1, 0, 0, {-2, 0.5f}, {}, 45}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Physics, ABodyThatTurnsSolidGoesOnFromWhereItWasMoved) {
+  Scene& s = Load();
+  Ground(s);
+  GameObject* ball = Body(s, "ball", {0, 3}, true, BodyType::Dynamic, 1);
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  rb->SetVelocity({1, 0});
+  Frames(20);
+  ASSERT_TRUE(s.physics().MovesItself(rb->bodyId()));
+  const Vec2 was = rb->position();
+  const Vec2 going = rb->velocity();
+  EXPECT_LT(was.y, 3.0f);
+  ball->GetComponent<Collider2D>()->SetIsTrigger(false);
+  Frames(1);
+  EXPECT_FALSE(s.physics().MovesItself(rb->bodyId()));
+  // One step on from where the world had moved it, at the speed it had.
+  EXPECT_NEAR(rb->position().x, was.x + going.x * Time::kFixedDeltaTime, 1e-4);
+  EXPECT_LT(rb->position().y, was.y);
+  Frames(120);
+  EXPECT_EQ(LogOf(ball)->Count("collide:ground"), 1);
+  EXPECT_NEAR(ball->transform().position().y, -0.5f + 0.5f, 0.05f);  // resting on the ground
 }
 
 TEST_F(Physics, ABodyWhoseColliderIsOffFromTheStartStillFallsAndTakesImpulses) {

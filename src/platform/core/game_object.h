@@ -13,8 +13,6 @@
 namespace sw {
 
 class Scene;
-class Rigidbody2D;
-class Collider2D;
 class ChangeList;
 
 class GameObject : public Object {
@@ -106,19 +104,23 @@ class GameObject : public Object {
   /// Creates a child object in the same scene (or template).
   GameObject* CreateChild(std::string child_name);
 
-  // Physics bookkeeping, kept here so the physics finds an object's parts cheaply.
-  Rigidbody2D* rigidbody_ = nullptr;
-  std::vector<Collider2D*> colliders_;
+  /// Notes a change (ChangeList bits) for the physics to pull.
+  void MarkChanged(uint8_t what);
+  /// The changes noted since the physics last pulled them.
+  uint8_t pendingChanges() const { return change_bits_; }
+  /// Hands the noted changes to the physics and clears them.
+  uint8_t TakeChanges() {
+    uint8_t what = change_bits_;
+    change_bits_ = 0;
+    return what;
+  }
 
  private:
   friend class Scene;
   friend class Component;
   friend class Transform;
-  friend class PhysicsWorld;
   friend class SceneIndex;
   void Attach(std::unique_ptr<Component> c);
-  /// Notes a change (ChangeList bits) for the physics to pull.
-  void MarkChanged(uint8_t what);
   /// Works out activeInHierarchy again for this object and its tree after its own flag or its
   /// parent changed.
   void RefreshActiveInHierarchy();

@@ -34,13 +34,37 @@ Collider2D::Collider2D(const Collider2D& o)
       bounciness_(o.bounciness_) {}
 
 Collider2D::~Collider2D() {
-  if ((fixture_ || static_body_ || sensor_ || pairs_ > 0) && gameObject() && gameObject()->scene())
-    gameObject()->scene()->physics().ForgetCollider(this);
+  if (!id_) return;
+  if (PhysicsWorld* w = World()) w->ForgetCollider(this);
+}
+
+PhysicsWorld* Collider2D::World() const {
+  GameObject* g = gameObject();
+  return g && !g->isTemplate() && g->scene() ? &g->scene()->physics() : nullptr;
+}
+
+ShapeId Collider2D::MakeRecord() const {
+  if (PhysicsWorld* w = World()) id_ = w->CreateShape(const_cast<Collider2D*>(this));
+  return id_;
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  PhysicsWorld* w = id_ ? World() : nullptr;
+  return w ? w->AttachedRigidbody(id_) : nullptr;
+}
+
+uint32_t Collider2D::serial() const {
+  PhysicsWorld* w = id_ ? World() : nullptr;
+  return w ? w->SerialOf(id_) : 0;
+}
+
+b2Fixture* Collider2D::fixture() const {
+  PhysicsWorld* w = id_ ? World() : nullptr;
+  return w ? w->FixtureOf(id_) : nullptr;
 }
 
 void Collider2D::Awake() {
-  gameObject()->colliders_.push_back(this);
-  serial_ = scene()->physics().NextSerial();
+  scene()->physics().ColliderAwoke(this);
 }
 
 void Collider2D::OnEnable() {
@@ -52,8 +76,7 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::OnDestroy() {
-  scene()->physics().DetachCollider(this);
-  std::erase(gameObject()->colliders_, this);
+  scene()->physics().ColliderDestroyed(this);
 }
 
 void Collider2D::ShapeChanged() {

@@ -1,21 +1,22 @@
 #pragma once
 // Box and circle colliders: solid or trigger, switched off by disabling them. A collider joins
 // the Rigidbody2D on its object or nearest parent; without one it stays where its object puts
-// it. Every setting applies whenever it is set (from the next step or query on).
+// it. Every setting applies whenever it is set (from the next step or query on). The shape's
+// state lives in the scene's PhysicsWorld; the component holds its id and reads through it.
 #include <cstdint>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/physics_ids.h"
 
-class b2Body;
 class b2Fixture;
 
 namespace sw {
 
 class Rigidbody2D;
 class GameObject;
+class PhysicsWorld;
 struct ShapeStore;
-struct TriggerSensor;
 
 class Collider2D : public Component {
  public:
@@ -37,13 +38,15 @@ class Collider2D : public Component {
   void SetBounciness(float bounciness);
 
   /// The body this collider moves with, or null.
-  Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
+  Rigidbody2D* attachedRigidbody() const;
   /// Whether the world point lies inside the shape.
   bool OverlapPoint(Vec2 p) const;
   /// Order of creation in its scene; contacts are delivered in this order.
-  uint32_t serial() const { return serial_; }
+  uint32_t serial() const;
   /// The Box2D fixture of a solid collider, as of the last step or query (triggers have none).
-  b2Fixture* fixture() const { return fixture_; }
+  b2Fixture* fixture() const;
+  /// Its record in the scene's physics world, made when first asked for (none on a template).
+  ShapeId shapeId() const { return id_ ? id_ : MakeRecord(); }
 
   void Awake() override;
   void OnEnable() override;
@@ -53,25 +56,19 @@ class Collider2D : public Component {
  protected:
   /// A setting of the shape changed: the collider is rebuilt before the next step or query.
   void ShapeChanged();
+
+ public:
   /// Makes the shape in the frame it is placed in: centre, angle and the object's world scale.
   virtual void MakeShape(ShapeStore& out, Vec2 center, float angle_rad, Vec2 scale) const = 0;
 
  private:
-  friend class PhysicsWorld;
-  friend class Rigidbody2D;
-  friend class TriggerOverlaps;
+  ShapeId MakeRecord() const;
+  PhysicsWorld* World() const;
   bool is_trigger_ = false;
   Vec2 offset_{};
   float friction_ = 0.4f;
   float bounciness_ = 0.0f;
-
-  Rigidbody2D* rigidbody_ = nullptr;
-  b2Body* static_body_ = nullptr;    // own fixed body of a solid collider with no Rigidbody2D
-  b2Fixture* fixture_ = nullptr;     // solid colliders
-  TriggerSensor* sensor_ = nullptr;  // triggers
-  uint32_t serial_ = 0;
-  uint32_t pairs_ = 0;  // trigger pairs it is in
-  bool dirty_ = false;
+  mutable ShapeId id_;
 };
 
 class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
@@ -79,8 +76,6 @@ class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
   /// Width and height in the object's own units.
   Vec2 size() const { return size_; }
   void SetSize(Vec2 size);
-
- protected:
   void MakeShape(ShapeStore& out, Vec2 center, float angle_rad, Vec2 scale) const override;
 
  private:
@@ -92,8 +87,6 @@ class CircleCollider2D : public ComponentT<CircleCollider2D, Collider2D> {
   /// In the object's own units (the larger axis of its scale applies).
   float radius() const { return radius_; }
   void SetRadius(float radius);
-
- protected:
   void MakeShape(ShapeStore& out, Vec2 center, float angle_rad, Vec2 scale) const override;
 
  private:

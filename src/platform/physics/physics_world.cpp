@@ -38,11 +38,6 @@ bool Differs(float a, float b) {
   return std::fabs(a - b) > 1e-6f * (1.0f + std::fabs(a));
 }
 
-// Whether a collider's side is still there to hear of a contact ending.
-bool Hears(const Collider2D* c) {
-  return !c->destroyed() && c->gameObject() && !c->gameObject()->isDestroying();
-}
-
 // A contact that a step found reaches its side even when an earlier contact of the same step
 // has destroyed that side (`found_in_step`); any other call skips what is on its way out.
 template <class F>
@@ -59,9 +54,8 @@ void SendTo(GameObject* target, bool found_in_step, F&& f) {
 // The collider's own object hears of its contacts, and so does the body's object when the
 // collider sits on a child.
 template <class F>
-void SendToSides(Collider2D* self, bool found_in_step, F&& f) {
+void SendToSides(Collider2D* self, Rigidbody2D* rb, bool found_in_step, F&& f) {
   GameObject* go = self->gameObject();
-  Rigidbody2D* rb = self->attachedRigidbody();
   SendTo(go, found_in_step, f);
   if (rb && rb->gameObject() != go) SendTo(rb->gameObject(), found_in_step, f);
 }
@@ -129,11 +123,111 @@ int PhysicsWorld::triggerPairCount() const {
   return static_cast<int>(triggers_->pairCount());
 }
 
-// --- Bodies and colliders ---------------------------------------------------------------------
+// --- Records ----------------------------------------------------------------------------------
 
-b2Body* PhysicsWorld::CreateBody(Rigidbody2D* rb) {
+namespace {
+
+// A freed record's generation moves on, so ids handed out before name nothing.
+void NextGeneration(uint32_t& g) {
+  g = g + 1 == 0 ? 1 : g + 1;
+}
+
+int ToBox2D(BodyType t) {
+  switch (t) {
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
+  }
+  return b2_dynamicBody;
+}
+
+}  // namespace
+
+PhysicsWorld::BodyRecord* PhysicsWorld::Find(BodyId id) {
+  if (id.index >= bodies_.size()) return nullptr;
+  BodyRecord& r = bodies_[id.index];
+  return r.live && r.generation == id.generation ? &r : nullptr;
+}
+
+const PhysicsWorld::BodyRecord* PhysicsWorld::Find(BodyId id) const {
+  return const_cast<PhysicsWorld*>(this)->Find(id);
+}
+
+const PhysicsWorld::ShapeRecord* PhysicsWorld::FindShape(ShapeId id) const {
+  if (id.index >= shapes_.size()) return nullptr;
+  const ShapeRecord& r = shapes_[id.index];
+  return r.live && r.generation == id.generation ? &r : nullptr;
+}
+
+PhysicsWorld::ShapeRecord& PhysicsWorld::Shape(const Collider2D* c) {
+  return shapes_[c->shapeId().index];
+}
+
+PhysicsWorld::Parts* PhysicsWorld::PartsOf(const GameObject* g) {
+  HandleTable::Handle h = g->handle();
+  if (h.index >= parts_by_handle_.size() || parts_by_handle_[h.index] == 0) return nullptr;
+  Parts& p = parts_[parts_by_handle_[h.index] - 1];
+  return p.object.generation == h.generation ? &p : nullptr;
+}
+
+const PhysicsWorld::Parts* PhysicsWorld::PartsOf(const GameObject* g) const {
+  return const_cast<PhysicsWorld*>(this)->PartsOf(g);
+}
+
+PhysicsWorld::Parts& PhysicsWorld::MakeParts(const GameObject* g) {
+  if (Parts* p = PartsOf(g)) return *p;
+  HandleTable::Handle h = g->handle();
+  uint32_t slot;
+  if (!free_parts_.empty()) {
+    slot = free_parts_.back();
+    free_parts_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(parts_.size());
+    parts_.emplace_back();
+  }
+  if (h.index >= parts_by_handle_.size()) parts_by_handle_.resize(h.index + 1, 0);
+  parts_by_handle_[h.index] = slot + 1;
+  Parts& p = parts_[slot];
+  p.object = h;
+  p.body = {};
+  p.colliders.clear();
+  return p;
+}
+
+void PhysicsWorld::DropPartsIfEmpty(const GameObject* g) {
+  Parts* p = PartsOf(g);
+  if (!p || p->body || !p->colliders.empty()) return;
+  const uint32_t slot = parts_by_handle_[g->handle().index] - 1;
+  parts_by_handle_[g->handle().index] = 0;
+  p->object = {};
+  free_parts_.push_back(slot);
+}
+
+bool PhysicsWorld::HasParts(const GameObject* g) const {
+  const Parts* p = PartsOf(g);
+  return p && (p->body || !p->colliders.empty());
+}
+
+Rigidbody2D* PhysicsWorld::RigidbodyOf(const ShapeRecord& r) const {
+  return r.rigidbody;
+}
+
+// --- Bodies -----------------------------------------------------------------------------------
+
+BodyId PhysicsWorld::CreateBody(Rigidbody2D* rb) {
+  uint32_t index;
+  if (!free_bodies_.empty()) {
+    index = free_bodies_.back();
+    free_bodies_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(bodies_.size());
+    bodies_.emplace_back();
+  }
   b2BodyDef def;
-  def.type = static_cast<b2BodyType>(Rigidbody2D::ToBox2D(rb->bodyType()));
+  def.type = static_cast<b2BodyType>(ToBox2D(rb->bodyType()));
   Vec3 p = rb->transform().position();
   def.position.Set(p.x, p.y);
   def.angle = rb->transform().rotation() * kDeg2Rad;
@@ -142,73 +236,302 @@ b2Body* PhysicsWorld::CreateBody(Rigidbody2D* rb) {
   def.angularDamping = rb->angularDrag();
   def.fixedRotation = rb->freezeRotation();
   def.bullet = rb->bullet();
-  def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
-  return world_->CreateBody(&def);
+  def.enabled = false;
+  def.userData.pointer = index + 1;  // 0 on the fixed bodies of colliders without one
+  BodyRecord& r = bodies_[index];
+  r.live = true;
+  r.rigidbody = rb;
+  // Box2D keeps the body off while it is light: the world moves it until a solid fixture joins.
+  r.state = std::make_unique<BodyState>();
+  r.state->body = world_->CreateBody(&def);
+  r.state->PoseFromBody();
+  r.colliders.clear();
+  BodyId id{index, r.generation};
+  MakeParts(rb->gameObject()).body = id;
+  return id;
 }
 
-void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
-  if (!rb->body_) return;
-  std::vector<Collider2D*> colliders = rb->colliders_;
+void PhysicsWorld::DestroyBody(BodyId id) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  std::vector<Collider2D*> colliders = std::move(r->colliders);
+  r->colliders.clear();
   for (Collider2D* c : colliders) {
     DetachCollider(c);
     if (!c->destroyed()) MarkDirty(c);  // a surviving collider becomes fixed in place
   }
-  rb->colliders_.clear();
-  world_->DestroyBody(rb->body_);
-  rb->body_ = nullptr;
+  r = Find(id);  // records may have grown
+  GameObject* g = r->rigidbody->gameObject();
+  world_->DestroyBody(r->state->body);
+  r->state.reset();
+  r->rigidbody = nullptr;
+  r->live = false;
+  NextGeneration(r->generation);
+  free_bodies_.push_back(id.index);
+  if (Parts* p = PartsOf(g); p && p->body == id) {
+    p->body = {};
+    DropPartsIfEmpty(g);
+  }
 }
 
-void PhysicsWorld::BodySwitchedOff(Rigidbody2D* rb) {
-  if (!rb->body_ || !rb->body_->IsEnabled()) return;
-  rb->body_->SetEnabled(false);
+b2Body* PhysicsWorld::BodyOf(BodyId id) const {
+  const BodyRecord* r = Find(id);
+  return r ? r->state->body : nullptr;
+}
+
+bool PhysicsWorld::MovesItself(BodyId id) const {
+  const BodyRecord* r = Find(id);
+  return r && r->state->light;
+}
+
+const std::vector<Collider2D*>& PhysicsWorld::CollidersOf(BodyId id) const {
+  static const std::vector<Collider2D*> none;
+  const BodyRecord* r = Find(id);
+  return r ? r->colliders : none;
+}
+
+bool PhysicsWorld::MovedSinceSync(const GameObject* g) const {
+  // What the next sync would pass down to this object (it stops at objects on their way out).
+  for (; g; g = g->parent()) {
+    if (g->isDestroying()) return false;
+    if (g->pendingChanges() & (ChangeList::kMoved | ChangeList::kReshaped)) return true;
+  }
+  return false;
+}
+
+Vec2 PhysicsWorld::BodyPosition(BodyId id) const {
+  const BodyRecord* r = Find(id);
+  if (!r) return {};
+  const BodyState& body = *r->state;
+  const Transform& t = r->rigidbody->transform();
+  if (MovedSinceSync(r->rigidbody->gameObject())) {
+    // The pose the next sync gives the body.
+    Vec3 p = t.position();
+    float angle = t.rotation() * kDeg2Rad;
+    if (Differs(body.position().x, p.x) || Differs(body.position().y, p.y) ||
+        Differs(body.rotation(), angle))
+      return {p.x, p.y};
+  }
+  return ToVec(body.position());
+}
+
+float PhysicsWorld::BodyRotation(BodyId id) const {
+  const BodyRecord* r = Find(id);
+  if (!r) return 0;
+  const BodyState& body = *r->state;
+  const Transform& t = r->rigidbody->transform();
+  if (MovedSinceSync(r->rigidbody->gameObject())) {
+    Vec3 p = t.position();
+    float angle = t.rotation() * kDeg2Rad;
+    if (Differs(body.position().x, p.x) || Differs(body.position().y, p.y) ||
+        Differs(body.rotation(), angle))
+      return angle * kRad2Deg;
+  }
+  return body.rotation() * kRad2Deg;
+}
+
+void PhysicsWorld::SetBodyType(BodyId id, BodyType t) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  const auto type = static_cast<b2BodyType>(ToBox2D(t));
+  if (s.body->GetType() != type) {
+    s.body->SetType(type);  // clears the forces and wakes the body
+    s.force.SetZero();
+    s.torque = 0;
+    Woken(s);
+  }
+  ApplyMass(id);  // Box2D recomputed the mass from the shapes
+}
+
+void PhysicsWorld::Woken(BodyState& s) {
+  if (s.body->GetType() != b2_staticBody) s.sleep_time = 0;
+}
+
+void PhysicsWorld::SetBodyVelocity(BodyId id, Vec2 v) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  if (v.x * v.x + v.y * v.y > 0) Woken(s);
+  s.body->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+
+void PhysicsWorld::SetBodyAngularVelocity(BodyId id, float w) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  if (w * w > 0) Woken(s);
+  s.body->SetAngularVelocity(w);
+}
+
+void PhysicsWorld::AddBodyForce(BodyId id, Vec2 force, ForceMode mode) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  b2Body* b = s.body;
+  if (b->GetType() == b2_dynamicBody && !b->IsAwake()) Woken(s);
+  if (mode == ForceMode::Impulse) {
+    b->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+    return;
+  }
+  b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+  // Box2D keeps the sum out of reach; a light body needs it for its own step.
+  if (b->GetType() == b2_dynamicBody) s.force += b2Vec2(force.x, force.y);
+}
+
+void PhysicsWorld::AddBodyTorque(BodyId id, float torque, ForceMode mode) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  BodyState& s = *r->state;
+  b2Body* b = s.body;
+  if (b->GetType() == b2_dynamicBody && !b->IsAwake()) Woken(s);
+  if (mode == ForceMode::Impulse) {
+    b->ApplyAngularImpulse(torque, true);
+    return;
+  }
+  b->ApplyTorque(torque, true);
+  if (b->GetType() == b2_dynamicBody) s.torque += torque;
+}
+
+void PhysicsWorld::ApplyMass(BodyId id) {
+  BodyRecord* r = Find(id);
+  if (!r || r->state->body->GetType() != b2_dynamicBody) return;
+  b2Body* body = r->state->body;
+  // The mass is a setting of its own, as designers expect, not the sum of shape densities.
+  b2MassData md;
+  body->ResetMassData();
+  body->GetMassData(&md);
+  float computed = md.mass;
+  float m = r->rigidbody->mass() > 0 ? r->rigidbody->mass() : 1.0f;
+  md.I = computed > 0 ? md.I * (m / computed) : 0.0f;
+  md.mass = m;
+  if (md.I <= 0) md.I = m * 0.1f;
+  body->SetMassData(&md);
+}
+
+void PhysicsWorld::BodySwitchedOff(BodyId id) {
+  BodyRecord* r = Find(id);
+  BodyState* s = r ? r->state.get() : nullptr;
+  if (!s || !s->on()) return;
+  if (s->light)
+    s->enabled = false;
+  else
+    s->body->SetEnabled(false);
   removed_ = true;
 }
 
-void PhysicsWorld::BodySwitchedOn(Rigidbody2D* rb) {
-  if (!rb->body_) return;
-  Vec3 p = rb->transform().position();
-  rb->body_->SetTransform(b2Vec2(p.x, p.y), rb->transform().rotation() * kDeg2Rad);
-  rb->body_->SetEnabled(true);
-  rb->body_->SetAwake(true);
-  FollowBody(rb);
+void PhysicsWorld::BodySwitchedOn(BodyId id) {
+  BodyRecord* r = Find(id);
+  if (!r) return;
+  const Transform& t = r->rigidbody->transform();
+  Vec3 p = t.position();
+  BodyState& s = *r->state;
+  s.body->SetTransform(b2Vec2(p.x, p.y), t.rotation() * kDeg2Rad);
+  if (s.light) {
+    s.PoseFromBody();
+    s.enabled = true;
+  } else {
+    s.body->SetEnabled(true);
+  }
+  s.body->SetAwake(true);
+  Woken(s);
+  FollowBody(*r);
 }
 
-void PhysicsWorld::DetachShape(Collider2D* c) {
-  if (c->fixture_) {
-    c->fixture_->GetBody()->DestroyFixture(c->fixture_);
-    c->fixture_ = nullptr;
+// --- Shapes -----------------------------------------------------------------------------------
+
+ShapeId PhysicsWorld::CreateShape(Collider2D* c) {
+  uint32_t index;
+  if (!free_shapes_.empty()) {
+    index = free_shapes_.back();
+    free_shapes_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(shapes_.size());
+    shapes_.emplace_back();
   }
-  if (c->sensor_) {
-    triggers_->Remove(c->sensor_);
-    c->sensor_ = nullptr;
+  ShapeRecord& r = shapes_[index];
+  uint32_t generation = r.generation;
+  r = ShapeRecord{};
+  r.generation = generation;
+  r.live = true;
+  r.collider = c;
+  return {index, generation};
+}
+
+void PhysicsWorld::ColliderAwoke(Collider2D* c) {
+  Shape(c).serial = NextSerial();
+  MakeParts(c->gameObject()).colliders.push_back(c);
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider2D* c) {
+  DetachCollider(c);
+  GameObject* g = c->gameObject();
+  if (Parts* p = PartsOf(g)) {
+    std::erase(p->colliders, c);
+    DropPartsIfEmpty(g);
   }
-  if (c->static_body_) {
-    world_->DestroyBody(c->static_body_);
-    c->static_body_ = nullptr;
+}
+
+Rigidbody2D* PhysicsWorld::AttachedRigidbody(ShapeId id) const {
+  const ShapeRecord* r = FindShape(id);
+  return r ? RigidbodyOf(*r) : nullptr;
+}
+
+uint32_t PhysicsWorld::SerialOf(ShapeId id) const {
+  const ShapeRecord* r = FindShape(id);
+  return r ? r->serial : 0;
+}
+
+b2Fixture* PhysicsWorld::FixtureOf(ShapeId id) const {
+  const ShapeRecord* r = FindShape(id);
+  return r ? r->fixture : nullptr;
+}
+
+void PhysicsWorld::DetachShape(ShapeRecord& r) {
+  if (r.fixture) {
+    r.fixture->GetBody()->DestroyFixture(r.fixture);
+    r.fixture = nullptr;
   }
-  if (Rigidbody2D* rb = c->rigidbody_) {
-    std::erase(rb->colliders_, c);
-    rb->ApplyMass();
+  if (r.sensor) {
+    triggers_->Remove(r.sensor);
+    r.sensor = nullptr;
   }
-  c->rigidbody_ = nullptr;
+  if (r.static_body) {
+    world_->DestroyBody(r.static_body);
+    r.static_body = nullptr;
+  }
+  if (BodyRecord* b = Find(r.body)) {
+    std::erase(b->colliders, r.collider);
+    ApplyMass(r.body);
+  }
+  r.body = {};
+  r.rigidbody = nullptr;
 }
 
 void PhysicsWorld::DetachCollider(Collider2D* c) {
-  if (c->fixture_ || c->sensor_) removed_ = true;
-  DetachShape(c);
-  c->dirty_ = false;
+  ShapeRecord& r = Shape(c);
+  if (r.fixture || r.sensor) removed_ = true;
+  DetachShape(r);
+  r.dirty = false;
 }
 
 void PhysicsWorld::ForgetCollider(Collider2D* c) {
-  DetachShape(c);
+  const uint32_t index = c->shapeId().index;
+  DetachShape(shapes_[index]);
   // The scene ends a removed collider's contacts before freeing it; this is for the rest.
-  if (c->pairs_ > 0) triggers_->Forget(c);
-  c->dirty_ = false;
+  triggers_->Forget(c);
+  ShapeRecord& r = shapes_[index];
+  r.live = false;
+  r.collider = nullptr;
+  r.dirty = false;
+  NextGeneration(r.generation);
+  free_shapes_.push_back(index);
 }
 
 void PhysicsWorld::MarkDirty(Collider2D* c) {
-  if (c->dirty_) return;
-  c->dirty_ = true;
+  ShapeRecord& r = Shape(c);
+  if (r.dirty) return;
+  r.dirty = true;
   dirty_.emplace_back(c);
 }
 
@@ -218,9 +541,11 @@ void PhysicsWorld::FlushDirty() {
     dirty_.clear();
     for (auto& ref : list) {
       Collider2D* c = ref.get();
-      if (!c || !c->dirty_) continue;
-      c->dirty_ = false;
-      if (!c->isActiveAndEnabled()) continue;
+      if (!c) continue;
+      ShapeRecord& r = Shape(c);
+      if (!r.dirty) continue;
+      r.dirty = false;
+      if (!c->isActiveAndEnabled() || r.leaving) continue;
       AttachCollider(c);
     }
   }
@@ -229,10 +554,12 @@ void PhysicsWorld::FlushDirty() {
 void PhysicsWorld::AttachCollider(Collider2D* c) {
   GameObject* go = c->gameObject();
   Rigidbody2D* rb = go->GetComponentInParent<Rigidbody2D>();
-  if (rb && (!rb->body_ || rb->destroyed())) rb = nullptr;
+  BodyRecord* body = rb && !rb->destroyed() ? Find(rb->bodyId()) : nullptr;
+  if (!body) rb = nullptr;
+  const BodyId body_id = rb ? rb->bodyId() : BodyId{};
   Vec3 world_scale = go->transform().lossyScale();
   Vec2 scale{world_scale.x, world_scale.y};
-  Vec2 center{c->offset_.x * scale.x, c->offset_.y * scale.y};
+  Vec2 center{c->offset().x * scale.x, c->offset().y * scale.y};
   float angle = 0;
   if (rb) {
     // Placement of the collider in the body's frame.
@@ -246,64 +573,68 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
   ShapeStore shape;
   c->MakeShape(shape, center, angle, scale);
   b2Filter filter = layer_bits_->FilterFor(go->layer());
-  if (c->serial_ == 0) c->serial_ = NextSerial();
+  ShapeRecord& r = Shape(c);
+  if (r.serial == 0) r.serial = NextSerial();
 
-  Rigidbody2D* old_rb = c->rigidbody_;
-  if (!c->is_trigger_ && ReshapeInPlace(c, rb, shape, filter)) return;
-  if (c->fixture_) {
-    c->fixture_->GetBody()->DestroyFixture(c->fixture_);
-    c->fixture_ = nullptr;
+  const BodyId old_body = r.body;
+  if (!c->isTrigger() && ReshapeInPlace(r, body, shape, filter)) return;
+  if (r.fixture) {
+    r.fixture->GetBody()->DestroyFixture(r.fixture);
+    r.fixture = nullptr;
   }
-  if (c->static_body_) {
-    world_->DestroyBody(c->static_body_);
-    c->static_body_ = nullptr;
+  if (r.static_body) {
+    world_->DestroyBody(r.static_body);
+    r.static_body = nullptr;
   }
-  if (c->is_trigger_) {
-    if (!c->sensor_) c->sensor_ = triggers_->Add(c, c->serial_);
-    TriggerSensor* s = c->sensor_;
+  if (c->isTrigger()) {
+    if (!r.sensor) r.sensor = triggers_->Add(c, r.serial);
+    TriggerSensor* s = r.sensor;
     s->shape = shape;
-    s->body = rb ? rb->body_ : nullptr;
+    s->body = body ? body->state.get() : nullptr;
     s->owner = rb ? static_cast<const void*>(rb) : static_cast<const void*>(go);
     triggers_->SetFilter(s, filter);
-    triggers_->Place(s, rb ? rb->body_->GetTransform() : PoseOf(go->transform()));
+    triggers_->Place(s, body ? body->state->transform() : PoseOf(go->transform()));
   } else {
-    if (c->sensor_) {
-      triggers_->Remove(c->sensor_);
-      c->sensor_ = nullptr;
+    if (r.sensor) {
+      triggers_->Remove(r.sensor);
+      r.sensor = nullptr;
     }
-    b2Body* body = rb ? rb->body_ : nullptr;
-    if (!body) {
+    if (body && body->state->light) HandToBox2D(*body->state);
+    b2Body* b = body ? body->state->body : nullptr;
+    if (!b) {
       b2BodyDef def;
       def.type = b2_staticBody;
       b2Transform xf = PoseOf(go->transform());
       def.position = xf.p;
       def.angle = xf.q.GetAngle();
-      body = c->static_body_ = world_->CreateBody(&def);
+      b = r.static_body = world_->CreateBody(&def);
     }
     b2FixtureDef fd;
     fd.shape = shape.get();
-    fd.friction = c->friction_;
-    fd.restitution = c->bounciness_;
+    fd.friction = c->friction();
+    fd.restitution = c->bounciness();
     fd.density = 1.0f;
     fd.filter = filter;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    c->fixture_ = body->CreateFixture(&fd);
+    r.fixture = b->CreateFixture(&fd);
   }
-  if (old_rb != rb) {
-    if (old_rb) std::erase(old_rb->colliders_, c);
-    if (rb) rb->colliders_.push_back(c);
-    if (old_rb) old_rb->ApplyMass();
+  if (!(old_body == body_id)) {
+    if (BodyRecord* old = Find(old_body)) std::erase(old->colliders, c);
+    if (body) body->colliders.push_back(c);
+    ApplyMass(old_body);
   }
-  c->rigidbody_ = rb;
-  if (rb) rb->ApplyMass();
+  r.body = body_id;
+  r.rigidbody = rb;
+  ApplyMass(body_id);
 }
 
-bool PhysicsWorld::ReshapeInPlace(Collider2D* c, Rigidbody2D* rb, const ShapeStore& shape,
+bool PhysicsWorld::ReshapeInPlace(ShapeRecord& r, BodyRecord* body, const ShapeStore& shape,
                                   const b2Filter& filter) {
-  b2Fixture* f = c->fixture_;
-  if (!f || rb != c->rigidbody_ || f->GetType() != shape.get()->GetType()) return false;
-  b2Body* body = f->GetBody();
-  if (rb ? body != rb->body_ : body != c->static_body_) return false;
+  b2Fixture* f = r.fixture;
+  const BodyRecord* had_body = Find(r.body);
+  if (!f || had_body != body || f->GetType() != shape.get()->GetType()) return false;
+  b2Body* b = f->GetBody();
+  if (body ? b != body->state->body : b != r.static_body) return false;
   // A new fixture would end and begin every contact of the old one: an enemy's scale punch on
   // each hit would then report the mage touching it again at every step. Changing the shape
   // where it is keeps touching pairs touching.
@@ -316,21 +647,21 @@ bool PhysicsWorld::ReshapeInPlace(Collider2D* c, Rigidbody2D* rb, const ShapeSto
       had.groupIndex != filter.groupIndex)
     f->SetFilterData(filter);
   // Setting the pose again refits the fixture's box in the broad-phase to the new shape.
-  if (rb) {
-    body->SetTransform(body->GetPosition(), body->GetAngle());
-    rb->ApplyMass();
+  if (body) {
+    b->SetTransform(b->GetPosition(), b->GetAngle());
+    ApplyMass(r.body);
   } else {
-    b2Transform xf = PoseOf(c->gameObject()->transform());
-    body->SetTransform(xf.p, xf.q.GetAngle());
+    b2Transform xf = PoseOf(r.collider->gameObject()->transform());
+    b->SetTransform(xf.p, xf.q.GetAngle());
   }
   return true;
 }
 
 void PhysicsWorld::ApplyMaterial(Collider2D* c) {
-  b2Fixture* f = c->fixture_;
+  b2Fixture* f = Shape(c).fixture;
   if (!f) return;
-  f->SetFriction(c->friction_);
-  f->SetRestitution(c->bounciness_);
+  f->SetFriction(c->friction());
+  f->SetRestitution(c->bounciness());
   // Contacts mix the two fixtures' values when they begin: mix them again.
   for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
     if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) {
@@ -341,8 +672,9 @@ void PhysicsWorld::ApplyMaterial(Collider2D* c) {
 
 void PhysicsWorld::Refilter(Collider2D* c) {
   b2Filter filter = layer_bits_->FilterFor(c->gameObject()->layer());
-  if (c->fixture_) c->fixture_->SetFilterData(filter);  // Box2D refilters its contacts
-  if (c->sensor_) triggers_->SetFilter(c->sensor_, filter);
+  ShapeRecord& r = Shape(c);
+  if (r.fixture) r.fixture->SetFilterData(filter);  // Box2D refilters its contacts
+  if (r.sensor) triggers_->SetFilter(r.sensor, filter);
 }
 
 void PhysicsWorld::RefilterAll() {
@@ -354,18 +686,27 @@ void PhysicsWorld::RefilterAll() {
 
 void PhysicsWorld::TakeOutOfPlay(const std::vector<GameObject*>& objects) {
   for (GameObject* g : objects) {
-    std::vector<Collider2D*> colliders = g->colliders_;
+    Parts* p = PartsOf(g);
+    if (!p) continue;
+    std::vector<Collider2D*> colliders = p->colliders;
+    BodyId body = p->body;
     for (Collider2D* c : colliders) DetachCollider(c);
-    if (Rigidbody2D* rb = g->rigidbody_) BodySwitchedOff(rb);
+    if (body) BodySwitchedOff(body);
   }
+}
+
+void PhysicsWorld::TakeOutOfPlay(Component* component) {
+  auto* c = dynamic_cast<Collider2D*>(component);
+  if (!c || !c->shapeId()) return;
+  DetachCollider(c);
+  Shape(c).leaving = true;
 }
 
 // --- Pulling changed transforms ---------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
   scene_->changes().Drain([this](GameObject* g) {
-    uint8_t what = g->change_bits_;
-    g->change_bits_ = 0;
+    uint8_t what = g->TakeChanges();
     if (what) SyncObject(g, what, nullptr);
   });
   FlushDirty();
@@ -377,41 +718,49 @@ void PhysicsWorld::SyncTransforms() {
   }
 }
 
-void PhysicsWorld::FollowBody(Rigidbody2D* rb) {
-  for (Collider2D* c : rb->colliders_)
-    if (c->sensor_) triggers_->Follow(c->sensor_);
+void PhysicsWorld::FollowBody(const BodyRecord& rb) {
+  for (Collider2D* c : rb.colliders)
+    if (TriggerSensor* s = Shape(c).sensor) triggers_->Follow(s);
 }
 
-void PhysicsWorld::SyncObject(GameObject* g, uint8_t what, const Rigidbody2D* moved_body) {
+void PhysicsWorld::SyncObject(GameObject* g, uint8_t what, const BodyRecord* moved_body) {
   if (g->isDestroying()) return;
   const Transform& t = g->transform();
   const uint8_t placed = ChangeList::kMoved | ChangeList::kReshaped;
-  if (Rigidbody2D* rb = g->rigidbody_; rb && rb->body_ && (what & placed)) {
+  Parts* parts = PartsOf(g);
+  if (BodyRecord* rb = parts ? Find(parts->body) : nullptr; rb && (what & placed)) {
     Vec3 p = t.position();
     float angle = t.rotation() * kDeg2Rad;
-    b2Body* body = rb->body_;
-    if (Differs(body->GetPosition().x, p.x) || Differs(body->GetPosition().y, p.y) ||
-        Differs(body->GetAngle(), angle)) {
-      body->SetTransform(b2Vec2(p.x, p.y), angle);
-      body->SetAwake(true);
-      FollowBody(rb);
+    BodyState& body = *rb->state;
+    if (Differs(body.position().x, p.x) || Differs(body.position().y, p.y) ||
+        Differs(body.rotation(), angle)) {
+      body.body->SetTransform(b2Vec2(p.x, p.y), angle);
+      if (body.light) body.PoseFromBody();
+      body.body->SetAwake(true);
+      Woken(body);
+      FollowBody(*rb);
     }
     moved_body = rb;  // what rides on it moves with it
   }
-  for (Collider2D* c : g->colliders_) {
-    if (what & ChangeList::kReshaped) {
-      MarkDirty(c);  // scale or parent: shape and body found again
-    } else if (what & ChangeList::kMoved) {
-      if (c->static_body_) {
-        b2Transform xf = PoseOf(t);
-        c->static_body_->SetTransform(xf.p, xf.q.GetAngle());
-      } else if (c->sensor_ && !c->sensor_->body) {
-        triggers_->Place(c->sensor_, PoseOf(t));
-      } else if (c->rigidbody_ && c->rigidbody_ != moved_body) {
-        MarkDirty(c);  // moved within its body
+  if (parts) {
+    // Index loop: marking a collider dirty may add records, never colliders.
+    for (size_t i = 0; i < parts->colliders.size(); ++i) {
+      Collider2D* c = parts->colliders[i];
+      if (what & ChangeList::kReshaped) {
+        MarkDirty(c);  // scale or parent: shape and body found again
+      } else if (what & ChangeList::kMoved) {
+        ShapeRecord& r = Shape(c);
+        if (r.static_body) {
+          b2Transform xf = PoseOf(t);
+          r.static_body->SetTransform(xf.p, xf.q.GetAngle());
+        } else if (r.sensor && !r.sensor->body) {
+          triggers_->Place(r.sensor, PoseOf(t));
+        } else if (r.body && Find(r.body) != moved_body) {
+          MarkDirty(c);  // moved within its body
+        }
       }
+      if (what & ChangeList::kLayer) Refilter(c);
     }
-    if (what & ChangeList::kLayer) Refilter(c);
   }
   what &= static_cast<uint8_t>(~ChangeList::kLayer);  // a layer is the object's own
   if (!what) return;
@@ -421,21 +770,98 @@ void PhysicsWorld::SyncObject(GameObject* g, uint8_t what, const Rigidbody2D* mo
 // --- The step -------------------------------------------------------------------------------
 
 void PhysicsWorld::WriteBackBodies() {
+  // In the order of Box2D's list, light bodies among the rest: the objects with children are
+  // listed for the next sync in that order.
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-    if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
-    auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
-    if (!rb) continue;
-    Transform& t = rb->transform();
-    b2Vec2 p = b->GetPosition();
-    t.SetPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
+    uintptr_t slot = b->GetUserData().pointer;
+    if (slot == 0) continue;
+    const BodyRecord& r = bodies_[slot - 1];
+    const BodyState& s = *r.state;
+    if (b->GetType() == b2_staticBody || !b->IsAwake() || !s.on()) continue;
+    Transform& t = r.rigidbody->transform();
+    b2Vec2 p = s.position();
+    t.SetPoseFromPhysics({p.x, p.y}, s.rotation() * kRad2Deg);
+    Rigidbody2D* rb = r.rigidbody;
     // Bodies on children follow at the next sync.
     if (t.childCount() > 0) rb->gameObject()->MarkChanged(ChangeList::kMoved);
   }
 }
 
+void PhysicsWorld::MoveLightBodies(float dt) {
+  const float h = dt;
+  const b2Vec2 gravity = world_->GetGravity();
+  const bool allow_sleep = world_->GetAllowSleeping();
+  constexpr float kLinTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+  constexpr float kAngTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+  for (BodyRecord& r : bodies_) {
+    if (!r.live || !r.state->light) continue;
+    BodyState& s = *r.state;
+    b2Body* b = s.body;
+    // Box2D solves awake bodies that are in play and not fixed, and clears every body's forces.
+    if (h > 0 && s.enabled && b->IsAwake() && b->GetType() != b2_staticBody) {
+      // Each expression as Box2D's island solver writes it, so the result is the same to the bit.
+      b2Vec2 c = s.center;
+      float a = s.angle;
+      b2Vec2 v = b->GetLinearVelocity();
+      float w = b->GetAngularVelocity();
+      if (b->GetType() == b2_dynamicBody) {
+        const float mass = b->GetMass();
+        const float inv_mass = 1.0f / mass;
+        const float inertia = b->GetInertia();
+        const float inv_i = inertia > 0 ? 1.0f / inertia : 0.0f;
+        v += h * inv_mass * (b->GetGravityScale() * mass * gravity + s.force);
+        w += h * inv_i * s.torque;
+        v *= 1.0f / (1.0f + h * b->GetLinearDamping());
+        w *= 1.0f / (1.0f + h * b->GetAngularDamping());
+      }
+      b2Vec2 translation = h * v;
+      if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+        float ratio = b2_maxTranslation / translation.Length();
+        v *= ratio;
+      }
+      float rotation = h * w;
+      if (rotation * rotation > b2_maxRotationSquared) {
+        float ratio = b2_maxRotation / b2Abs(rotation);
+        w *= ratio;
+      }
+      c += h * v;
+      a += h * w;
+      s.center = c;
+      s.angle = a;
+      s.xf.q.Set(a);
+      s.xf.p = s.center - b2Mul(s.xf.q, b->GetLocalCenter());
+      b->SetLinearVelocity(v);
+      b->SetAngularVelocity(w);
+      if (allow_sleep) {
+        if (!b->IsSleepingAllowed() || w * w > kAngTolSqr || b2Dot(v, v) > kLinTolSqr) {
+          s.sleep_time = 0;
+        } else {
+          s.sleep_time += h;
+          if (s.sleep_time >= b2_timeToSleep) {
+            b->SetAwake(false);
+            s.sleep_time = 0;
+          }
+        }
+      }
+    }
+    s.force.SetZero();
+    s.torque = 0;
+  }
+}
+
+void PhysicsWorld::HandToBox2D(BodyState& s) {
+  // Box2D's body has the velocities and flags already; it takes the pose the world moved it to,
+  // and comes on if the component is. (Its sleep clock starts again.)
+  b2Body* b = s.body;
+  if (b->GetPosition() != s.xf.p || b->GetAngle() != s.angle) b->SetTransform(s.xf.p, s.angle);
+  s.light = false;
+  if (s.enabled) b->SetEnabled(true);
+}
+
 void PhysicsWorld::Step(float dt) {
   SyncTransforms();
   world_->Step(dt, 8, 3);
+  MoveLightBodies(dt);
   WriteBackBodies();
   triggers_->FollowBodies();
   auto& events = triggers_->stepEvents;
@@ -448,10 +874,20 @@ void PhysicsWorld::Step(float dt) {
   EndContactsOfRemoved();
 }
 
+// Whether a collider's side is still there to hear of a contact ending.
+bool PhysicsWorld::Hears(const Collider2D* c) const {
+  if (c->destroyed() || !c->gameObject() || c->gameObject()->isDestroying()) return false;
+  const ShapeRecord* r = FindShape(c->shapeId());
+  return r && !r->leaving;
+}
+
 bool PhysicsWorld::TakesPart(const Collider2D* c) const {
-  if (!Hears(c)) return false;
-  if (c->fixture_) return c->fixture_->GetBody()->IsEnabled();
-  if (c->sensor_) return !c->sensor_->off();
+  if (c->destroyed() || !c->gameObject() || c->gameObject()->isDestroying()) return false;
+  const ShapeRecord* found = FindShape(c->shapeId());
+  if (!found || found->leaving) return false;
+  const ShapeRecord& r = *found;
+  if (r.fixture) return r.fixture->GetBody()->IsEnabled();
+  if (r.sensor) return !r.sensor->off();
   return false;
 }
 
@@ -477,9 +913,9 @@ void PhysicsWorld::DeliverTriggers(const Events& events) {
       Collider2D* a = e.pair.a;
       Collider2D* b = e.pair.b;
       if (e.pair.a_told && Hears(a))
-        SendToSides(a, false, [b](Component* c) { c->OnTriggerExit2D(b); });
+        SendToSides(a, AttachedRigidbody(a->shapeId()), false, [b](Component* c) { c->OnTriggerExit2D(b); });
       if (e.pair.b_told && Hears(b))
-        SendToSides(b, false, [a](Component* c) { c->OnTriggerExit2D(a); });
+        SendToSides(b, AttachedRigidbody(b->shapeId()), false, [a](Component* c) { c->OnTriggerExit2D(a); });
       continue;
     }
     if (!in_play[i]) continue;
@@ -491,9 +927,11 @@ void PhysicsWorld::DeliverTriggers(const Events& events) {
       if (e.kind == Kind::Enter) {
         if (told) continue;
         told = true;
-        SendToSides(self, true, [other](Component* c) { c->OnTriggerEnter2D(other); });
+        SendToSides(self, AttachedRigidbody(self->shapeId()), true,
+                    [other](Component* c) { c->OnTriggerEnter2D(other); });
       } else {
-        SendToSides(self, true, [other](Component* c) { c->OnTriggerStay2D(other); });
+        SendToSides(self, AttachedRigidbody(self->shapeId()), true,
+                    [other](Component* c) { c->OnTriggerStay2D(other); });
       }
     }
   }
@@ -529,7 +967,8 @@ void PhysicsWorld::DeliverCollisions() {
                       pc.relative_velocity * sign,
                       pc.normal * sign,
                       pc.point};
-      SendToSides(self, true, [&col](Component* c) { c->OnCollisionEnter2D(col); });
+      SendToSides(self, AttachedRigidbody(self->shapeId()), true,
+                  [&col](Component* c) { c->OnCollisionEnter2D(col); });
     }
   }
 }
@@ -654,9 +1093,9 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
 bool PhysicsWorld::OverlapPoint(const Collider2D& c, Vec2 p) {
   SyncTransforms();
   b2Vec2 point(p.x, p.y);
-  if (c.fixture_) return c.fixture_->GetBody()->IsEnabled() && c.fixture_->TestPoint(point);
-  if (c.sensor_)
-    return !c.sensor_->off() && c.sensor_->shape.get()->TestPoint(c.sensor_->xf, point);
+  const ShapeRecord& r = Shape(&c);
+  if (r.fixture) return r.fixture->GetBody()->IsEnabled() && r.fixture->TestPoint(point);
+  if (r.sensor) return !r.sensor->off() && r.sensor->shape.get()->TestPoint(r.sensor->xf, point);
   return false;
 }
 

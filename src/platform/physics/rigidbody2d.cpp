@@ -20,56 +20,71 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       bullet_(o.bullet_) {}
 
 Rigidbody2D::~Rigidbody2D() {
-  if (body_ && gameObject() && gameObject()->scene())
-    gameObject()->scene()->physics().DestroyBody(this);
+  if (PhysicsWorld* w = World()) w->DestroyBody(id_);
+}
+
+PhysicsWorld* Rigidbody2D::World() const {
+  if (!id_) return nullptr;
+  GameObject* g = gameObject();
+  return g && g->scene() ? &g->scene()->physics() : nullptr;
+}
+
+b2Body* Rigidbody2D::body() const {
+  PhysicsWorld* w = World();
+  return w ? w->BodyOf(id_) : nullptr;
+}
+
+const std::vector<Collider2D*>& Rigidbody2D::attachedColliders() const {
+  static const std::vector<Collider2D*> none;
+  PhysicsWorld* w = World();
+  return w ? w->CollidersOf(id_) : none;
 }
 
 void Rigidbody2D::Awake() {
-  gameObject()->rigidbody_ = this;
-  body_ = scene()->physics().CreateBody(this);
-  body_->SetEnabled(false);
+  PhysicsWorld& w = scene()->physics();
+  id_ = w.CreateBody(this);
   // The mass setting holds before any collider joins: a body whose colliders are all switched
   // off from the start would otherwise have none, and neither fall nor take impulses.
-  ApplyMass();
+  w.ApplyMass(id_);
   // Colliders already awake on this object or below join the new body.
-  for (auto* c : gameObject()->GetComponentsInChildren<Collider2D>(true))
-    scene()->physics().MarkDirty(c);
+  for (auto* c : gameObject()->GetComponentsInChildren<Collider2D>(true)) w.MarkDirty(c);
 }
 
 void Rigidbody2D::OnEnable() {
-  if (!gameObject()->isDestroying()) scene()->physics().BodySwitchedOn(this);
+  if (!gameObject()->isDestroying()) scene()->physics().BodySwitchedOn(id_);
 }
 
 void Rigidbody2D::OnDisable() {
-  scene()->physics().BodySwitchedOff(this);
+  scene()->physics().BodySwitchedOff(id_);
 }
 
 void Rigidbody2D::OnDestroy() {
-  if (gameObject()->rigidbody_ == this) gameObject()->rigidbody_ = nullptr;
-  scene()->physics().DestroyBody(this);
+  scene()->physics().DestroyBody(id_);
 }
 
 Vec2 Rigidbody2D::velocity() const {
-  if (!body_) return {};
-  b2Vec2 v = body_->GetLinearVelocity();
+  b2Body* b = body();
+  if (!b) return {};
+  b2Vec2 v = b->GetLinearVelocity();
   return {v.x, v.y};
 }
 void Rigidbody2D::SetVelocity(Vec2 v) {
-  if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+  if (PhysicsWorld* w = World()) w->SetBodyVelocity(id_, v);
 }
 float Rigidbody2D::angularVelocity() const {
-  return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0;
+  b2Body* b = body();
+  return b ? b->GetAngularVelocity() * kRad2Deg : 0;
 }
 void Rigidbody2D::SetAngularVelocity(float deg_per_s) {
-  if (body_) body_->SetAngularVelocity(deg_per_s * kDeg2Rad);
+  if (PhysicsWorld* w = World()) w->SetBodyAngularVelocity(id_, deg_per_s * kDeg2Rad);
 }
 Vec2 Rigidbody2D::position() const {
-  if (!body_) return transform().position().xy();
-  b2Vec2 p = body_->GetPosition();
-  return {p.x, p.y};
+  PhysicsWorld* w = World();
+  return w && w->BodyOf(id_) ? w->BodyPosition(id_) : transform().position().xy();
 }
 float Rigidbody2D::rotation() const {
-  return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation();
+  PhysicsWorld* w = World();
+  return w && w->BodyOf(id_) ? w->BodyRotation(id_) : transform().rotation();
 }
 void Rigidbody2D::SetPosition(Vec2 p) {
   transform().SetPosition(p);
@@ -78,79 +93,44 @@ void Rigidbody2D::SetRotation(float degrees) {
   transform().SetRotation(degrees);
 }
 
-int Rigidbody2D::ToBox2D(BodyType t) {
-  switch (t) {
-    case BodyType::Static:
-      return b2_staticBody;
-    case BodyType::Kinematic:
-      return b2_kinematicBody;
-    case BodyType::Dynamic:
-      return b2_dynamicBody;
-  }
-  return b2_dynamicBody;
-}
-
 void Rigidbody2D::SetBodyType(BodyType t) {
   body_type_ = t;
-  if (!body_) return;
-  body_->SetType(static_cast<b2BodyType>(ToBox2D(t)));
-  ApplyMass();  // Box2D recomputed the mass from the shapes
+  if (PhysicsWorld* w = World()) w->SetBodyType(id_, t);
 }
 void Rigidbody2D::SetMass(float m) {
   mass_ = m;
-  ApplyMass();
+  if (PhysicsWorld* w = World()) w->ApplyMass(id_);
 }
 void Rigidbody2D::SetGravityScale(float g) {
   gravity_scale_ = g;
-  if (body_) body_->SetGravityScale(g);
+  if (b2Body* b = body()) b->SetGravityScale(g);
 }
 void Rigidbody2D::SetLinearDrag(float d) {
   linear_drag_ = d;
-  if (body_) body_->SetLinearDamping(d);
+  if (b2Body* b = body()) b->SetLinearDamping(d);
 }
 void Rigidbody2D::SetAngularDrag(float d) {
   angular_drag_ = d;
-  if (body_) body_->SetAngularDamping(d);
+  if (b2Body* b = body()) b->SetAngularDamping(d);
 }
 void Rigidbody2D::SetFreezeRotation(bool f) {
   freeze_rotation_ = f;
-  if (!body_) return;
-  body_->SetFixedRotation(f);
-  ApplyMass();  // Box2D recomputed the mass from the shapes
+  if (b2Body* b = body()) {
+    b->SetFixedRotation(f);
+    World()->ApplyMass(id_);  // Box2D recomputed the mass from the shapes
+  }
 }
 void Rigidbody2D::SetBullet(bool b) {
   bullet_ = b;
-  if (body_) body_->SetBullet(b);
+  if (b2Body* body_now = body()) body_now->SetBullet(b);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
-  if (!body_) return;
-  if (mode == ForceMode::Impulse)
-    body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
-  else
-    body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+  if (PhysicsWorld* w = World()) w->AddBodyForce(id_, force, mode);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
-  if (!body_) return;
-  if (mode == ForceMode::Impulse)
-    body_->ApplyAngularImpulse(torque, true);
-  else
-    body_->ApplyTorque(torque, true);
-}
-
-void Rigidbody2D::ApplyMass() {
-  if (!body_ || body_->GetType() != b2_dynamicBody) return;
-  // The mass is a setting of its own, as designers expect, not the sum of shape densities.
-  b2MassData md;
-  body_->ResetMassData();
-  body_->GetMassData(&md);
-  float computed = md.mass;
-  float m = mass_ > 0 ? mass_ : 1.0f;
-  md.I = computed > 0 ? md.I * (m / computed) : 0.0f;
-  md.mass = m;
-  if (md.I <= 0) md.I = m * 0.1f;
-  body_->SetMassData(&md);
+  if (PhysicsWorld* w = World()) w->AddBodyTorque(id_, torque, mode);
 }
 
 }  // namespace sw

@@ -1,14 +1,18 @@
 #pragma once
 // Rigidbody2D: a Box2D body that drives its object's transform. Every setting applies whenever
-// it is set: on a live body at once, on a template when the copy's body is made.
+// it is set: on a live body at once, on a template when the copy's body is made. The body's
+// state lives in the scene's PhysicsWorld; the component holds its id and reads through it.
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/physics_ids.h"
 
 class b2Body;
 
 namespace sw {
+
+class PhysicsWorld;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 enum class ForceMode { Force, Impulse };
@@ -43,17 +47,21 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   void SetVelocity(Vec2 v);
   float angularVelocity() const;  // degrees per second
   void SetAngularVelocity(float deg_per_s);
+  /// Where the body is, counting a move of its object made since the last step.
   Vec2 position() const;
   float rotation() const;
-  /// Teleports the body (and its object).
+  /// Teleports the body (and its object); position() tells the new place at once.
   void SetPosition(Vec2 p);
   void SetRotation(float degrees);
   /// A continuous force (applied over the next step) or an instant impulse, at the centre.
   void AddForce(Vec2 force, ForceMode mode = ForceMode::Force);
   void AddTorque(float torque, ForceMode mode = ForceMode::Force);
 
-  b2Body* body() const { return body_; }
-  const std::vector<Collider2D*>& attachedColliders() const { return colliders_; }
+  /// The Box2D body, or null (a template, or after the component is gone).
+  b2Body* body() const;
+  /// The colliders that move with this body.
+  const std::vector<Collider2D*>& attachedColliders() const;
+  BodyId bodyId() const { return id_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -61,10 +69,7 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   void OnDestroy() override;
 
  private:
-  friend class PhysicsWorld;
-  friend class Collider2D;
-  static int ToBox2D(BodyType t);
-  void ApplyMass();
+  PhysicsWorld* World() const;
 
   BodyType body_type_ = BodyType::Dynamic;
   float mass_ = 1.0f;
@@ -74,8 +79,7 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   bool freeze_rotation_ = false;
   bool bullet_ = false;
 
-  b2Body* body_ = nullptr;
-  std::vector<Collider2D*> colliders_;
+  BodyId id_;
 };
 
 }  // namespace sw

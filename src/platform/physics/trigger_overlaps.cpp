@@ -114,7 +114,7 @@ void TriggerOverlaps::SetFilter(TriggerSensor* s, const b2Filter& filter) {
 
 void TriggerOverlaps::Follow(TriggerSensor* s) {
   if (!s->body) return;
-  const b2Transform& xf = s->body->GetTransform();
+  const b2Transform& xf = s->body->transform();
   if (xf.p.x == s->xf.p.x && xf.p.y == s->xf.p.y && xf.q.s == s->xf.q.s && xf.q.c == s->xf.q.c &&
       s->proxy != b2_nullNode)
     return;
@@ -200,16 +200,27 @@ void TriggerOverlaps::GridSolids(b2World& world) {
       else
         bounds.Combine(box);
       extent += std::max(box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y);
-      solids_.push_back({box, f, c, OwnerOf(c), 0});
+      const b2Shape* shape = f->GetShape();
+      const b2Transform& xf = b->GetTransform();
+      Solid sd{box, OwnerOf(c), 0, c->serial(), ff.categoryBits, ff.maskBits, false, 0, {0, 0},
+               shape, &xf, c};
+      if (shape->GetType() == b2Shape::e_circle) {
+        auto* circle = static_cast<const b2CircleShape*>(shape);
+        sd.circle = true;
+        sd.radius = circle->m_radius;
+        sd.center = b2Mul(xf, circle->m_p);
+      }
+      solids_.push_back(sd);
     }
   }
   if (solids_.empty()) return;
-  // Cells about twice the mean size of a solid, and never more than a set number of them.
+  // Cells of about the mean size of a solid (a crowd of enemies then puts a few in each cell,
+  // and a shot looks in one or two), and never more than a set number of them.
   constexpr int kMaxCells = 1 << 14;
   b2Vec2 size = bounds.upperBound - bounds.lowerBound;
   grid_bounds_ = bounds;
   grid_origin_ = bounds.lowerBound;
-  cell_ = std::max(0.25f, 2 * extent / static_cast<float>(solids_.size()));
+  cell_ = std::max(0.25f, extent / static_cast<float>(solids_.size()));
   if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(cell_)) {
     columns_ = rows_ = 1;  // a body thrown to infinity: one cell holds everything
   } else {
@@ -243,6 +254,13 @@ void TriggerOverlaps::SolidsMeeting(TriggerSensor* s, uint32_t ticket) {
   // Away from every solid there is nothing to meet (solids past the grid's last cells are
   // counted in those cells).
   if (!b2TestOverlap(box, grid_bounds_)) return;
+  // A circle sensor meets circle solids by the distance of the centres, computed as Overlap
+  // does; anything else takes Overlap itself.
+  const b2Shape* shape = s->shape.get();
+  const bool circle = s->shape.is_circle;
+  const b2Vec2 center = circle ? b2Mul(s->xf, s->shape.circle.m_p) : b2Vec2(0, 0);
+  const float radius = s->shape.circle.m_radius;
+  const b2Filter& filter = s->filter;
   int x0, y0, x1, y1;
   Span(box, x0, y0, x1, y1);
   for (int y = y0; y <= y1; ++y)
@@ -253,18 +271,27 @@ void TriggerOverlaps::SolidsMeeting(TriggerSensor* s, uint32_t ticket) {
         if (sd.seen == ticket) continue;
         sd.seen = ticket;
         if (sd.owner == s->owner || !b2TestOverlap(box, sd.box) ||
-            !Accepts(s->filter, sd.fixture->GetFilterData()))
+            (filter.maskBits & sd.category) == 0 || (sd.mask & filter.categoryBits) == 0)
           continue;
-        if (Overlap(s->shape.get(), s->xf, sd.fixture->GetShape(),
-                    sd.fixture->GetBody()->GetTransform()))
-          found_.push_back({KeyOf(s->serial, sd.collider->serial()), s->collider, sd.collider});
+        bool meets;
+        if (circle && sd.circle) {
+          b2Vec2 d = sd.center - center;
+          float r = radius + sd.radius;
+          meets = d.LengthSquared() < r * r;
+        } else {
+          meets = Overlap(shape, s->xf, sd.shape, *sd.xf);
+        }
+        if (meets) found_.push_back({KeyOf(s->serial, sd.serial), s->collider, sd.collider});
       }
     }
 }
 
 void TriggerOverlaps::Count(const Pair& p, int delta) {
-  p.a->pairs_ += delta;
-  p.b->pairs_ += delta;
+  for (const Collider2D* c : {p.a, p.b}) {
+    const size_t i = c->shapeId().index;
+    if (i >= pair_counts_.size()) pair_counts_.resize(i + 1, 0);
+    pair_counts_[i] = static_cast<uint32_t>(static_cast<int>(pair_counts_[i]) + delta);
+  }
 }
 
 void TriggerOverlaps::Compare(std::vector<Event>& events) {
@@ -304,6 +331,8 @@ void TriggerOverlaps::Compare(std::vector<Event>& events) {
 }
 
 void TriggerOverlaps::Forget(const Collider2D* c) {
+  const size_t i = c->shapeId().index;
+  if (i >= pair_counts_.size() || pair_counts_[i] == 0) return;
   std::erase_if(pairs_, [&](const Pair& p) {
     if (p.a != c && p.b != c) return false;
     Count(p, -1);

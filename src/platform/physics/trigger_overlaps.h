@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/body_state.h"
 #include "platform/physics/shape_store.h"
 
 namespace sw {
@@ -25,7 +26,7 @@ class Collider2D;
 struct TriggerSensor {
   Collider2D* collider = nullptr;
   uint32_t serial = 0;
-  b2Body* body = nullptr;       // the body it rides on, or null
+  const BodyState* body = nullptr;  // the body it rides on, or null
   const void* owner = nullptr;  // its Rigidbody2D, or its object when it has none
   ShapeStore shape;             // in the frame of the body, or of the object when it has none
   b2Transform xf;
@@ -37,7 +38,7 @@ struct TriggerSensor {
   bool moved = true;         // its tree box is out of date
   size_t index = 0;          // in the list of sensors
   /// Rides on a body that is switched off.
-  bool off() const { return body && !body->IsEnabled(); }
+  bool off() const { return body && !body->on(); }
 };
 
 class TriggerOverlaps {
@@ -107,13 +108,20 @@ class TriggerOverlaps {
     Collider2D* a;
     Collider2D* b;
   };
-  /// A solid fixture laid into the grid.
+  /// A solid fixture laid into the grid, with what the test of a sensor against it reads, so
+  /// the crowd's tests stay in this list.
   struct Solid {
     b2AABB box;
-    b2Fixture* fixture;
-    Collider2D* collider;
     const void* owner;
     uint32_t seen;  // the last sensor that looked at it (several cells may hold it)
+    uint32_t serial;
+    uint16_t category, mask;
+    bool circle;
+    float radius;  // a circle's, with its centre in world space
+    b2Vec2 center;
+    const b2Shape* shape;
+    const b2Transform* xf;
+    Collider2D* collider;
   };
   void FindOverlaps(b2World& world);
   void GridSolids(b2World& world);
@@ -133,6 +141,7 @@ class TriggerOverlaps {
   int tree_count_[kTrees] = {};
   std::vector<std::unique_ptr<TriggerSensor>> sensors_;
   std::vector<Pair> pairs_;  // sorted by key
+  std::vector<uint32_t> pair_counts_;  // pairs each collider is in, by its shape's index
   std::vector<Pair> next_;
   std::vector<Found> found_;
   std::vector<Solid> solids_;

@@ -227,6 +227,7 @@ void Scene::Destroy(GameObject* object, float delay) {
 
 void Scene::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
+  physics_->TakeOutOfPlay(component);
   component_destroy_queue_.emplace_back(component);
 }
 
@@ -234,7 +235,7 @@ bool Scene::HasPhysics(GameObject* root) {
   std::vector<GameObject*> tree;
   CollectTree(root, tree);
   for (GameObject* g : tree)
-    if (g->rigidbody_ || !g->colliders_.empty()) return true;
+    if (physics_->HasParts(g)) return true;
   return false;
 }
 
