@@ -14,6 +14,7 @@ namespace sw {
 
 class Scene;
 class ChangeList;
+class PhysicsWorld;
 
 class GameObject : public Object {
  public:
@@ -37,6 +38,8 @@ class GameObject : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene* scene() const { return scene_; }
+  /// Its scene's physics world, which holds its body and colliders (null outside a scene).
+  PhysicsWorld* physicsWorld() const { return physics_world_; }
   /// Templates are authored prototypes outside the scene: no hooks ever run on them.
   bool isTemplate() const { return is_template_; }
   /// Destroy was called on it or a parent: it has left play and goes at the end of the frame.
@@ -143,6 +146,7 @@ class GameObject : public Object {
   uint64_t next_component_order_ = 0;
   bool indexed_ = false;
   ChangeList* changes_ = nullptr;  // the scene's list; null for templates
+  PhysicsWorld* physics_world_ = nullptr;
   uint8_t change_bits_ = 0;        // listed there while not 0
   int layer_ = 0;
   Transform transform_;

@@ -9,7 +9,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/physics/shape_store.h"
-#include "platform/scene/scene.h"
 
 namespace sw {
 namespace {
@@ -18,7 +17,7 @@ namespace {
 PhysicsWorld* LiveWorld(const Collider2D& c) {
   GameObject* g = c.gameObject();
   if (!g || g->isTemplate() || !g->scene() || c.destroyed()) return nullptr;
-  return &g->scene()->physics();
+  return g->physicsWorld();
 }
 
 // Below this a shape would be degenerate for Box2D.
@@ -40,7 +39,7 @@ Collider2D::~Collider2D() {
 
 PhysicsWorld* Collider2D::World() const {
   GameObject* g = gameObject();
-  return g && !g->isTemplate() && g->scene() ? &g->scene()->physics() : nullptr;
+  return g && !g->isTemplate() && g->scene() ? g->physicsWorld() : nullptr;
 }
 
 ShapeId Collider2D::MakeRecord() const {
@@ -64,19 +63,19 @@ b2Fixture* Collider2D::fixture() const {
 }
 
 void Collider2D::Awake() {
-  scene()->physics().ColliderAwoke(this);
+  gameObject()->physicsWorld()->ColliderAwoke(this);
 }
 
 void Collider2D::OnEnable() {
-  scene()->physics().MarkDirty(this);
+  gameObject()->physicsWorld()->MarkDirty(this);
 }
 
 void Collider2D::OnDisable() {
-  scene()->physics().DetachCollider(this);
+  gameObject()->physicsWorld()->DetachCollider(this);
 }
 
 void Collider2D::OnDestroy() {
-  scene()->physics().ColliderDestroyed(this);
+  gameObject()->physicsWorld()->ColliderDestroyed(this);
 }
 
 void Collider2D::ShapeChanged() {

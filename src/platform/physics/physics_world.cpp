@@ -12,7 +12,6 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/physics/shape_overlap.h"
 #include "platform/physics/trigger_overlaps.h"
-#include "platform/scene/scene.h"
 
 namespace sw {
 namespace {
@@ -92,8 +91,8 @@ class PhysicsWorld::ContactListener : public b2ContactListener {
   PhysicsWorld* world_;
 };
 
-PhysicsWorld::PhysicsWorld(Scene* scene)
-    : scene_(scene),
+PhysicsWorld::PhysicsWorld(ChangeList& changes)
+    : changes_(changes),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<ContactListener>(this)),
       triggers_(std::make_unique<TriggerOverlaps>()),
@@ -705,7 +704,7 @@ void PhysicsWorld::TakeOutOfPlay(Component* component) {
 // --- Pulling changed transforms ---------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
-  scene_->changes().Drain([this](GameObject* g) {
+  changes_.Drain([this](GameObject* g) {
     uint8_t what = g->TakeChanges();
     if (what) SyncObject(g, what, nullptr);
   });

@@ -34,7 +34,7 @@ class Rigidbody2D;
 class GameObject;
 enum class BodyType;
 enum class ForceMode;
-class Scene;
+class ChangeList;
 class TriggerOverlaps;
 class LayerBits;
 struct ShapeStore;
@@ -51,7 +51,8 @@ struct RaycastHit2D {
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Scene* scene);
+  /// `changes`: the scene's list of objects moved or relayered, which each step drains.
+  explicit PhysicsWorld(ChangeList& changes);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -206,7 +207,7 @@ class PhysicsWorld {
   bool TakesPart(const Collider2D* c) const;
   bool Hears(const Collider2D* c) const;
 
-  Scene* scene_;
+  ChangeList& changes_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactListener> listener_;
   std::unique_ptr<TriggerOverlaps> triggers_;

@@ -5,7 +5,6 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
-#include "platform/scene/scene.h"
 
 namespace sw {
 
@@ -26,7 +25,7 @@ Rigidbody2D::~Rigidbody2D() {
 PhysicsWorld* Rigidbody2D::World() const {
   if (!id_) return nullptr;
   GameObject* g = gameObject();
-  return g && g->scene() ? &g->scene()->physics() : nullptr;
+  return g && g->scene() ? g->physicsWorld() : nullptr;
 }
 
 b2Body* Rigidbody2D::body() const {
@@ -41,7 +40,7 @@ const std::vector<Collider2D*>& Rigidbody2D::attachedColliders() const {
 }
 
 void Rigidbody2D::Awake() {
-  PhysicsWorld& w = scene()->physics();
+  PhysicsWorld& w = *gameObject()->physicsWorld();
   id_ = w.CreateBody(this);
   // The mass setting holds before any collider joins: a body whose colliders are all switched
   // off from the start would otherwise have none, and neither fall nor take impulses.
@@ -51,15 +50,15 @@ void Rigidbody2D::Awake() {
 }
 
 void Rigidbody2D::OnEnable() {
-  if (!gameObject()->isDestroying()) scene()->physics().BodySwitchedOn(id_);
+  if (!gameObject()->isDestroying()) gameObject()->physicsWorld()->BodySwitchedOn(id_);
 }
 
 void Rigidbody2D::OnDisable() {
-  scene()->physics().BodySwitchedOff(id_);
+  gameObject()->physicsWorld()->BodySwitchedOff(id_);
 }
 
 void Rigidbody2D::OnDestroy() {
-  scene()->physics().DestroyBody(id_);
+  gameObject()->physicsWorld()->DestroyBody(id_);
 }
 
 Vec2 Rigidbody2D::velocity() const {

@@ -10,7 +10,7 @@
 namespace sw {
 
 Scene::Scene(Engine* engine, std::string name)
-    : engine_(engine), name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>(this)) {}
+    : engine_(engine), name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>(changes_)) {}
 
 Scene::~Scene() {
   DestroyAll();
@@ -19,6 +19,7 @@ Scene::~Scene() {
 GameObject* Scene::NewObject(std::string object_name, GameObject* parent, bool is_template) {
   auto obj = std::make_unique<GameObject>(this, std::move(object_name), is_template);
   GameObject* raw = obj.get();
+  raw->physics_world_ = physics_.get();
   if (!is_template) raw->changes_ = &changes_;
   if (parent) {
     raw->transform_.parent_ = &parent->transform_;
@@ -278,6 +279,7 @@ void Scene::HandOverKept(Scene& next) {
         g->indexed_ = false;
       }
       g->scene_ = &next;
+      g->physics_world_ = next.physics_.get();
       to.push_back(std::move(*it));
       if (!g->is_template_) {
         // Its moves are noted in the next scene's list now; one still waiting goes along.
