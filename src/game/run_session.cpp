@@ -14,6 +14,7 @@
 #include "game/interrupt.h"
 #include "game/options.h"
 #include "game/run_recorder.h"
+#include "game/verify_result.h"
 #include "game/sample_scene.h"
 #include "gameplay/scene_lookup.h"
 #include "input/input_system.h"
@@ -24,6 +25,7 @@
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 #include "platform/http/http.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
@@ -100,6 +102,14 @@ std::optional<int> RunSession::Start(const AppHooks& hooks) {
   CatchInterrupts();
   UseSdlSystem();
   const Options& o = config_.options;
+  // What this build verifies; the game's data folder is found through the system layer.
+  if (o.verify && o.replay.empty()) {
+    std::cout << VerifyBuildLine(replay::DataFilesHash(replay::GameDataFolder())) << "\n";
+    std::string why;
+    if (files::FlushedWhole(std::cout, "standard output", &why)) return 0;
+    std::cerr << "spellwave: " << why << "\n";
+    return 1;
+  }
   if (!o.data_dir.empty()) {
     if (!files::CreateFolder(o.data_dir)) {
       std::cerr << "spellwave: cannot use the data folder " << o.data_dir << "\n";
@@ -146,6 +156,11 @@ std::optional<int> RunSession::LoadReplay() {
   std::string error;
   if (!replay::ReadPlayableRecording(o.replay, data_hash_, recording, error) ||
       !playback_store_.Open(recording.store, error)) {
+    if (o.verify) {
+      VerifyResult refused;
+      refused.reason = error;
+      std::cout << VerifyLine(refused) << std::endl;
+    }
     std::cerr << "spellwave: " << error << "\n";
     return 1;
   }
@@ -291,7 +306,7 @@ void RunSession::StartAutoplay() {
   bot_ = std::make_unique<Autoplay>(
       engine_, Autoplay::Settings{seed_, FirstWave(o),
                                   ParseAutoplayPolicy(o.policy).value_or(AutoplayPolicy::Simple),
-                                  o.frames.has_value()});
+                                  o.frames.has_value(), o.daily});
   scripted_.SetFeeder([this](long frame) { return bot_->Feed(frame); });
 }
 
@@ -423,6 +438,7 @@ int RunSession::Finish() {
 // The run's end as its report gives it, with the scene let go before the mixer closes.
 void RunSession::EndScene() {
   const int soul_orbs = SoulOrbsNow();
+  daily_at_end_ = InDailyRun(replay::SessionDay());
   scripted_.SetFeeder(nullptr);
   engine_.LoadScene(kEmptyScene);  // the scene's sources let go of their clips before the mixer
   Core::Options::screen = {};
@@ -451,6 +467,18 @@ int RunSession::WriteOutputs() {
     if (!player_->divergence().empty()) {
       std::cerr << "spellwave: " << player_->divergence() << "\n";
       status = 1;
+    }
+    if (o.verify) {
+      VerifyResult v{.verified = status == 0 && player_->divergence().empty() && whole,
+                     .reason = player_->divergence(),
+                     .recording = &player_->recording(),
+                     .end = run_.end,
+                     .final_wave = recorder_->final_wave(),
+                     .daily = daily_at_end_,
+                     .seconds = RecordedSeconds(player_->recording())};
+      if (!v.verified && v.reason.empty()) v.reason = "the replay stopped before its end";
+      std::cout << VerifyLine(v) << "\n";
+      if (!v.verified) status = 1;
     }
   }
   std::string error;

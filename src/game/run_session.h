@@ -97,6 +97,8 @@ class RunSession {
   std::string watched_path_;
   replay::WatchProcess watching_;
   bool release_after_watch_ = false;
+  // Whether the run the session ended in was the day's run (what --verify reports).
+  bool daily_at_end_ = false;
   RunSummary run_;
 };
 
