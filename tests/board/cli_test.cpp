@@ -23,8 +23,8 @@ class BoardCommands : public BackendTest {
 TEST_P(BoardCommands, KeyAddShowsTheKeyOnceOnItsLastLineAndKeepsOnlyItsHash) {
   ToolRun migrate = Run({"migrate"});
   ASSERT_EQ(migrate.code, 0) << migrate.err;
-  EXPECT_NE(migrate.out.find("version 1"), std::string::npos);
-  EXPECT_NE(Run({"migrate"}).out.find("already at version 1"), std::string::npos);
+  EXPECT_NE(migrate.out.find("version 2"), std::string::npos);
+  EXPECT_NE(Run({"migrate"}).out.find("already at version 2"), std::string::npos);
 
   ToolRun added = Run({"key", "add", "--board", "7"});
   ASSERT_EQ(added.code, 0) << added.err;
