@@ -63,6 +63,31 @@ void Answer(httplib::Response& res, const ServiceReply& reply) {
   current.close = current.close || reply.close;
 }
 
+// Multipart fields as one URL-encoded form; a field named twice stays twice, so the form is
+// refused as a URL-encoded one would be.
+std::string UrlEncodedForm(const httplib::MultipartFormDataMap& fields) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  auto put = [&](const std::string& text) {
+    for (unsigned char c : text) {
+      if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        out.push_back(static_cast<char>(c));
+      } else {
+        out.push_back('%');
+        out.push_back(hex[c >> 4]);
+        out.push_back(hex[c & 15]);
+      }
+    }
+  };
+  for (const auto& [name, field] : fields) {
+    if (!out.empty()) out.push_back('&');
+    put(name);
+    out.push_back('=');
+    put(field.content);
+  }
+  return out;
+}
+
 // Only what the service itself names goes into the log: anything else a client sent could
 // carry a key.
 const char* LoggedPath(const std::string& path) {
@@ -226,6 +251,13 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
         std::counting_semaphore<>& s;
         ~Release() { s.release(); }
       } release{*workers_};
+      // A day's run comes as multipart/form-data (the HTTP library refuses URL-encoded forms
+      // past 8 KiB); its fields are read as the same form would be.
+      if (path == std::string_view(kSubmitRunPath) && req.is_multipart_form_data()) {
+        Answer(res, service_.Handle(path, "application/x-www-form-urlencoded",
+                                    UrlEncodedForm(req.files)));
+        return;
+      }
       Answer(res, service_.Handle(path, req.get_header_value("Content-Type"), req.body));
     });
   }

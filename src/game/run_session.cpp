@@ -15,6 +15,7 @@
 #include "game/options.h"
 #include "game/run_recorder.h"
 #include "game/verify_result.h"
+#include "leaderboard/lb_submit_run.h"
 #include "game/sample_scene.h"
 #include "gameplay/scene_lookup.h"
 #include "input/input_system.h"
@@ -294,6 +295,8 @@ std::optional<int> RunSession::OpenFirstScene(const AppHooks& hooks) {
   if (player_) player_->Install(scripted_);
   if (recording_) recording_->Settle();
   AddWatchHook();
+  // Days' runs an earlier session could not hand in go now.
+  if (recording_ && engine_.scene()) SendKeptDailyRuns(*engine_.scene());
   run_.seed = seed_;
   return std::nullopt;
 }
@@ -338,6 +341,7 @@ void RunSession::PlayFrame(float dt) {
   engine_.Frame(dt);
   ++run_.frames;
   if (!recording_) return;
+  if (auto name = TakeDailyRunSendRequest()) SendDailyRunAs(*name);
   // The game scene was loaded again: the run before it is over, and written now, so a
   // session's runs are kept whatever becomes of the session.
   if (recording_->runEnded() && ended_run_) WriteEndedRun();
@@ -350,6 +354,20 @@ void RunSession::WriteEndedRun() {
                  *ended_run_);
   ended_run_.reset();
   watched_path_.clear();
+}
+
+// The day's run, named at the game-over screen, goes to the web board from its recording (the
+// one file of the run, as a watched run keeps).
+void RunSession::SendDailyRunAs(const std::string& name) {
+  if (!engine_.scene()) return;
+  const std::string end = recorder_->ended().empty() ? "quit" : recorder_->ended();
+  const std::string bytes = recording_->Finish(end, recorder_->Report(SoulOrbsNow()).dump());
+  if (const std::string path = WriteRecording(bytes, false, *recorder_); !path.empty())
+    watched_path_ = path;
+  replay::Recording made;
+  std::string error;
+  const double seconds = replay::DecodeRecording(bytes, made, error) ? RecordedSeconds(made) : 0;
+  SendDailyRun(*engine_.scene(), name, recorder_->final_wave(), seconds, bytes);
 }
 
 bool RunSession::Done() const {
@@ -432,7 +450,18 @@ void RunSession::StartWatching() {
 
 int RunSession::Finish() {
   EndScene();
-  return ExitStatus(WriteOutputs());
+  const int status = WriteOutputs();
+  // A day's run handed in as a headless session ends gets a few seconds to reach the board
+  // (its copy waits for the next start otherwise). Nothing of the run is recorded past here.
+  if (!player_ && config_.options.headless && DailyRunSendPending()) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (DailyRunSendPending() && std::chrono::steady_clock::now() < until &&
+           !InterruptSignal()) {
+      engine_.Frame(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return ExitStatus(status);
 }
 
 // The run's end as its report gives it, with the scene let go before the mixer closes.

@@ -72,6 +72,7 @@ class RunSession {
   std::string WriteRecording(const std::string& bytes, bool last, const RunRecorder& run);
   void WriteEndedRun();
   void StartWatching();
+  void SendDailyRunAs(const std::string& name);
   void EndScene();
   int WriteOutputs();
   int ExitStatus(int status);

@@ -205,9 +205,27 @@ std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBo
     return r;
   }
   r->easy_ = e;
-  r->request_body_ = form.Encode();
+  std::string content_type = "Content-Type: application/x-www-form-urlencoded";
+  if (options.multipart) {
+    // A boundary that no value holds.
+    std::string boundary = "spellwave-form-boundary";
+    for (bool clash = true; clash;) {
+      clash = false;
+      for (const auto& [name, value] : form.fields())
+        if (value.find(boundary) != std::string::npos) clash = true;
+      if (clash) boundary += "-x";
+    }
+    std::string& body = r->request_body_;
+    for (const auto& [name, value] : form.fields())
+      body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
+              "\"\r\n\r\n" + value + "\r\n";
+    body += "--" + boundary + "--\r\n";
+    content_type = "Content-Type: multipart/form-data; boundary=" + boundary;
+  } else {
+    r->request_body_ = form.Encode();
+  }
   r->max_body_ = options.max_body_bytes;
-  auto* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+  auto* headers = curl_slist_append(nullptr, content_type.c_str());
   headers = curl_slist_append(headers, "Expect:");  // no wait for "100 Continue"
   r->headers_ = headers;
   const long timeout_ms = std::max(1L, static_cast<long>(options.timeout_seconds * 1000.0f));

@@ -25,6 +25,9 @@ struct HttpOptions {
   float timeout_seconds = 30;
   /// A reply body past this many bytes is cut off there (and marked truncated).
   size_t max_body_bytes = size_t{1} << 20;
+  /// The form goes as multipart/form-data, for values of hundreds of KB that services refuse
+  /// in a URL-encoded form.
+  bool multipart = false;
 };
 
 /// One exchange, in flight or finished. Dropping it cancels an exchange still in flight.
