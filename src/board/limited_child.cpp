@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,8 @@ ChildResult RunLimited(const std::string& program, const std::vector<std::string
   }
   if (pid == 0) {
     setpgid(0, 0);
+    // A verifier killed outright takes its replay with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Where the system refuses, the environment given (proxies that lead nowhere) stays.
     LeaveNetwork();
     if (limits.memory_bytes > 0) SetLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_bytes));
