@@ -15,7 +15,9 @@
 #include "game/screen_parts.h"
 #include "interface/better_button.h"
 #include "leaderboard/lb_controller.h"
+#include "leaderboard/lb_watch_run.h"
 #include "leaderboard/leaderboard_objects.h"
+#include "leaderboard/ui_demo_leaderboard_entry.h"
 #include "platform/core/false_restrict.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -131,6 +133,19 @@ class BoardTabs : public ComponentT<BoardTabs> {
   }
 };
 
+// A press on a row of the day's board that has its run watches that run.
+class WatchOnPress : public ComponentT<WatchOnPress> {
+ public:
+  void Start() override {
+    if (auto* b = GetComponent<ui::Button>()) b->onClick.Add(this, &WatchOnPress::Pressed);
+  }
+  void Pressed() {
+    auto* entry = GetComponent<UIDemoLeaderboardEntry>();
+    auto* watch = gameObject()->GetComponentInParent<LB_WatchRun>();
+    if (entry && watch && entry->run > 0) watch->Watch(entry->run);
+  }
+};
+
 ui::Text* Column(Scene& s, GameObject* row, const char* name, Rect box, ui::TextAnchor anchor,
                  float size) {
   ui::Text* t = Label(s, row, name, "", size, box);
@@ -200,12 +215,28 @@ void BuildLeaderboardScreen(SceneContext& ctx) {
   LeaderboardPanel board = BuildLeaderboardPanel(s, ctx.main_canvas, setup);
   BuildLocalBoard(ctx, board.panel);
 
-  // Rows take the focus (nothing happens on a press), so keys and pads can walk the board.
+  // Rows take the focus, so keys and pads can walk the board; a press on a row of the day's
+  // board with its run ("Watch") plays that run.
   if (GameObject* row = board.view->rowTemplate.get()) {
     auto* step = row->AddComponent<ui::Button>();
     step->transition = ui::Selectable::Transition::None;
     step->navigation.mode = ui::Navigation::Mode::Vertical;
+    row->AddComponent<WatchOnPress>();
+    if (auto* entry = row->GetComponent<UIDemoLeaderboardEntry>()) {
+      // At the end of the name column, where names rarely reach.
+      float x = 0;
+      if (auto* name = entry->playernameText ? entry->playernameText->GetComponent<ui::RectTransform>()
+                                             : nullptr)
+        x = name->anchoredPosition.x + name->sizeDelta.x - 170;
+      ui::Text* mark = Label(s, row, "Watch", "", 26, {x, 0, 170, 48});
+      Localize(mark, "Leaderboard", "watch");
+      mark->color = kGold;
+      mark->bold = true;
+      mark->gameObject()->SetActive(false);
+      entry->watchMark = mark;
+    }
   }
+  board.panel->AddComponent<LB_WatchRun>()->messageText = board.view->rankText;
   board.panel->AddComponent<SelectOnShow>()->target = board.backButton->gameObject();
 
   // The tabs, right of the title, which makes room for them: a tab pressed asks for its board.

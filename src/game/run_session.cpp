@@ -16,6 +16,7 @@
 #include "game/run_recorder.h"
 #include "game/verify_result.h"
 #include "leaderboard/lb_submit_run.h"
+#include "leaderboard/lb_watch_run.h"
 #include "game/sample_scene.h"
 #include "gameplay/scene_lookup.h"
 #include "input/input_system.h"
@@ -408,6 +409,12 @@ std::string RunSession::WriteRecording(const std::string& bytes, bool last,
 }
 
 bool RunSession::WatchIfAsked() {
+  // A run of the day's board, downloaded and checked: played, then its file goes.
+  if (auto path = TakeBoardRunWatch()) {
+    WatchFile(*path, "the board");
+    files::DeleteFile(*path);
+    return true;
+  }
   if (!replay::WatchRequested()) return false;
   StartWatching();
   return true;
@@ -418,12 +425,17 @@ bool RunSession::WatchIfAsked() {
 void RunSession::StartWatching() {
   replay::ClearWatchRequest();
   if (!recording_) return;
-  const Options& o = config_.options;
   const std::string end = recorder_->ended().empty() ? "quit" : recorder_->ended();
   const std::string path = WriteRecording(
       recording_->Finish(end, recorder_->Report(SoulOrbsNow()).dump()), false, *recorder_);
   if (path.empty()) return;
   watched_path_ = path;
+  WatchFile(path, "the game-over screen");
+}
+
+// A recording played by a program of its own, while this one waits hidden where it was.
+void RunSession::WatchFile(const std::string& path, const std::string& back_at) {
+  const Options& o = config_.options;
   std::vector<std::string> replay_args = {"--replay", path};
   if (!o.data_dir.empty()) replay_args.insert(replay_args.end(), {"--data-dir", o.data_dir});
   if (o.headless) replay_args.push_back("--headless");
@@ -445,7 +457,7 @@ void RunSession::StartWatching() {
   Audio::SetMuted(was_muted);
   release_after_watch_ = true;
   Log::Info("the replay of " + path + " ended (status " + std::to_string(watching_.status()) +
-            "); back at the game-over screen");
+            "); back at " + back_at);
 }
 
 int RunSession::Finish() {

@@ -73,6 +73,7 @@ class RunSession {
   void WriteEndedRun();
   void StartWatching();
   void SendDailyRunAs(const std::string& name);
+  void WatchFile(const std::string& path, const std::string& back_at);
   void EndScene();
   int WriteOutputs();
   int ExitStatus(int status);

@@ -2,6 +2,7 @@
 
 #include "game/screen_fixture.h"
 #include "leaderboard/lb_controller.h"
+#include "leaderboard/lb_watch_run.h"
 #include "leaderboard/leaderboard_settings.h"
 #include "leaderboard/ui_demo_leaderboard.h"
 #include "platform/ui/text.h"
@@ -148,9 +149,25 @@ TEST_F(LeaderboardScreen, TheTodayTabAsksForTodaysBoardAndAllTimeForTheOrdinaryO
   Press(Ui("LeaderboardPanel/Tabs/Today"));
   EXPECT_EQ(controller->day, replay::DayText(replay::TodayUtc()));
   EXPECT_EQ(rows(), 0);
-  view->OnLeaderboardUpdated(Board(2));
+  // Today's entries carry their runs: each row says "Watch", and a press fetches that run.
+  std::vector<LB_Entry> today = Board(2);
+  today[0].run = 11;
+  today[1].run = 12;
+  view->OnLeaderboardUpdated(today);
   Frames(20);
   EXPECT_EQ(rows(), 2);
+  GameObject* first = nullptr;
+  for (Transform* child : view->layoutGroup->gameObject()->transform().children())
+    if (child->gameObject()->CompareTag(kLeaderBoardRowTag) && !first) first = child->gameObject();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->transform().Find("Watch"));
+  EXPECT_TRUE(first->transform().Find("Watch")->gameObject()->activeSelf());
+  Press(first);
+  auto* watch = Panel()->GetComponent<LB_WatchRun>();
+  ASSERT_NE(watch, nullptr);
+  // The fetch itself is the client's (tested against the service); here it has begun.
+  EXPECT_TRUE(watch->fetching());
+  EXPECT_EQ(TextOf("LeaderboardPanel/RankLine"), "Loading...");
   for (const char* lang : {"en", "pt-BR", "es"}) {
     Localization::SelectLanguage(lang);
     Frames(1);

@@ -181,8 +181,17 @@ void HttpRequest::Finish(int curl_result) {
   headers_ = nullptr;
 }
 
+std::unique_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions& options) {
+  return PostForm(url, FormBody(), options, false);
+}
+
 std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
                                             const HttpOptions& options) {
+  return PostForm(url, form, options, true);
+}
+
+std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
+                                            const HttpOptions& options, bool post) {
   std::unique_ptr<HttpRequest> r(new HttpRequest);
   r->address_ = AddressForLog(url);
   std::string reason;
@@ -239,11 +248,15 @@ std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBo
   // A proxy has no business between the game and a service on this machine.
   curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout_ms);
-  curl_easy_setopt(e, CURLOPT_POST, 1L);
-  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                   static_cast<curl_off_t>(r->request_body_.size()));
-  curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->request_body_.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+  if (post) {
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(r->request_body_.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->request_body_.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+  } else {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(e, CURLOPT_USERAGENT, "spellwave/" SPELLWAVE_VERSION);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::Receive);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());

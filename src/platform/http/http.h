@@ -78,6 +78,8 @@ class Http {
   /// be read, gives a request that has already failed in transport.
   static std::unique_ptr<HttpRequest> PostForm(const std::string& url, const FormBody& form,
                                                const HttpOptions& options);
+  /// Starts a GET of `url` (a file the service serves), as PostForm does a post.
+  static std::unique_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options);
   /// Moves every exchange on without blocking and marks the finished ones done.
   static void Poll();
   /// Polls once a frame, at the start of each of the engine's frames. Returns the hook's id.
@@ -89,6 +91,10 @@ class Http {
   static bool AddressAllowed(const std::string& url, std::string* reason = nullptr);
   /// The address for messages: scheme, host, port and path, never user, query or fragment.
   static std::string AddressForLog(const std::string& url);
+
+ private:
+  static std::unique_ptr<HttpRequest> PostForm(const std::string& url, const FormBody& form,
+                                               const HttpOptions& options, bool post);
 };
 
 }  // namespace sw
