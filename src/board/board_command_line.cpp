@@ -454,6 +454,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
       if (vw.verify_with.empty()) throw UsageError("verify-worker needs --verify-with PROGRAM");
       ServeOptions o;
       o.db = Database(vw);
+      // On SQLite the one serve process verifies; workers of their own need PostgreSQL's locks.
+      if (o.db.rfind("sqlite:", 0) == 0)
+        throw UsageError(
+            "verify-worker works on PostgreSQL; on SQLite, serve --verify-with verifies the runs");
       ReadVerifyOptions(vw, o);
       return VerifyWorkerCommand(o, out);
     }
