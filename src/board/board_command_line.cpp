@@ -19,6 +19,8 @@
 #include "board/api_key.h"
 #include "board/board_fields.h"
 #include "board/board_transfer.h"
+#include "board/limited_child.h"
+#include "board/verify_worker.h"
 #include "platform/files/output_stream.h"
 #include "platform/files/files.h"
 
@@ -28,7 +30,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: spellwave-board serve [--db URL] [--listen ADDR:PORT] [--tls-cert F --tls-key F] "
     "[--top N] [--threads N] [--request-timeout S] [--idle-timeout S] [--rate-per-key R[/B]] "
-    "[--rate-per-address R[/B]] [--trust-forwarded-for] | migrate | key add --board N | "
+    "[--rate-per-address R[/B]] [--trust-forwarded-for] [--verify-with PROGRAM]... "
+    "[--verify-jobs N] [--verify-time-cap S] [--verify-memory MB] | "
+    "verify-worker --verify-with PROGRAM... [--verify-time-cap S] [--verify-memory MB] | "
+    "migrate | key add --board N | "
     "key list [--board N] | key remove ID | export --board N [--out FILE] | "
     "import [--board N] FILE|- | --version | --help   (each with [--db URL])";
 
@@ -40,6 +45,8 @@ struct UsageError : std::invalid_argument {
 struct Words {
   std::map<std::string, std::string> flags;
   std::vector<std::string> rest;
+  /// --verify-with, which may be given once for each build verified.
+  std::vector<std::string> verify_with;
 };
 
 const std::map<std::string, bool>& KnownFlags() {
@@ -55,6 +62,10 @@ const std::map<std::string, bool>& KnownFlags() {
                                                     {"--rate-per-key", true},
                                                     {"--rate-per-address", true},
                                                     {"--trust-forwarded-for", false},
+                                                    {"--verify-with", true},
+                                                    {"--verify-jobs", true},
+                                                    {"--verify-time-cap", true},
+                                                    {"--verify-memory", true},
                                                     {"--board", true},
                                                     {"--out", true}};
   return known;
@@ -67,10 +78,11 @@ Words Split(const std::vector<std::string>& args) {
     if (a.size() > 2 && a.rfind("--", 0) == 0) {
       auto it = KnownFlags().find(a);
       if (it == KnownFlags().end()) throw UsageError("unknown option " + a);
-      if (w.flags.count(a)) throw UsageError(a + " is given twice");
+      if (w.flags.count(a) && a != "--verify-with") throw UsageError(a + " is given twice");
       if (it->second) {
         if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError(a + " needs a value");
         w.flags[a] = args[++i];
+        if (a == "--verify-with") w.verify_with.push_back(args[i]);
       } else {
         w.flags[a] = "";
       }
@@ -231,6 +243,22 @@ int Import(const Words& w, std::ostream& out) {
   return 0;
 }
 
+// The builds --verify-with names, each asked what it verifies; none without --verify-with.
+std::unique_ptr<RunVerifier> Verifiers(const ServeOptions& options, BoardLog& log) {
+  if (options.verify_with.empty()) return nullptr;
+  std::vector<VerifierBuild> builds;
+  for (const std::string& program : options.verify_with) {
+    builds.push_back(ProbeVerifier(program));
+    log.Write("verifying runs of Spellwave " + builds.back().game_version + " (data " +
+              builds.back().data_hash.substr(0, 12) + ", format " +
+              std::to_string(builds.back().format) + ") with " + program);
+  }
+  if (!CanCutNetwork())
+    log.Write("replays cannot be given a network of their own here; they run with proxies that "
+              "lead nowhere instead");
+  return std::make_unique<RunVerifier>(std::move(builds), options.verify_limits);
+}
+
 // Serves until SIGINT or SIGTERM; a thread of its own waits for them, so the handler is not
 // a signal handler and may stop the server.
 int Serve(const ServeOptions& options, std::ostream& out) {
@@ -243,7 +271,23 @@ int Serve(const ServeOptions& options, std::ostream& out) {
 
   auto store = OpenCurrent(options.db);
   BoardLog log;
-  BoardService service(*store, options.service);
+  std::unique_ptr<RunVerifier> verifier = Verifiers(options, log);
+  ServiceSettings settings = options.service;
+  std::vector<std::unique_ptr<VerifyWorker>> workers;
+  std::vector<std::thread> verifying;
+  if (verifier) {
+    // A run this process was checking when it stopped goes back in the queue (on SQLite,
+    // where no other process verifies).
+    if (const int back = store->RequeueUnfinishedRuns(); back > 0)
+      log.Write(std::to_string(back) + " unfinished verification(s) queued again");
+    settings.verifier = verifier.get();
+    for (int i = 0; i < options.verify_jobs; ++i)
+      workers.push_back(std::make_unique<VerifyWorker>(*store, *verifier, log));
+    settings.run_queued = [&workers] {
+      for (auto& w : workers) w->Wake();
+    };
+  }
+  BoardService service(*store, settings);
   BoardHttpServer server(service, log, options.server);
   const int port = server.Bind();
   const std::string host = options.server.host.find(':') != std::string::npos
@@ -264,11 +308,59 @@ int Serve(const ServeOptions& options, std::ostream& out) {
       log.Write(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
     server.Stop();
   });
+  for (auto& w : workers) verifying.emplace_back([&w] { w->Run(); });
   const bool served = server.Serve();
   server.Stop();
   ::kill(::getpid(), SIGUSR1);  // lets the waiter go if the server stopped on its own
   waiter.join();
+  for (auto& w : workers) w->Stop();
+  for (auto& t : verifying) t.join();
   return served ? 0 : 1;
+}
+
+// Verifies queued runs until SIGINT or SIGTERM; the replay under way is finished first.
+int VerifyWorkerCommand(const ServeOptions& options, std::ostream& out) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  auto store = OpenCurrent(options.db);
+  BoardLog log;
+  std::unique_ptr<RunVerifier> verifier = Verifiers(options, log);
+  VerifyWorker worker(*store, *verifier, log);
+  out << "spellwave-board: verifying runs from " << RedactDatabaseUrl(options.db) << std::endl;
+  std::thread waiter([&] {
+    int sig = 0;
+    sigwait(&signals, &sig);
+    if (sig != SIGUSR1)
+      log.Write(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+    worker.Stop();
+  });
+  worker.Run(1);
+  ::kill(::getpid(), SIGUSR1);
+  waiter.join();
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+void ReadVerifyOptions(const Words& w, ServeOptions& o) {
+  o.verify_with = w.verify_with;
+  for (const std::string& program : o.verify_with)
+    if (program.front() != '/')
+      throw UsageError("--verify-with takes the game program's absolute path, not '" + program +
+                       "'");
+  for (const char* flag : {"--verify-time-cap", "--verify-memory"})
+    if (w.flags.count(flag) && o.verify_with.empty())
+      throw UsageError(std::string(flag) + " goes with --verify-with");
+  if (auto it = w.flags.find("--verify-time-cap"); it != w.flags.end())
+    o.verify_limits.cap_seconds = Seconds(it->second, "--verify-time-cap");
+  if (auto it = w.flags.find("--verify-memory"); it != w.flags.end())
+    o.verify_limits.memory_bytes = Whole<long long>(it->second, "--verify-memory", 0, 1 << 20) << 20;
 }
 
 }  // namespace
@@ -279,10 +371,16 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
   AllowOnly(
       w,
       {"--db", "--listen", "--tls-cert", "--tls-key", "--top", "--threads", "--request-timeout",
-       "--idle-timeout", "--rate-per-key", "--rate-per-address", "--trust-forwarded-for"},
+       "--idle-timeout", "--rate-per-key", "--rate-per-address", "--trust-forwarded-for",
+       "--verify-with", "--verify-jobs", "--verify-time-cap", "--verify-memory"},
       "serve");
   ServeOptions o;
   o.db = Database(w);
+  ReadVerifyOptions(w, o);
+  if (auto it = w.flags.find("--verify-jobs"); it != w.flags.end()) {
+    if (o.verify_with.empty()) throw UsageError("--verify-jobs goes with --verify-with");
+    o.verify_jobs = Whole<int>(it->second, "--verify-jobs", 1, 256);
+  }
   if (auto it = w.flags.find("--listen"); it != w.flags.end()) {
     const std::string& listen = it->second;
     const std::size_t colon = listen.rfind(':');
@@ -348,6 +446,21 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   try {
     if (command == "serve") return Serve(ParseServeOptions(rest), out);
+    if (command == "verify-worker") {
+      const Words vw = Split(rest);
+      if (!vw.rest.empty()) throw UsageError("verify-worker takes no word '" + vw.rest[0] + "'");
+      AllowOnly(vw, {"--db", "--verify-with", "--verify-time-cap", "--verify-memory"},
+                "verify-worker");
+      if (vw.verify_with.empty()) throw UsageError("verify-worker needs --verify-with PROGRAM");
+      ServeOptions o;
+      o.db = Database(vw);
+      // On SQLite the one serve process verifies; workers of their own need PostgreSQL's locks.
+      if (o.db.rfind("sqlite:", 0) == 0)
+        throw UsageError(
+            "verify-worker works on PostgreSQL; on SQLite, serve --verify-with verifies the runs");
+      ReadVerifyOptions(vw, o);
+      return VerifyWorkerCommand(o, out);
+    }
     const Words w = Split(rest);
     if (command == "migrate") return Migrate(w, out);
     if (command == "key") return Key(w, out);

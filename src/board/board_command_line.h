@@ -5,6 +5,9 @@
 //                         [--threads N] [--request-timeout S] [--idle-timeout S]
 //                         [--rate-per-key R[/B]] [--rate-per-address R[/B]]
 //                         [--trust-forwarded-for]
+//                         [--verify-with PROGRAM ...] [--verify-jobs N] [--verify-time-cap S]
+//                         [--verify-memory MB]
+//   spellwave-board verify-worker [--db URL] --verify-with PROGRAM ... [the --verify-* above]
 //   spellwave-board migrate [--db URL]
 //   spellwave-board key add --board N | key list [--board N] | key remove ID   [--db URL]
 //   spellwave-board export --board N [--out FILE] [--db URL]
@@ -32,6 +35,11 @@ struct ServeOptions {
   std::string db = kDefaultDatabase;
   ServerSettings server;
   ServiceSettings service;
+  /// The game programs that verify the day's runs (absolute paths), their limits, and how
+  /// many replays the serve process runs at once.
+  std::vector<std::string> verify_with;
+  VerifyLimits verify_limits;
+  int verify_jobs = 1;
 };
 
 /// Reads `serve`'s options (after the word "serve"); throws std::invalid_argument with a

@@ -49,21 +49,52 @@ std::string OpenSslError() {
 
 void Answer(httplib::Response& res, const ServiceReply& reply) {
   res.status = reply.http_status;
-  res.set_content(reply.body, "application/json");
+  res.set_content(reply.body, reply.content_type);
   if (reply.retry_after > 0) res.set_header("Retry-After", std::to_string(reply.retry_after));
   if (reply.close) res.set_header("Connection", "close");
-  if (reply.http_status == 405) res.set_header("Allow", "POST");
+  if (reply.http_status == 405)
+    res.set_header("Allow", reply.code == kMethodNotAllowed && reply.body.find("GET") !=
+                                                                  std::string::npos
+                                ? "GET"
+                                : "POST");
   current.code = reply.code;
   current.board = reply.board;
   current.detail = reply.detail;
   current.close = current.close || reply.close;
 }
 
+// Multipart fields as one URL-encoded form; a field named twice stays twice, so the form is
+// refused as a URL-encoded one would be.
+std::string UrlEncodedForm(const httplib::MultipartFormDataMap& fields) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  auto put = [&](const std::string& text) {
+    for (unsigned char c : text) {
+      if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        out.push_back(static_cast<char>(c));
+      } else {
+        out.push_back('%');
+        out.push_back(hex[c >> 4]);
+        out.push_back(hex[c & 15]);
+      }
+    }
+  };
+  for (const auto& [name, field] : fields) {
+    if (!out.empty()) out.push_back('&');
+    put(name);
+    out.push_back('=');
+    put(field.content);
+  }
+  return out;
+}
+
 // Only what the service itself names goes into the log: anything else a client sent could
 // carry a key.
 const char* LoggedPath(const std::string& path) {
-  for (const char* p : {kStorePath, kAllScoresPath, kRenamePath})
+  for (const char* p : {kStorePath, kAllScoresPath, kRenamePath, kSubmitRunPath, kRunStatusPath})
     if (path == p) return p;
+  // A run's number is the service's own too.
+  if (BoardService::IsRecordingPath(path)) return path.c_str();
   return "(other path)";
 }
 
@@ -183,7 +214,8 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   set_tcp_nodelay(true);
-  set_payload_max_length(kMaxFormBytes);
+  // Each path's own limit is checked before its body is read (BoardService::Admit).
+  set_payload_max_length(kMaxRunFormBytes);
 
   // Everything is checked before a body is read; what passes reaches the POST handlers.
   set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -201,7 +233,17 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
     Answer(res, *reply);
     return HandlerResponse::Handled;
   });
-  for (const char* path : {kStorePath, kAllScoresPath, kRenamePath}) {
+  Get(R"(/api/v1/leaderboards/runs/(\d+))", [this](const httplib::Request& req,
+                                                     httplib::Response& res) {
+    workers_->acquire();
+    struct Release {
+      std::counting_semaphore<>& s;
+      ~Release() { s.release(); }
+    } release{*workers_};
+    Answer(res, service_.Get(req.path));
+  });
+  for (const char* path : {kStorePath, kAllScoresPath, kRenamePath, kSubmitRunPath,
+                           kRunStatusPath}) {
     Post(path, [this, path](const httplib::Request& req, httplib::Response& res) {
       // The request has arrived whole: only now does it take a worker.
       workers_->acquire();
@@ -209,6 +251,13 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
         std::counting_semaphore<>& s;
         ~Release() { s.release(); }
       } release{*workers_};
+      // A day's run comes as multipart/form-data (the HTTP library refuses URL-encoded forms
+      // past 8 KiB); its fields are read as the same form would be.
+      if (path == std::string_view(kSubmitRunPath) && req.is_multipart_form_data()) {
+        Answer(res, service_.Handle(path, "application/x-www-form-urlencoded",
+                                    UrlEncodedForm(req.files)));
+        return;
+      }
       Answer(res, service_.Handle(path, req.get_header_value("Content-Type"), req.body));
     });
   }

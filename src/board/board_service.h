@@ -8,6 +8,7 @@
 // them as answers; the client tries again after an HTTP error, which is what the service wants
 // when it is overloaded (429) or its database is down (503), and what never happens for the
 // game's own requests otherwise (404, 405, 411, 413, 415).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "board/board_limits.h"
 #include "board/board_store.h"
 #include "board/rate_limiter.h"
+#include "board/run_verifier.h"
 
 namespace sw::board {
 
@@ -22,6 +24,15 @@ namespace sw::board {
 inline constexpr const char* kStorePath = "/api/v1/leaderboards/storescore";
 inline constexpr const char* kAllScoresPath = "/api/v1/leaderboards/getallscores";
 inline constexpr const char* kRenamePath = "/api/v1/leaderboards/changeusername";
+/// The day's run with its recording, to be replayed before it counts; where it stands; and
+/// (GET, by the entry's "run") the recording of a verified run.
+inline constexpr const char* kSubmitRunPath = "/api/v1/leaderboards/submitrun";
+inline constexpr const char* kRunStatusPath = "/api/v1/leaderboards/runstatus";
+inline constexpr const char* kRunRecordingPrefix = "/api/v1/leaderboards/runs/";
+/// A day's run records a few hundred KB; a recording past this is refused unread.
+inline constexpr std::size_t kMaxRunRecordingBytes = std::size_t{2} << 20;
+/// A submitted run's form: the recording in Base64, URL-encoded, and its few fields.
+inline constexpr std::size_t kMaxRunFormBytes = kMaxRunRecordingBytes / 3 * 4 * 3 / 2 + kMaxFormBytes;
 
 /// The "code" of a reply's "status".
 enum ReplyCode : int {
@@ -41,14 +52,22 @@ enum ReplyCode : int {
   kNotAForm = -24,
   kUnreadableRequest = -25,
   kStorageUnavailable = -30,
+  kOtherBuild = -40,
+  kOtherDay = -41,
+  kRunSubmittedBefore = -42,
+  kNotVerifying = -43,
+  kBadRecording = -44,
+  kRecordingTooLarge = -45,
+  kNoSuchRun = -46,
 };
 
 /// One answer, with what the service's log may say about it.
 struct ServiceReply {
   int http_status = 200;
   int code = kOk;
-  /// The JSON body.
+  /// The body: JSON, or a recording.
   std::string body;
+  std::string content_type = "application/json";
   /// Seconds a client should wait before trying again (429 and 503 only).
   int retry_after = 0;
   /// The request's body was not read, so the connection cannot carry another request.
@@ -65,6 +84,10 @@ struct ServiceSettings {
   /// Requests let through for each key and for each client address.
   RateLimit per_key{200, 400};
   RateLimit per_address{10, 30};
+  /// The builds that verify the day's runs; none refuses every run handed in.
+  const RunVerifier* verifier = nullptr;
+  /// Called when a run joins the queue (to wake whoever verifies).
+  std::function<void()> run_queued;
 };
 
 class BoardService {
@@ -76,21 +99,27 @@ class BoardService {
   std::optional<ServiceReply> Admit(std::string_view method, std::string_view path,
                                     std::optional<std::size_t> content_length, bool chunked,
                                     std::string_view content_encoding, const std::string& client);
-  /// Answers a form post to one of the three paths that Admit let through.
+  /// Answers a form post to one of the service's paths that Admit let through.
   ServiceReply Handle(std::string_view path, std::string_view content_type, std::string_view body);
+  /// Answers a GET of a verified run's recording.
+  ServiceReply Get(std::string_view path);
 
   /// An error answer: HTTP status, code and message.
   static ServiceReply Error(int http_status, int code, std::string msg);
-  /// Whether `path` is one of the three.
+  /// Whether `path` is one of the form posts.
   static bool IsServicePath(std::string_view path);
+  /// Whether `path` names a run's recording.
+  static bool IsRecordingPath(std::string_view path);
 
   const ServiceSettings& settings() const { return settings_; }
 
  private:
   ServiceReply Store(int board, const class FormFields& form);
-  ServiceReply AllScores(int board);
+  ServiceReply AllScores(int board, const class FormFields& form);
+  ServiceReply SubmitRun(int board, const class FormFields& form);
+  ServiceReply RunStatus(int board, const class FormFields& form);
   ServiceReply Rename(int board, const class FormFields& form);
-  std::string EntriesReply(int board, std::string msg);
+  std::string EntriesReply(int board, std::string msg, const std::string* day = nullptr);
 
   BoardStore& store_;
   ServiceSettings settings_;

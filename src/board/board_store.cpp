@@ -68,4 +68,18 @@ std::string UtcNow() {
   return out;
 }
 
+const char* RunStateName(RunState state) {
+  switch (state) {
+    case RunState::Queued:
+      return "queued";
+    case RunState::Checking:
+      return "checking";
+    case RunState::Verified:
+      return "verified";
+    case RunState::Refused:
+      break;
+  }
+  return "refused";
+}
+
 }  // namespace sw::board

@@ -8,6 +8,7 @@
 //   store->Migrate();
 //   store->StoreScore(7, "Ana", 900);
 //   for (const Entry& e : store->Top(7, 1000)) ...
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,15 +18,60 @@
 namespace sw::board {
 
 /// The schema version this build writes and reads.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 /// One place on a board, as the client reads it.
 struct Entry {
   int rank = 0;
   std::string name;
   long long points = 0;
+  /// The verified run behind an entry of a day's board (0 on an ordinary board).
+  long long run = 0;
   bool operator==(const Entry&) const = default;
 };
+
+/// A day's run handed in with its recording, kept until it has been replayed.
+struct RunSubmission {
+  int board_id = 0;
+  /// The UTC day the run was played ("YYYY-MM-DD").
+  std::string day;
+  std::string name;
+  /// The wave it claims to have reached, and the game time it claims to have lasted.
+  int wave = 0;
+  double seconds = 0;
+  /// The data files' hash the recording names: which verifier build plays it.
+  std::string data_hash;
+  /// SHA-256 of the recording, lower-case hex: the same recording is taken once.
+  std::string recording_hash;
+  std::string recording;
+};
+
+/// Where a submitted run stands.
+enum class RunState { Queued, Checking, Verified, Refused };
+const char* RunStateName(RunState state);
+
+struct RunRecord {
+  long long id = 0;
+  int board_id = 0;
+  std::string day;
+  std::string name;
+  int wave = 0;
+  RunState state = RunState::Queued;
+  /// The wave its replay reached, once verified.
+  int verified_wave = 0;
+  /// Why it was refused, in one line.
+  std::string reason;
+};
+
+/// What the replay of a run decided.
+struct RunVerdict {
+  bool verified = false;
+  int wave = 0;
+  std::string reason;
+};
+
+/// Verifies one run, given its id and submission.
+using RunCheck = std::function<RunVerdict(long long id, const RunSubmission& run)>;
 
 /// One entry as a board keeps it (export and import), in rank order.
 struct StoredEntry {
@@ -94,6 +140,23 @@ class BoardStore {
   /// points keep their order), keeping its reached_at, and each key not yet present.
   virtual void Import(int board_id, const std::vector<StoredEntry>& entries,
                       const std::vector<KeyRecord>& keys) = 0;
+
+  /// Queues a run for verification; its id, or none when the same recording is there already.
+  virtual std::optional<long long> SubmitRun(const RunSubmission& run) = 0;
+  /// A submitted run, without its recording.
+  virtual std::optional<RunRecord> FindRun(long long id) = 0;
+  /// Takes the oldest queued run no one else is checking, runs `check` on it and keeps its
+  /// verdict; false when there was none to take. A run whose checker died before its verdict
+  /// was kept is taken again; a verdict is kept once.
+  virtual bool VerifyNextRun(const RunCheck& check) = 0;
+  /// Puts back in the queue the runs left checking (by a service that stopped mid-check);
+  /// how many. Only for a database a single service verifies on.
+  virtual int RequeueUnfinishedRuns() = 0;
+  /// The day's board: each name's best verified run of `day`, highest wave first, ties to the
+  /// earlier submission.
+  virtual std::vector<Entry> DayTop(int board_id, const std::string& day, int limit) = 0;
+  /// The recording of a verified run; none for a run that is not (or not yet) verified.
+  virtual std::optional<std::string> VerifiedRecording(long long id) = 0;
 };
 
 /// Opens the store a database address names: "sqlite:PATH" or "postgresql://..." (also

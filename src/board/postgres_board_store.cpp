@@ -24,6 +24,17 @@ const std::vector<std::vector<const char*>> kMigrations = {
         // The order in which entries reached their points, shared by every board and service.
         "CREATE SEQUENCE score_sequence",
     },
+    {
+        // Runs of the day's boards, kept from their submission through their verification.
+        "CREATE TABLE runs (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+        "board_id INTEGER NOT NULL, day TEXT NOT NULL, name TEXT COLLATE \"C\" NOT NULL, "
+        "wave INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, data_hash TEXT NOT NULL, "
+        "recording_hash TEXT NOT NULL UNIQUE, recording BYTEA NOT NULL, state TEXT NOT NULL, "
+        "verified_wave INTEGER NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '', "
+        "submitted_at TEXT NOT NULL, checked_at TEXT)",
+        "CREATE INDEX runs_queue ON runs (state, id)",
+        "CREATE INDEX runs_by_day ON runs (board_id, day, state, verified_wave DESC, id)",
+    },
 };
 
 // Any number: it only keeps two migrations of one database from running at once.
@@ -310,6 +321,140 @@ void PostgresBoardStore::Import(int board_id, const std::vector<StoredEntry>& en
           board_id, k.key_hash, k.created_at);
     t.commit();
   });
+}
+
+namespace {
+
+// Recordings travel as hex text, which every client library and server version reads alike.
+std::string ToHex(const std::string& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out = "\\x";
+  out.reserve(2 + bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    out.push_back(digits[b >> 4]);
+    out.push_back(digits[b & 15]);
+  }
+  return out;
+}
+
+std::string FromHex(std::string_view hex) {
+  auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(value(hex[i]) << 4 | value(hex[i + 1])));
+  return out;
+}
+
+RunState ParseRunState(const std::string& text) {
+  if (text == "checking") return RunState::Checking;
+  if (text == "verified") return RunState::Verified;
+  if (text == "refused") return RunState::Refused;
+  return RunState::Queued;
+}
+
+}  // namespace
+
+std::optional<long long> PostgresBoardStore::SubmitRun(const RunSubmission& run) {
+  std::optional<long long> id;
+  const std::string now = UtcNow();
+  Use([&](PostgresConnection& c) {
+    pqxx::work t(c);
+    pqxx::result r = t.exec_params(
+        "INSERT INTO runs (board_id, day, name, wave, seconds, data_hash, recording_hash, "
+        "recording, state, submitted_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8::bytea, "
+        "'queued', $9) ON CONFLICT (recording_hash) DO NOTHING RETURNING id",
+        run.board_id, run.day, run.name, run.wave, run.seconds, run.data_hash, run.recording_hash,
+        ToHex(run.recording), now);
+    t.commit();
+    if (!r.empty()) id = r[0][0].as<long long>();
+  });
+  return id;
+}
+
+std::optional<RunRecord> PostgresBoardStore::FindRun(long long id) {
+  std::optional<RunRecord> run;
+  Use([&](PostgresConnection& c) {
+    pqxx::work t(c);
+    pqxx::result r = t.exec_params(
+        "SELECT id, board_id, day, name, wave, state, verified_wave, reason FROM runs "
+        "WHERE id = $1",
+        id);
+    if (r.empty()) return;
+    const pqxx::row row = r[0];
+    run = RunRecord{row[0].as<long long>(),   row[1].as<int>(),
+                    row[2].as<std::string>(), row[3].as<std::string>(),
+                    row[4].as<int>(),         ParseRunState(row[5].as<std::string>()),
+                    row[6].as<int>(),         row[7].as<std::string>()};
+    // A worker holds the row of the run it checks for as long as it checks it.
+    if (run->state == RunState::Queued &&
+        t.exec_params("SELECT 1 FROM runs WHERE id = $1 FOR KEY SHARE SKIP LOCKED", id).empty())
+      run->state = RunState::Checking;
+    t.commit();
+  });
+  return run;
+}
+
+bool PostgresBoardStore::VerifyNextRun(const RunCheck& check) {
+  // The run's row stays locked by this transaction while it is checked: other workers skip
+  // it, and a worker that dies lets go of it with its connection, leaving the run queued.
+  bool took = false;
+  Use([&](PostgresConnection& c) {
+    pqxx::work t(c);
+    pqxx::result r = t.exec(
+        "SELECT id, board_id, day, name, wave, seconds, data_hash, recording_hash, "
+        "encode(recording, 'hex') FROM runs WHERE state = 'queued' ORDER BY id "
+        "FOR UPDATE SKIP LOCKED LIMIT 1");
+    if (r.empty()) return;
+    took = true;
+    const pqxx::row row = r[0];
+    const long long id = row[0].as<long long>();
+    const RunSubmission run{row[1].as<int>(),         row[2].as<std::string>(),
+                            row[3].as<std::string>(), row[4].as<int>(),
+                            row[5].as<double>(),      row[6].as<std::string>(),
+                            row[7].as<std::string>(), FromHex(row[8].as<std::string>())};
+    const RunVerdict verdict = check(id, run);
+    t.exec_params(
+        "UPDATE runs SET state = $2, verified_wave = $3, reason = $4, checked_at = $5 "
+        "WHERE id = $1 AND state = 'queued'",
+        id, verdict.verified ? "verified" : "refused", verdict.verified ? verdict.wave : 0,
+        verdict.reason, UtcNow());
+    t.commit();
+  });
+  return took;
+}
+
+int PostgresBoardStore::RequeueUnfinishedRuns() {
+  // Nothing is left half-checked here: a run's lock goes with its worker's connection.
+  return 0;
+}
+
+std::vector<Entry> PostgresBoardStore::DayTop(int board_id, const std::string& day, int limit) {
+  std::vector<Entry> entries;
+  Use([&](PostgresConnection& c) {
+    pqxx::read_transaction t(c);
+    pqxx::result r = t.exec_params(
+        "SELECT id, name, verified_wave FROM (SELECT id, name, verified_wave, ROW_NUMBER() "
+        "OVER (PARTITION BY name ORDER BY verified_wave DESC, id ASC) AS place FROM runs "
+        "WHERE board_id = $1 AND day = $2 AND state = 'verified') best WHERE place = 1 "
+        "ORDER BY verified_wave DESC, id ASC LIMIT $3",
+        board_id, day, limit);
+    for (const pqxx::row& row : r)
+      entries.push_back(Entry{static_cast<int>(entries.size()) + 1, row[1].as<std::string>(),
+                              row[2].as<long long>(), row[0].as<long long>()});
+  });
+  return entries;
+}
+
+std::optional<std::string> PostgresBoardStore::VerifiedRecording(long long id) {
+  std::optional<std::string> recording;
+  Use([&](PostgresConnection& c) {
+    pqxx::read_transaction t(c);
+    pqxx::result r = t.exec_params(
+        "SELECT encode(recording, 'hex') FROM runs WHERE id = $1 AND state = 'verified'", id);
+    if (!r.empty()) recording = FromHex(r[0][0].as<std::string>());
+  });
+  return recording;
 }
 
 }  // namespace sw::board

@@ -40,6 +40,12 @@ class PostgresBoardStore : public BoardStore {
   long long Count(int board_id) override;
   void Import(int board_id, const std::vector<StoredEntry>& entries,
               const std::vector<KeyRecord>& keys) override;
+  std::optional<long long> SubmitRun(const RunSubmission& run) override;
+  std::optional<RunRecord> FindRun(long long id) override;
+  bool VerifyNextRun(const RunCheck& check) override;
+  int RequeueUnfinishedRuns() override;
+  std::vector<Entry> DayTop(int board_id, const std::string& day, int limit) override;
+  std::optional<std::string> VerifiedRecording(long long id) override;
 
  private:
   /// Runs `work` on a pooled connection; a failure of the database becomes a StoreError, and a

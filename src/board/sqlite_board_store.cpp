@@ -20,6 +20,16 @@ const std::vector<std::vector<const char*>> kMigrations = {
         "CREATE TABLE score_sequence (value INTEGER NOT NULL)",
         "INSERT INTO score_sequence (value) VALUES (0)",
     },
+    {
+        // Runs of the day's boards, kept from their submission through their verification.
+        "CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, board_id INTEGER NOT NULL, "
+        "day TEXT NOT NULL, name TEXT NOT NULL, wave INTEGER NOT NULL, seconds REAL NOT NULL, "
+        "data_hash TEXT NOT NULL, recording_hash TEXT NOT NULL UNIQUE, recording BLOB NOT NULL, "
+        "state TEXT NOT NULL, verified_wave INTEGER NOT NULL DEFAULT 0, "
+        "reason TEXT NOT NULL DEFAULT '', submitted_at TEXT NOT NULL, checked_at TEXT)",
+        "CREATE INDEX runs_queue ON runs (state, id)",
+        "CREATE INDEX runs_by_day ON runs (board_id, day, state, verified_wave DESC, id)",
+    },
 };
 
 }  // namespace
@@ -44,6 +54,14 @@ class SqliteConnection {
       Check(sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
       return *this;
     }
+    Statement& BindReal(int i, double v) {
+      Check(sqlite3_bind_double(s_, i, v));
+      return *this;
+    }
+    Statement& BindBlob(int i, const std::string& v) {
+      Check(sqlite3_bind_blob64(s_, i, v.data(), v.size(), SQLITE_TRANSIENT));
+      return *this;
+    }
     /// True while there is a row to read.
     bool Step() {
       const int rc = sqlite3_step(s_);
@@ -56,6 +74,12 @@ class SqliteConnection {
       }
     }
     long long Int(int col) { return sqlite3_column_int64(s_, col); }
+    double Real(int col) { return sqlite3_column_double(s_, col); }
+    std::string Blob(int col) {
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, col));
+      return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col)))
+               : std::string();
+    }
     std::string Text(int col) {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
       return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col)))
@@ -409,6 +433,130 @@ void SqliteBoardStore::Import(int board_id, const std::vector<StoredEntry>& entr
           .Bind(3, k.created_at)
           .Run();
   });
+}
+
+namespace {
+
+RunState ParseRunState(const std::string& text) {
+  if (text == "checking") return RunState::Checking;
+  if (text == "verified") return RunState::Verified;
+  if (text == "refused") return RunState::Refused;
+  return RunState::Queued;
+}
+
+}  // namespace
+
+std::optional<long long> SqliteBoardStore::SubmitRun(const RunSubmission& run) {
+  std::optional<long long> id;
+  const std::string now = UtcNow();
+  Write([&](SqliteConnection& c) {
+    auto s = c.Prepare(
+        "INSERT INTO runs (board_id, day, name, wave, seconds, data_hash, recording_hash, "
+        "recording, state, submitted_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'queued', ?9) "
+        "ON CONFLICT (recording_hash) DO NOTHING");
+    s.Bind(1, run.board_id)
+        .Bind(2, run.day)
+        .Bind(3, run.name)
+        .Bind(4, run.wave)
+        .BindReal(5, run.seconds)
+        .Bind(6, run.data_hash)
+        .Bind(7, run.recording_hash)
+        .BindBlob(8, run.recording)
+        .Bind(9, now);
+    s.Run();
+    if (c.Changes() > 0) id = c.LastRowId();
+  });
+  return id;
+}
+
+std::optional<RunRecord> SqliteBoardStore::FindRun(long long id) {
+  std::optional<RunRecord> run;
+  Read([&](SqliteConnection& c) {
+    auto s = c.Prepare(
+        "SELECT id, board_id, day, name, wave, state, verified_wave, reason FROM runs "
+        "WHERE id = ?1");
+    s.Bind(1, id);
+    if (s.Step())
+      run = RunRecord{s.Int(0),      static_cast<int>(s.Int(1)), s.Text(2),
+                      s.Text(3),     static_cast<int>(s.Int(4)), ParseRunState(s.Text(5)),
+                      static_cast<int>(s.Int(6)), s.Text(7)};
+  });
+  return run;
+}
+
+bool SqliteBoardStore::VerifyNextRun(const RunCheck& check) {
+  // One service verifies on SQLite: the run is marked as being checked, and a service that
+  // stops before its verdict puts it back at its next start.
+  std::optional<long long> id;
+  RunSubmission run;
+  Write([&](SqliteConnection& c) {
+    auto s = c.Prepare(
+        "SELECT id, board_id, day, name, wave, seconds, data_hash, recording_hash, recording "
+        "FROM runs WHERE state = 'queued' ORDER BY id LIMIT 1");
+    if (!s.Step()) return;
+    id = s.Int(0);
+    run = RunSubmission{static_cast<int>(s.Int(1)), s.Text(2), s.Text(3),
+                        static_cast<int>(s.Int(4)), s.Real(5), s.Text(6), s.Text(7), s.Blob(8)};
+    c.Prepare("UPDATE runs SET state = 'checking' WHERE id = ?1").Bind(1, *id).Run();
+  });
+  if (!id) return false;
+  RunVerdict verdict;
+  try {
+    verdict = check(*id, run);
+  } catch (...) {
+    Write([&](SqliteConnection& c) {
+      c.Prepare("UPDATE runs SET state = 'queued' WHERE id = ?1").Bind(1, *id).Run();
+    });
+    throw;
+  }
+  const std::string now = UtcNow();
+  Write([&](SqliteConnection& c) {
+    c.Prepare(
+         "UPDATE runs SET state = ?2, verified_wave = ?3, reason = ?4, checked_at = ?5 "
+         "WHERE id = ?1 AND state = 'checking'")
+        .Bind(1, *id)
+        .Bind(2, std::string(verdict.verified ? "verified" : "refused"))
+        .Bind(3, verdict.verified ? verdict.wave : 0)
+        .Bind(4, verdict.reason)
+        .Bind(5, now)
+        .Run();
+  });
+  return true;
+}
+
+int SqliteBoardStore::RequeueUnfinishedRuns() {
+  int n = 0;
+  Write([&](SqliteConnection& c) {
+    c.Prepare("UPDATE runs SET state = 'queued' WHERE state = 'checking'").Run();
+    n = static_cast<int>(c.Changes());
+  });
+  return n;
+}
+
+std::vector<Entry> SqliteBoardStore::DayTop(int board_id, const std::string& day, int limit) {
+  std::vector<Entry> entries;
+  Read([&](SqliteConnection& c) {
+    auto s = c.Prepare(
+        "SELECT id, name, verified_wave FROM (SELECT id, name, verified_wave, ROW_NUMBER() "
+        "OVER (PARTITION BY name ORDER BY verified_wave DESC, id ASC) AS place FROM runs "
+        "WHERE board_id = ?1 AND day = ?2 AND state = 'verified') WHERE place = 1 "
+        "ORDER BY verified_wave DESC, id ASC LIMIT ?3");
+    s.Bind(1, board_id).Bind(2, day).Bind(3, limit);
+    while (s.Step())
+      entries.push_back(
+          Entry{static_cast<int>(entries.size()) + 1, s.Text(1), s.Int(2), s.Int(0)});
+  });
+  return entries;
+}
+
+std::optional<std::string> SqliteBoardStore::VerifiedRecording(long long id) {
+  std::optional<std::string> recording;
+  Read([&](SqliteConnection& c) {
+    auto s = c.Prepare("SELECT recording FROM runs WHERE id = ?1 AND state = 'verified'");
+    s.Bind(1, id);
+    if (s.Step()) recording = s.Blob(0);
+  });
+  return recording;
 }
 
 }  // namespace sw::board

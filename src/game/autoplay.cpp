@@ -192,7 +192,7 @@ void Autoplay::StartScreen(Scene& s, std::vector<DeviceEvent>& out) {
       Choose(s, "HatSelection", mage->hat, want_hat_, mage->hats, mage->HasSelectedHat(),
              gameplay::Live(mage->buy_hat_button), out))
     return;
-  Click(s.FindWithTag("StartGame"), out);
+  Click(settings_.daily ? s.Find("Canvas/StartScreen/DailyRun") : s.FindWithTag("StartGame"), out);
 }
 
 bool Autoplay::Choose(Scene& s, const char* column, int shown, int wanted, const ItemGroup* items,

@@ -53,6 +53,8 @@ class Autoplay {
     /// Once its name is on the board after a game over, it restarts and plays the next run (a
     /// session given a frame count goes on past a death).
     bool again = false;
+    /// It starts the day's run (the start screen's "Daily run") instead of a plain one.
+    bool daily = false;
   };
 
   Autoplay(Engine& engine, Settings settings);

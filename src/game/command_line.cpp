@@ -61,6 +61,9 @@ std::string UsageText() {
          "  --screenshot-dir DIR --screenshot-every N\n"
          "  --record FILE              write this run's recording to FILE\n"
          "  --replay FILE              play a recording (with --headless: no window)\n"
+         "  --daily                    with --autoplay: play the day's run\n"
+         "  --verify                   with --replay and --headless: print the replay's result\n"
+         "                             as one JSON line (alone: what this build verifies)\n"
          "  --scene NAME               open another registered scene\n"
          "  --version | --help\n";
 }
@@ -184,6 +187,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.record)) return r;
     } else if (a == "--replay") {
       if (!value(o.replay)) return r;
+    } else if (a == "--daily") {
+      o.daily = true;
+    } else if (a == "--verify") {
+      o.verify = true;
     } else if (a == "--report") {
       if (!value(o.report)) return r;
     } else if (a == "--screenshot") {
@@ -220,9 +227,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                          : !o.lang.empty()   ? "--lang"
                          : !o.record.empty() ? "--record"
                          : !o.scene.empty()  ? "--scene"
+                         : o.daily           ? "--daily"
                                              : nullptr;
   if (!o.replay.empty() && replayed)
     r.error = std::string(replayed) + " does not go with --replay: the recording says how it ran";
+  else if (o.verify && o.replay.empty() && args.size() > 1)
+    r.error = "--verify goes with --replay and --headless (alone, it says what this build verifies)";
+  else if (o.verify && !o.replay.empty() && !o.headless)
+    r.error = "--verify goes with --headless";
+  else if (o.daily && !o.autoplay)
+    r.error = "--daily goes with --autoplay";
   else if (windowed && fullscreen)
     r.error = "--windowed and --fullscreen exclude each other";
   else if (o.autoplay && !o.headless)

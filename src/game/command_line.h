@@ -27,6 +27,8 @@ struct Options {
   long at_frame = 1;               // frame the single screenshot is taken at
   std::string record;              // --record FILE: where this run's recording goes
   std::string replay;              // --replay FILE: play a recording
+  bool daily = false;              // --daily: the built-in player starts the day's run
+  bool verify = false;             // --verify: one machine-readable line on the replay's result
   std::string screenshot_dir;      // --screenshot-dir DIR
   long screenshot_every = 0;
   bool version = false;

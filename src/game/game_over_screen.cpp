@@ -1,6 +1,7 @@
 // The game-over screen (the mage's "EndGame"): the wave reached, the name entry whose confirm
 // puts the result on the local board, the board itself once saved, the could-not-load notice,
-// and the restart that loads the scene afresh.
+// and the restart that loads the scene afresh. A day's run, once its name is saved, goes to the
+// web board too (where one is set up), and a line under the wave says where it stands.
 //
 // When it opens the name field takes the selection and starts editing, so a keyboard player
 // types and presses Enter, which saves the name; a gamepad player confirms with the south
@@ -10,10 +11,14 @@
 #include "game/scene_builders.h"
 #include "game/screen_parts.h"
 #include "game/stats_panel.h"
+#include "game/verify_result.h"
 #include "gameplay/player_stats.h"
 #include "gameplay/restart_game.h"
 #include "gameplay/wave_manager.h"
 #include "interface/better_button.h"
+#include "leaderboard/lb_submit_run.h"
+#include "leaderboard/leaderboard_settings.h"
+#include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -49,6 +54,46 @@ ui::InputField* NameField(SceneContext& ctx, GameObject* panel, ui::Text* value)
       field);
   return field;
 }
+
+// Where the day's run stands with the web board, in the player's words; empty for any other run.
+class DailyRunLine : public ComponentT<DailyRunLine> {
+ public:
+  Ref<ui::Text> label;
+  void Update() override {
+    ui::Text* t = label.get();
+    if (!t) return;
+    const DailyRunStatus& st = CurrentDailyRunStatus();
+    const char* entry = nullptr;
+    switch (st.state) {
+      case DailyRunStatus::State::None:
+        break;
+      case DailyRunStatus::State::Sending:
+        entry = "run_sending";
+        break;
+      case DailyRunStatus::State::Sent:
+        entry = "run_sent";
+        break;
+      case DailyRunStatus::State::Checking:
+        entry = "run_checking";
+        break;
+      case DailyRunStatus::State::Verified:
+        entry = "run_verified";
+        break;
+      case DailyRunStatus::State::Refused:
+        entry = "run_refused";
+        break;
+      case DailyRunStatus::State::Kept:
+        entry = "run_kept";
+        break;
+    }
+    std::string text = entry ? Localization::GetText("Leaderboard", entry) : "";
+    const std::string value = st.state == DailyRunStatus::State::Verified
+                                  ? std::to_string(st.wave)
+                                  : st.reason;
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    t->text = text;
+  }
+};
 
 }  // namespace
 
@@ -154,6 +199,21 @@ void BuildGameOverScreen(SceneContext& ctx) {
   restart_game->notLoadScreen = not_loaded;
   restart_game->scoreboardScreen = board;
   confirm->onClick.Add(restart_game, &RestartGame::SaveScore);
+  // The day's run, named, goes to the web board as well; a replay sends nothing.
+  Ref<ui::Text> typed = name_value;
+  confirm->onClick.AddCallback(
+      [typed] {
+        const ui::Text* name = typed.get();
+        if (replay::Replaying() || !name || name->text.empty() ||
+            !LeaderboardSettings::Current().IsSetUp() || !InDailyRun(replay::SessionDay()))
+          return;
+        RequestDailyRunSend(name->text);
+      },
+      confirm);
+  SetDailyRunStatus({});
+  ui::Text* daily_line = Label(s, screen, "DailyRunStatus", "", 28, {360, 240, 1200, 40});
+  daily_line->color = {0.62f, 0.9f, 1, 1};
+  screen->AddComponent<DailyRunLine>()->label = daily_line;
   restart->onClick.Add(restart_game, &RestartGame::Restart);
   retry->onClick.Add(restart_game, &RestartGame::Restart);
   // On an object shown from the start: it pauses the game when the scene opens, which it is

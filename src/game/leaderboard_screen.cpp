@@ -13,7 +13,11 @@
 #include "game/menu_builders.h"
 #include "game/screen_flow.h"
 #include "game/screen_parts.h"
+#include "interface/better_button.h"
+#include "leaderboard/lb_controller.h"
+#include "leaderboard/lb_watch_run.h"
 #include "leaderboard/leaderboard_objects.h"
+#include "leaderboard/ui_demo_leaderboard_entry.h"
 #include "platform/core/false_restrict.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "progression/scoreboard.h"
 #include "progression/scoreboard_manager.h"
+#include "replay/session.h"
 
 namespace sw::game {
 namespace {
@@ -81,6 +86,63 @@ class LocalScores : public ComponentT<LocalScores> {
       if (ui::Text* t = rows[i].wave.get()) t->text = std::to_string(results[i].Score);
     }
     if (GameObject* notice = empty_notice.get()) notice->SetActive(results.empty());
+  }
+};
+
+// The web board's two tabs: the ordinary board, and today's board of verified daily runs.
+class BoardTabs : public ComponentT<BoardTabs> {
+ public:
+  Ref<UI_DemoLeaderboard> view;
+  Ref<ui::Text> all_label, today_label;
+  Ref<GameObject> tabs;
+  Ref<ui::Button> all_tab, today_tab, back;
+  bool today = false;
+
+  // Down from a tab is the list's first row (Back while there is none); the rows come and go.
+  void Update() override {
+    ui::Selectable* below = back.get();
+    if (UI_DemoLeaderboard* v = view.get(); v && v->layoutGroup)
+      for (Transform* child : v->layoutGroup->gameObject()->transform().children())
+        if (child->gameObject()->CompareTag(kLeaderBoardRowTag) &&
+            child->gameObject()->activeSelf())
+          if (auto* row = child->gameObject()->GetComponent<ui::Selectable>()) {
+            below = row;
+            break;
+          }
+    for (ui::Button* tab : {all_tab.get(), today_tab.get()})
+      if (tab) tab->navigation.selectOnDown = below;
+  }
+
+  /// What the controller's reloads ask for: the tab shown.
+  void AskForShownBoard() {
+    if (LB_Controller* c = LB_Controller::instance.get())
+      c->day = today ? replay::DayText(replay::TodayUtc()) : "";
+    if (ui::Text* t = all_label.get()) t->color = today ? kHeadColor : kGold;
+    if (ui::Text* t = today_label.get()) t->color = today ? kGold : kHeadColor;
+    // Without a web board there is nothing to choose between.
+    if (GameObject* g = tabs.get())
+      g->SetActive(LB_Controller::instance && LB_Controller::instance->IsSetUp());
+  }
+  void Show(bool show_today) {
+    if (show_today == today) return;
+    today = show_today;
+    AskForShownBoard();
+    // The other board's rows go at once: an empty board keeps the rows shown.
+    if (UI_DemoLeaderboard* v = view.get()) v->RemoveAllUIEntries();
+    if (LB_Controller* c = LB_Controller::instance.get()) c->ReloadLeaderboard();
+  }
+};
+
+// A press on a row of the day's board that has its run watches that run.
+class WatchOnPress : public ComponentT<WatchOnPress> {
+ public:
+  void Start() override {
+    if (auto* b = GetComponent<ui::Button>()) b->onClick.Add(this, &WatchOnPress::Pressed);
+  }
+  void Pressed() {
+    auto* entry = GetComponent<UIDemoLeaderboardEntry>();
+    auto* watch = gameObject()->GetComponentInParent<LB_WatchRun>();
+    if (entry && watch && entry->run > 0) watch->Watch(entry->run);
   }
 };
 
@@ -153,22 +215,74 @@ void BuildLeaderboardScreen(SceneContext& ctx) {
   LeaderboardPanel board = BuildLeaderboardPanel(s, ctx.main_canvas, setup);
   BuildLocalBoard(ctx, board.panel);
 
-  // Rows take the focus (nothing happens on a press), so keys and pads can walk the board.
+  // Rows take the focus, so keys and pads can walk the board; a press on a row of the day's
+  // board with its run ("Watch") plays that run.
   if (GameObject* row = board.view->rowTemplate.get()) {
     auto* step = row->AddComponent<ui::Button>();
     step->transition = ui::Selectable::Transition::None;
     step->navigation.mode = ui::Navigation::Mode::Vertical;
+    row->AddComponent<WatchOnPress>();
+    if (auto* entry = row->GetComponent<UIDemoLeaderboardEntry>()) {
+      // At the end of the name column, where names rarely reach.
+      float x = 0;
+      if (auto* name = entry->playernameText ? entry->playernameText->GetComponent<ui::RectTransform>()
+                                             : nullptr)
+        x = name->anchoredPosition.x + name->sizeDelta.x - 170;
+      ui::Text* mark = Label(s, row, "Watch", "", 26, {x, 0, 170, 48});
+      Localize(mark, "Leaderboard", "watch");
+      mark->color = kGold;
+      mark->bold = true;
+      mark->gameObject()->SetActive(false);
+      entry->watchMark = mark;
+    }
   }
+  board.panel->AddComponent<LB_WatchRun>()->messageText = board.view->rankText;
   board.panel->AddComponent<SelectOnShow>()->target = board.backButton->gameObject();
+
+  // The tabs, right of the title, which makes room for them: a tab pressed asks for its board.
+  constexpr float kTabsLeft = 1560;
+  if (Transform* found = board.panel->transform().Find("Title")) {
+    GameObject* title = found->gameObject();
+    title->GetComponent<ui::RectTransform>()->SetRect(kWebLeft, 28, kTabsLeft - kWebLeft - 10, 84);
+    title->GetComponent<ui::Text>()->fontSize = 48;
+  }
+  auto* tabs = board.panel->AddComponent<BoardTabs>();
+  tabs->view = board.view;
+  GameObject* tab_row = ui::CreateRect(s, board.panel, "Tabs", {kTabsLeft, 40, 340, 60});
+  tabs->tabs = tab_row;
+  ui::WidgetLook tab_look = ctx.look;
+  tab_look.fontSize = 26;
+  auto* all = MenuButton(s, tab_row, "AllTime", {0, 0, 165, 60}, "Leaderboard", "all_time",
+                               tab_look);
+  auto* today = MenuButton(s, tab_row, "Today", {175, 0, 165, 60}, "Leaderboard", "today",
+                                 tab_look);
+  tabs->all_label = all->gameObject()->GetComponentInChildren<ui::Text>(true);
+  tabs->today_label = today->gameObject()->GetComponentInChildren<ui::Text>(true);
+  Ref<BoardTabs> tabs_ref = tabs;
+  all->onClick.AddCallback([tabs_ref] {
+    if (BoardTabs* t = tabs_ref.get()) t->Show(false);
+  }, all);
+  today->onClick.AddCallback([tabs_ref] {
+    if (BoardTabs* t = tabs_ref.get()) t->Show(true);
+  }, today);
+  // Keys reach the tabs from the list's first row, above which they stand, and go between them.
+  all->navigation.mode = today->navigation.mode = ui::Navigation::Mode::Explicit;
+  all->navigation.selectOnRight = today;
+  today->navigation.selectOnLeft = all;
+  tabs->all_tab = all;
+  tabs->today_tab = today;
+  tabs->back = board.backButton;
 
   ui::Button* opener =
       ctx.leaderboard_button ? ctx.leaderboard_button->GetComponent<ui::Button>() : nullptr;
   if (!opener) return;
   Ref<UI_DemoLeaderboard> view = board.view;
-  // Before the panel shows (and asks for the board), so the rank line looks for today's name.
+  // Before the panel shows (and asks for the board), so the rank line looks for today's name
+  // and the board asked for is the tab's.
   opener->onClick.AddCallback(
-      [view] {
+      [view, tabs_ref] {
         if (UI_DemoLeaderboard* v = view.get()) v->rankUserName = PlayerName();
+        if (BoardTabs* t = tabs_ref.get()) t->AskForShownBoard();
       },
       opener);
   OpenFrom(opener, ctx.start_screen, board.panel, board.backButton);

@@ -14,6 +14,9 @@
 #include "game/interrupt.h"
 #include "game/options.h"
 #include "game/run_recorder.h"
+#include "game/verify_result.h"
+#include "leaderboard/lb_submit_run.h"
+#include "leaderboard/lb_watch_run.h"
 #include "game/sample_scene.h"
 #include "gameplay/scene_lookup.h"
 #include "input/input_system.h"
@@ -24,6 +27,7 @@
 #include "platform/core/time.h"
 #include "platform/devices/devices.h"
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 #include "platform/http/http.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
@@ -100,6 +104,14 @@ std::optional<int> RunSession::Start(const AppHooks& hooks) {
   CatchInterrupts();
   UseSdlSystem();
   const Options& o = config_.options;
+  // What this build verifies; the game's data folder is found through the system layer.
+  if (o.verify && o.replay.empty()) {
+    std::cout << VerifyBuildLine(replay::DataFilesHash(replay::GameDataFolder())) << "\n";
+    std::string why;
+    if (files::FlushedWhole(std::cout, "standard output", &why)) return 0;
+    std::cerr << "spellwave: " << why << "\n";
+    return 1;
+  }
   if (!o.data_dir.empty()) {
     if (!files::CreateFolder(o.data_dir)) {
       std::cerr << "spellwave: cannot use the data folder " << o.data_dir << "\n";
@@ -146,6 +158,11 @@ std::optional<int> RunSession::LoadReplay() {
   std::string error;
   if (!replay::ReadPlayableRecording(o.replay, data_hash_, recording, error) ||
       !playback_store_.Open(recording.store, error)) {
+    if (o.verify) {
+      VerifyResult refused;
+      refused.reason = error;
+      std::cout << VerifyLine(refused) << std::endl;
+    }
     std::cerr << "spellwave: " << error << "\n";
     return 1;
   }
@@ -279,6 +296,8 @@ std::optional<int> RunSession::OpenFirstScene(const AppHooks& hooks) {
   if (player_) player_->Install(scripted_);
   if (recording_) recording_->Settle();
   AddWatchHook();
+  // Days' runs an earlier session could not hand in go now.
+  if (recording_ && engine_.scene()) SendKeptDailyRuns(*engine_.scene());
   run_.seed = seed_;
   return std::nullopt;
 }
@@ -291,7 +310,7 @@ void RunSession::StartAutoplay() {
   bot_ = std::make_unique<Autoplay>(
       engine_, Autoplay::Settings{seed_, FirstWave(o),
                                   ParseAutoplayPolicy(o.policy).value_or(AutoplayPolicy::Simple),
-                                  o.frames.has_value()});
+                                  o.frames.has_value(), o.daily});
   scripted_.SetFeeder([this](long frame) { return bot_->Feed(frame); });
 }
 
@@ -323,6 +342,7 @@ void RunSession::PlayFrame(float dt) {
   engine_.Frame(dt);
   ++run_.frames;
   if (!recording_) return;
+  if (auto name = TakeDailyRunSendRequest()) SendDailyRunAs(*name);
   // The game scene was loaded again: the run before it is over, and written now, so a
   // session's runs are kept whatever becomes of the session.
   if (recording_->runEnded() && ended_run_) WriteEndedRun();
@@ -335,6 +355,20 @@ void RunSession::WriteEndedRun() {
                  *ended_run_);
   ended_run_.reset();
   watched_path_.clear();
+}
+
+// The day's run, named at the game-over screen, goes to the web board from its recording (the
+// one file of the run, as a watched run keeps).
+void RunSession::SendDailyRunAs(const std::string& name) {
+  if (!engine_.scene()) return;
+  const std::string end = recorder_->ended().empty() ? "quit" : recorder_->ended();
+  const std::string bytes = recording_->Finish(end, recorder_->Report(SoulOrbsNow()).dump());
+  if (const std::string path = WriteRecording(bytes, false, *recorder_); !path.empty())
+    watched_path_ = path;
+  replay::Recording made;
+  std::string error;
+  const double seconds = replay::DecodeRecording(bytes, made, error) ? RecordedSeconds(made) : 0;
+  SendDailyRun(*engine_.scene(), name, recorder_->final_wave(), seconds, bytes);
 }
 
 bool RunSession::Done() const {
@@ -375,6 +409,12 @@ std::string RunSession::WriteRecording(const std::string& bytes, bool last,
 }
 
 bool RunSession::WatchIfAsked() {
+  // A run of the day's board, downloaded and checked: played, then its file goes.
+  if (auto path = TakeBoardRunWatch()) {
+    WatchFile(*path, "the board");
+    files::DeleteFile(*path);
+    return true;
+  }
   if (!replay::WatchRequested()) return false;
   StartWatching();
   return true;
@@ -385,12 +425,17 @@ bool RunSession::WatchIfAsked() {
 void RunSession::StartWatching() {
   replay::ClearWatchRequest();
   if (!recording_) return;
-  const Options& o = config_.options;
   const std::string end = recorder_->ended().empty() ? "quit" : recorder_->ended();
   const std::string path = WriteRecording(
       recording_->Finish(end, recorder_->Report(SoulOrbsNow()).dump()), false, *recorder_);
   if (path.empty()) return;
   watched_path_ = path;
+  WatchFile(path, "the game-over screen");
+}
+
+// A recording played by a program of its own, while this one waits hidden where it was.
+void RunSession::WatchFile(const std::string& path, const std::string& back_at) {
+  const Options& o = config_.options;
   std::vector<std::string> replay_args = {"--replay", path};
   if (!o.data_dir.empty()) replay_args.insert(replay_args.end(), {"--data-dir", o.data_dir});
   if (o.headless) replay_args.push_back("--headless");
@@ -412,17 +457,29 @@ void RunSession::StartWatching() {
   Audio::SetMuted(was_muted);
   release_after_watch_ = true;
   Log::Info("the replay of " + path + " ended (status " + std::to_string(watching_.status()) +
-            "); back at the game-over screen");
+            "); back at " + back_at);
 }
 
 int RunSession::Finish() {
   EndScene();
-  return ExitStatus(WriteOutputs());
+  const int status = WriteOutputs();
+  // A day's run handed in as a headless session ends gets a few seconds to reach the board
+  // (its copy waits for the next start otherwise). Nothing of the run is recorded past here.
+  if (!player_ && config_.options.headless && DailyRunSendPending()) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (DailyRunSendPending() && std::chrono::steady_clock::now() < until &&
+           !InterruptSignal()) {
+      engine_.Frame(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return ExitStatus(status);
 }
 
 // The run's end as its report gives it, with the scene let go before the mixer closes.
 void RunSession::EndScene() {
   const int soul_orbs = SoulOrbsNow();
+  daily_at_end_ = InDailyRun(replay::SessionDay());
   scripted_.SetFeeder(nullptr);
   engine_.LoadScene(kEmptyScene);  // the scene's sources let go of their clips before the mixer
   Core::Options::screen = {};
@@ -451,6 +508,18 @@ int RunSession::WriteOutputs() {
     if (!player_->divergence().empty()) {
       std::cerr << "spellwave: " << player_->divergence() << "\n";
       status = 1;
+    }
+    if (o.verify) {
+      VerifyResult v{.verified = status == 0 && player_->divergence().empty() && whole,
+                     .reason = player_->divergence(),
+                     .recording = &player_->recording(),
+                     .end = run_.end,
+                     .final_wave = recorder_->final_wave(),
+                     .daily = daily_at_end_,
+                     .seconds = RecordedSeconds(player_->recording())};
+      if (!v.verified && v.reason.empty()) v.reason = "the replay stopped before its end";
+      std::cout << VerifyLine(v) << "\n";
+      if (!v.verified) status = 1;
     }
   }
   std::string error;

@@ -72,6 +72,8 @@ class RunSession {
   std::string WriteRecording(const std::string& bytes, bool last, const RunRecorder& run);
   void WriteEndedRun();
   void StartWatching();
+  void SendDailyRunAs(const std::string& name);
+  void WatchFile(const std::string& path, const std::string& back_at);
   void EndScene();
   int WriteOutputs();
   int ExitStatus(int status);
@@ -97,6 +99,8 @@ class RunSession {
   std::string watched_path_;
   replay::WatchProcess watching_;
   bool release_after_watch_ = false;
+  // Whether the run the session ended in was the day's run (what --verify reports).
+  bool daily_at_end_ = false;
   RunSummary run_;
 };
 

@@ -59,7 +59,7 @@ void LB_Controller::ReloadLeaderboard() {
     return;
   }
   LB_GetAllScores::OnFinishedDelegate.Add(this, &LB_Controller::OnRequestFinished);
-  request->GetAllScores(boardID, API_KEY);
+  request->GetAllScores(boardID, API_KEY, day);
 }
 
 void LB_Controller::ChangeUsername(const std::string& oldName, const std::string& newName) {

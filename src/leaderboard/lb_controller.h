@@ -23,6 +23,9 @@ class LB_Controller : public ComponentT<LB_Controller> {
   std::string API_KEY;
   /// The board's number on the service.
   int boardID = 0;
+  /// The board reloads ask for: "" for the ordinary board, a day ("YYYY-MM-DD") for that day's
+  /// board of verified runs.
+  std::string day;
   /// The last board received: empty at first, none after a reload answered with an error.
   LB_Entries leaderboardEntries = std::vector<LB_Entry>{};
 

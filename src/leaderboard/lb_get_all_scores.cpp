@@ -4,12 +4,14 @@
 
 namespace sw {
 
-void LB_GetAllScores::GetAllScores(int boardid, std::string KEY) {
+void LB_GetAllScores::GetAllScores(int boardid, std::string KEY, std::string day) {
   m_boardid = boardid;
   API_KEY = std::move(KEY);
+  m_day = std::move(day);
   FormBody form;
   form.Add("api_key", API_KEY);
   form.Add("board_id", static_cast<long long>(m_boardid));
+  if (!m_day.empty()) form.Add("day", m_day);
   StartRoutine(WaitForRequest(kPath, std::move(form)));
 }
 
@@ -30,7 +32,7 @@ void LB_GetAllScores::Answered(const HttpRequest& reply) {
 }
 
 void LB_GetAllScores::Repeat() {
-  GetAllScores(m_boardid, API_KEY);
+  GetAllScores(m_boardid, API_KEY, m_day);
 }
 
 }  // namespace sw

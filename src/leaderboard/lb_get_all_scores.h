@@ -21,9 +21,11 @@ class LB_GetAllScores : public ComponentT<LB_GetAllScores, LB_Request> {
   // The parameters of the last start, for a retry.
   std::string API_KEY;
   int m_boardid = 0;
+  std::string m_day;
 
-  /// Posts the request ("api_key", "board_id") and returns at once.
-  void GetAllScores(int boardid, std::string KEY);
+  /// Posts the request ("api_key", "board_id", and "day" for a day's board of verified runs,
+  /// "YYYY-MM-DD") and returns at once.
+  void GetAllScores(int boardid, std::string KEY, std::string day = "");
 
  protected:
   void Answered(const HttpRequest& reply) override;

@@ -31,6 +31,14 @@ bool ReadInt(const json& object, const char* key, int& out) {
   return false;
 }
 
+bool ReadRunNumber(const json& object, const char* key, long long& out) {
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return true;
+  if (!it->is_number_integer() || it->get<int64_t>() < 0) return false;
+  out = it->get<long long>();
+  return true;
+}
+
 bool ReadText(const json& object, const char* key, std::string& out) {
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return true;
@@ -75,6 +83,8 @@ LB_ReplyReading ReadReply(std::string_view body) {
           r.result.entries.clear();
           return r;
         }
+        // A run number that cannot be read only means the entry has no run to watch.
+        if (!ReadRunNumber(e, "run", entry.run)) entry.run = 0;
         r.result.entries.push_back(std::move(entry));
       }
     }

@@ -13,6 +13,8 @@ struct LB_Entry {
   int rank = 0;
   std::string name;
   int points = 0;
+  /// On a day's board: the service's number of the verified run behind the entry (0: none).
+  long long run = 0;
   bool operator==(const LB_Entry&) const = default;
 };
 

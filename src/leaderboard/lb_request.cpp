@@ -34,7 +34,7 @@ void LB_Request::WarnErrorReply(const Status& status, const std::string& key) co
     Warn(status.msg, key);
 }
 
-Routine LB_Request::WaitForRequest(std::string path, FormBody form) {
+Routine LB_Request::WaitForRequest(std::string path, FormBody form, bool multipart) {
   // A copy: the settings may be replaced while the exchange is in flight.
   const LeaderboardSettings settings = LeaderboardSettings::Current();
   if (!settings.IsSetUp()) {
@@ -47,6 +47,7 @@ Routine LB_Request::WaitForRequest(std::string path, FormBody form) {
   HttpOptions options;
   options.extra_ca_file = settings.ca_file;
   options.timeout_seconds = settings.timeout_seconds;
+  options.multipart = multipart;
   std::unique_ptr<HttpRequest> request = Http::PostForm(settings.url + path, form, options);
   while (!request->done()) co_await NextFrame{};
 
@@ -60,6 +61,7 @@ Routine LB_Request::WaitForRequest(std::string path, FormBody form) {
                                     key)));
       failing_ = true;
     }
+    Failed();
     StartRoutine(Queue());
     co_return;
   }

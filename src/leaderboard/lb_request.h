@@ -22,8 +22,9 @@ class LB_Request : public Component {
   void Awake() override;
 
  protected:
-  /// One attempt: posts `form` to the service's `path` and hands a complete answer to Answered.
-  Routine WaitForRequest(std::string path, FormBody form);
+  /// One attempt: posts `form` to the service's `path` (as multipart/form-data when asked, for
+  /// large values) and hands a complete answer to Answered.
+  Routine WaitForRequest(std::string path, FormBody form, bool multipart = false);
   /// Waits kRetryDelay of game time, then calls Repeat.
   Routine Queue();
   /// The service answered without a transport or HTTP error.
@@ -32,6 +33,8 @@ class LB_Request : public Component {
   virtual void Repeat() = 0;
   /// No web board is set up, so nothing was sent and nothing will come.
   virtual void Unanswerable() {}
+  /// An attempt failed (no connection, an HTTP error); the next one follows in kRetryDelay.
+  virtual void Failed() {}
   /// The operation's name in the log.
   virtual const char* Operation() const = 0;
   /// Writes a warning with the key of this request (and of the settings) taken out.

@@ -18,6 +18,8 @@ void UIDemoLeaderboardEntry::Setup(const LB_Entry& entry) {
   SW_FALSE_RESTRICT_END
   if (playernameText) playernameText->text = entry.name;
   if (scoreText) scoreText->text = std::to_string(entry.points);
+  run = entry.run;
+  if (ui::Text* mark = watchMark.get()) mark->gameObject()->SetActive(run > 0);
   if (gameObject()->activeInHierarchy()) StartRoutine(SetupLayout());
 }
 
@@ -38,6 +40,11 @@ Routine UIDemoLeaderboardEntry::SetupLayout() {
   rank->anchoredPosition.x = kColumnInset;
   name->anchoredPosition.x = rank->anchoredPosition.x + rank->sizeDelta.x;
   score->anchoredPosition.x = name->anchoredPosition.x + name->sizeDelta.x - kColumnInset;
+  // At the end of the name column.
+  if (ui::Text* mark = watchMark.get())
+    if (auto* box = mark->GetComponent<ui::RectTransform>())
+      box->SetRect(name->anchoredPosition.x + name->sizeDelta.x - box->sizeDelta.x, 0,
+                   box->sizeDelta.x, box->sizeDelta.y);
 }
 
 }  // namespace sw

@@ -18,6 +18,10 @@ class UIDemoLeaderboardEntry : public ComponentT<UIDemoLeaderboardEntry> {
   Ref<ui::Text> rankText;
   Ref<ui::Text> playernameText;
   Ref<ui::Text> scoreText;
+  /// "Watch", shown on an entry of a day's board that has its verified run (none: never).
+  Ref<ui::Text> watchMark;
+  /// The service's number of the entry's run, 0 for none.
+  long long run = 0;
 
   void Start() override;
   /// Shows an entry: "#" and the rank, the name, the points.

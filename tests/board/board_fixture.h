@@ -131,6 +131,7 @@ class BoardProcess {
   }
   std::string Out() const { return ReadText(out_); }
   std::string Log() const { return ReadText(err_); }
+  pid_t pid() const { return pid_; }
 
  private:
   fs::path out_, err_;

@@ -23,8 +23,8 @@ class BoardCommands : public BackendTest {
 TEST_P(BoardCommands, KeyAddShowsTheKeyOnceOnItsLastLineAndKeepsOnlyItsHash) {
   ToolRun migrate = Run({"migrate"});
   ASSERT_EQ(migrate.code, 0) << migrate.err;
-  EXPECT_NE(migrate.out.find("version 1"), std::string::npos);
-  EXPECT_NE(Run({"migrate"}).out.find("already at version 1"), std::string::npos);
+  EXPECT_NE(migrate.out.find("version 2"), std::string::npos);
+  EXPECT_NE(Run({"migrate"}).out.find("already at version 2"), std::string::npos);
 
   ToolRun added = Run({"key", "add", "--board", "7"});
   ASSERT_EQ(added.code, 0) << added.err;
@@ -144,7 +144,14 @@ TEST(BoardCommandLine, BadArgumentsExitTwoWithAReason) {
                              "--threads is given twice"},
                         Case{{"serve", "--trust-forwarded-for", "--trust-forwarded-for"},
                              "--trust-forwarded-for is given twice"},
-                        Case{{"migrate", "--db", db, "--db", db}, "--db is given twice"}}) {
+                        Case{{"migrate", "--db", db, "--db", db}, "--db is given twice"},
+                        Case{{"serve", "--verify-with", "spellwave"}, "absolute path"},
+                        Case{{"serve", "--verify-jobs", "2"}, "--verify-jobs goes with --verify-with"},
+                        Case{{"serve", "--verify-time-cap", "5"}, "goes with --verify-with"},
+                        Case{{"verify-worker", "--db", "postgresql://h/d"}, "needs --verify-with"},
+                        Case{{"verify-worker", "--db", db, "--verify-with", "/bin/true"},
+                             "on SQLite, serve --verify-with verifies"},
+                        Case{{"verify-worker", "--top", "3"}, "does not go with verify-worker"}}) {
     const ToolRun r = RunTool(c.args, folder.path());
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;

@@ -75,7 +75,7 @@ TEST_P(BoardServiceTest, AnswersTheThreeOperationsAsTheClientReadsThem) {
   }
 
   // --top: only the first N places are answered.
-  BoardService top_one(*store, {1, {}, {}});
+  BoardService top_one(*store, {1, {}, {}, nullptr, {}});
   auto one = Post(top_one, board::kAllScoresPath, Encode({{"api_key", key}, {"board_id", "7"}}));
   EXPECT_EQ(json::parse(one.body)["entries"].size(), 1u);
 }
@@ -252,6 +252,12 @@ class UnreachableStore : public board::BoardStore {
               const std::vector<board::KeyRecord>&) override {
     Fail();
   }
+  std::optional<long long> SubmitRun(const board::RunSubmission&) override { Fail(); }
+  std::optional<board::RunRecord> FindRun(long long) override { Fail(); }
+  bool VerifyNextRun(const board::RunCheck&) override { Fail(); }
+  int RequeueUnfinishedRuns() override { Fail(); }
+  std::vector<board::Entry> DayTop(int, const std::string&, int) override { Fail(); }
+  std::optional<std::string> VerifiedRecording(long long) override { Fail(); }
 };
 
 // The client sends a store again after an HTTP error: a database that is down costs a delay,

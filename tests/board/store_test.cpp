@@ -63,7 +63,7 @@ TEST_P(BoardStoreTest, SchemaIsVersionedAndMigratedOnce) {
   } catch (const board::StoreError& e) {
     EXPECT_NE(std::string(e.what()).find("spellwave-board migrate"), std::string::npos);
   }
-  EXPECT_EQ(store->Migrate(), std::vector<int>{board::kSchemaVersion});
+  EXPECT_EQ(store->Migrate(), (std::vector<int>{1, 2}));  // each version once, in order
   EXPECT_EQ(store->Migrate(), std::vector<int>{});
   EXPECT_EQ(store->SchemaVersion(), board::kSchemaVersion);
   store->RequireCurrentSchema();

@@ -196,5 +196,22 @@ TEST(CommandLine, BadLinesGiveAOneLineReason) {
   }
 }
 
+TEST(CommandLine, VerifyAndTheDailyRun) {
+  auto r = ParseCommandLine({"--replay", "r.swreplay", "--headless", "--verify"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.verify);
+  EXPECT_TRUE(ParseCommandLine({"--verify"}).ok());
+  EXPECT_TRUE(ParseCommandLine({"--headless", "--autoplay", "--daily", "--waves", "3"}).options.daily);
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--replay", "r.swreplay", "--verify"}, "--verify goes with --headless"},
+      {{"--headless", "--autoplay", "--verify"},
+       "--verify goes with --replay and --headless (alone, it says what this build verifies)"},
+      {{"--headless", "--daily"}, "--daily goes with --autoplay"},
+      {{"--replay", "r.swreplay", "--headless", "--daily"},
+       "--daily does not go with --replay: the recording says how it ran"},
+  };
+  for (const auto& [args, error] : refused) EXPECT_EQ(ParseCommandLine(args).error, error);
+}
+
 }  // namespace
 }  // namespace sw::game

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "game/screen_fixture.h"
+#include "leaderboard/lb_controller.h"
+#include "leaderboard/lb_watch_run.h"
 #include "leaderboard/leaderboard_settings.h"
 #include "leaderboard/ui_demo_leaderboard.h"
 #include "platform/ui/text.h"
 #include "progression/scoreboard_manager.h"
+#include "replay/session.h"
 
 namespace sw::test {
 namespace {
@@ -100,8 +103,11 @@ TEST_F(LeaderboardScreen, KeysWalkTheRowsAndTheListFollows) {
   Frames(20);  // the rows lay themselves out 0.2 s after they come
   ExpectTextsFit("twenty rows");
   Picture("leaderboard_rows_en");
-  // From Back up into the list and down to its last row, which comes into view.
+  // From Back up through the list to the tabs above it, back down to its first row, and down
+  // to its last row, which comes into view.
   for (int i = 0; i < 25; ++i) Key("upArrow");
+  ASSERT_EQ(Selected()->transform().parent()->gameObject()->name, "Tabs") << Selected()->name;
+  Key("downArrow");
   GameObject* top = Selected();
   ASSERT_TRUE(top->CompareTag(kLeaderBoardRowTag)) << top->name;
   EXPECT_EQ(top->GetComponentInChildren<ui::Text>()->text, "#1");
@@ -114,6 +120,68 @@ TEST_F(LeaderboardScreen, KeysWalkTheRowsAndTheListFollows) {
   EXPECT_EQ(last->GetComponentInChildren<ui::Text>()->text, "#20");
   Key("downArrow");
   EXPECT_EQ(Selected()->name, "Back");
+}
+
+// The "Today" tab asks for today's board of verified runs; "All time" for the ordinary one.
+// Switching drops the other board's rows at once, and the tab shown stays for the next opening.
+TEST_F(LeaderboardScreen, TheTodayTabAsksForTodaysBoardAndAllTimeForTheOrdinaryOne) {
+  LeaderboardSettings settings;
+  settings.url = "http://127.0.0.1:9";  // set up, so the panel lists; nothing answers
+  LeaderboardSettings::SetCurrent(settings);
+  Load();
+  OpenWithKeys();
+  ASSERT_TRUE(Ui("LeaderboardPanel/Tabs")->activeSelf());
+  LB_Controller* controller = LB_Controller::instance.get();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->day, "");
+  auto* view = Panel()->GetComponent<UI_DemoLeaderboard>();
+  auto rows = [&] {
+    int n = 0;
+    for (Transform* child : view->layoutGroup->gameObject()->transform().children())
+      if (child->gameObject()->CompareTag(kLeaderBoardRowTag) &&
+          !child->gameObject()->isDestroying())
+        ++n;
+    return n;
+  };
+  view->OnLeaderboardUpdated(Board(5));
+  Frames(1);
+  EXPECT_EQ(rows(), 5);
+  Press(Ui("LeaderboardPanel/Tabs/Today"));
+  EXPECT_EQ(controller->day, replay::DayText(replay::TodayUtc()));
+  EXPECT_EQ(rows(), 0);
+  // Today's entries carry their runs: each row says "Watch", and a press fetches that run.
+  std::vector<LB_Entry> today = Board(2);
+  today[0].run = 11;
+  today[1].run = 12;
+  view->OnLeaderboardUpdated(today);
+  Frames(20);
+  EXPECT_EQ(rows(), 2);
+  GameObject* first = nullptr;
+  for (Transform* child : view->layoutGroup->gameObject()->transform().children())
+    if (child->gameObject()->CompareTag(kLeaderBoardRowTag) && !first) first = child->gameObject();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->transform().Find("Watch"));
+  EXPECT_TRUE(first->transform().Find("Watch")->gameObject()->activeSelf());
+  Press(first);
+  auto* watch = Panel()->GetComponent<LB_WatchRun>();
+  ASSERT_NE(watch, nullptr);
+  // The fetch itself is the client's (tested against the service); here it has begun.
+  EXPECT_TRUE(watch->fetching());
+  EXPECT_EQ(TextOf("LeaderboardPanel/RankLine"), "Loading...");
+  for (const char* lang : {"en", "pt-BR", "es"}) {
+    Localization::SelectLanguage(lang);
+    Frames(1);
+    ExpectTextsFit(lang);
+  }
+  Localization::SelectLanguage("en");
+  Picture("leaderboard_today_en");
+  Key("escape");
+  ASSERT_EQ(Selected()->name, "leaderboard");
+  Key("enter");
+  ASSERT_TRUE(Panel()->activeSelf());
+  EXPECT_EQ(controller->day, replay::DayText(replay::TodayUtc())) << "the tab stays";
+  Press(Ui("LeaderboardPanel/Tabs/AllTime"));
+  EXPECT_EQ(controller->day, "");
 }
 
 }  // namespace

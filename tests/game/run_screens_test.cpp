@@ -3,6 +3,9 @@
 // with its popup, and the game-over screen with its board.
 #include <gtest/gtest.h>
 
+#include "leaderboard/lb_submit_run.h"
+#include "leaderboard/leaderboard_settings.h"
+
 #include "game/screen_fixture.h"
 #include "items/encyclopedia_manager.h"
 #include "items/item_popup.h"
@@ -321,6 +324,50 @@ TEST_F(RunScreens, GameOverBoardInEveryLanguage) {
   Key("enter");
   ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
   InLanguages("game_over_board");
+}
+
+// A day's run, named, is asked to go to the web board (a plain run is not), and the line under
+// the wave says where it stands, in every language.
+TEST_F(RunScreens, TheDaysRunIsHandedInOnceNamedAndTheScreenSaysWhereItStands) {
+  LeaderboardSettings settings;
+  settings.url = "http://127.0.0.1:9";
+  LeaderboardSettings::SetCurrent(settings);
+  TakeDailyRunSendRequest();
+  Load();
+  StartRun();
+  Die();
+  Frame([] { Devices::AddText("Plain"); });
+  Key("enter");
+  EXPECT_FALSE(TakeDailyRunSendRequest()) << "a plain run stays on this device";
+  ASSERT_TRUE(Ui("GameOver/Scoreboard/Board")->activeSelf());
+  Settle(Ui("GameOver/Scoreboard/Board/Restart"));
+  Click(Ui("GameOver/Scoreboard/Board/Restart"));
+  Frames(2);
+  ASSERT_TRUE(mage());
+
+  Press(Ui("StartScreen/DailyRun"));
+  Die();
+  Frame([] { Devices::AddText("Wanderer"); });
+  Key("enter");
+  EXPECT_EQ(TakeDailyRunSendRequest(), "Wanderer");
+  ui::Text* line = Ui("GameOver/DailyRunStatus")->GetComponent<ui::Text>();
+  const std::pair<DailyRunStatus, std::string> shown[] = {
+      {{DailyRunStatus::State::Sending, 0, ""}, "Sending the day's run..."},
+      {{DailyRunStatus::State::Kept, 0, ""},
+       "The board is out of reach: the day's run is kept and sent later."},
+      {{DailyRunStatus::State::Checking, 0, ""}, "The day's run is being checked..."},
+      {{DailyRunStatus::State::Verified, 45, ""}, "Verified at wave 45: on today's board."},
+      {{DailyRunStatus::State::Refused, 0, "it claims wave 50; its replay reached wave 45"},
+       "The day's run was refused: it claims wave 50; its replay reached wave 45"},
+  };
+  for (const auto& [status, text] : shown) {
+    SetDailyRunStatus(status);
+    Frames(1);
+    EXPECT_EQ(line->text, text);
+  }
+  InLanguages("game_over_daily_run_refused");
+  LeaderboardSettings::SetCurrent({});
+  SetDailyRunStatus({});
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 // for the test: it stores, renames and reloads, on each of the service's back ends.
 #include "board/board_fixture.h"
 #include "board/test_certificates.h"
+#include <sys/stat.h>
+
+#include "leaderboard/lb_controller.h"
 #include "leaderboard/lb_store_score.h"
+#include "leaderboard/lb_submit_run.h"
+#include "leaderboard/lb_watch_run.h"
+#include "replay/session.h"
 #include "leaderboard_fixture.h"
 
 namespace sw::test {
@@ -109,6 +115,75 @@ TEST_P(LeaderboardOnBoardService, StoresRenamesAndReloads) {
   EXPECT_NE(service->Log().find("/api/v1/leaderboards/changeusername 200 code=-13 board=7"),
             std::string::npos)
       << service->Log();
+}
+
+// The day's run from the client's side: handed in with its recording, verified by the service
+// with the game, listed on today's board with its run, and fetched for "Watch" into a private
+// file that plays here; a run the board does not serve is refused in one line.
+TEST_P(LeaderboardOnBoardService, ADaysRunIsVerifiedListedAndFetchedToWatch) {
+  service->Stop();
+  service = std::make_unique<BoardProcess>(
+      std::vector<std::string>{"serve", "--db", db, "--listen", "127.0.0.1:0", "--tls-cert",
+                               certs.cert.string(), "--tls-key", certs.key.string(),
+                               "--verify-with", SPELLWAVE_PROGRAM},
+      dir, "serve");
+  port = service->WaitForPort();
+  ASSERT_GT(port, 0) << service->Log();
+  const fs::path file = dir / "daily.swreplay";
+  const std::string record = std::string("'") + SPELLWAVE_PROGRAM +
+                             "' --headless --autoplay --daily --waves 2 --data-dir '" +
+                             (dir / "game").string() + "' --record '" + file.string() +
+                             "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(record.c_str()), 0);
+  const std::string bytes = ReadText(file);
+  const std::string verify = std::string("'") + SPELLWAVE_PROGRAM +
+                             "' --headless --verify --replay '" + file.string() + "' 2>/dev/null";
+  FILE* p = popen(verify.c_str(), "r");
+  char line[2048] = {};
+  const size_t n = fread(line, 1, sizeof line - 1, p);
+  pclose(p);
+  const json claimed = json::parse(std::string(line, n));
+
+  LB_Controller* c = LoadController(Settings());
+  ASSERT_NE(c, nullptr);
+  SendDailyRun(*engine->scene(), "Ana", claimed["final_wave"], claimed["seconds"], bytes);
+  ASSERT_TRUE(RunUntil(
+      [] { return CurrentDailyRunStatus().state == DailyRunStatus::State::Verified; }, 60))
+      << service->Log();
+  EXPECT_EQ(CurrentDailyRunStatus().wave, 2);
+
+  listener.Listen();
+  c->day = replay::DayText(replay::TodayUtc());
+  c->ReloadLeaderboard();
+  ASSERT_TRUE(RunUntil([&] { return !listener.updates.empty(); }));
+  ASSERT_TRUE(listener.updates.back().has_value());
+  ASSERT_EQ(listener.updates.back()->size(), 1u);
+  const LB_Entry entry = listener.updates.back()->front();
+  EXPECT_EQ(entry.name, "Ana");
+  EXPECT_EQ(entry.points, 2);
+  ASSERT_GT(entry.run, 0);
+
+  auto* watch = engine->scene()->CreateObject("Watch")->AddComponent<LB_WatchRun>();
+  watch->Watch(entry.run);
+  std::optional<std::string> kept;
+  ASSERT_TRUE(RunUntil([&] { return (kept = TakeBoardRunWatch()).has_value(); }));
+  EXPECT_EQ(ReadText(*kept), bytes);
+  struct stat st {};
+  ASSERT_EQ(stat(kept->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  fs::remove(*kept);
+
+  // Not served, or not a recording this game plays: one line, and nothing to play.
+  auto* said = engine->scene()->CreateObject("Said")->AddComponent<ui::Text>();
+  watch->messageText = said;
+  watch->Watch(entry.run + 1000);
+  ASSERT_TRUE(RunUntil([&] { return !watch->fetching(); }));
+  EXPECT_EQ(said->text, "This run cannot be played here: the board did not send it (HTTP 404)");
+  EXPECT_FALSE(TakeBoardRunWatch());
+  std::string why;
+  EXPECT_FALSE(KeepPlayableRecording("SWREPLAY and then nothing", why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(why.find('\n'), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardOnBoardService,

@@ -155,6 +155,27 @@ TEST_F(LeaderboardClient, MissingStatusIsSuccessAndMissingEntriesAnEmptyList) {
   EXPECT_TRUE(listener.updates[1]->empty());
 }
 
+// A day's board is asked for with its day; its entries carry the run behind each, which a
+// reply of an ordinary board, or a run number that cannot be read, leaves at 0.
+TEST_F(LeaderboardClient, ADaysBoardIsAskedForWithItsDayAndItsEntriesNameTheirRuns) {
+  TestService& s = StartService();
+  LB_Controller* c = Ready(s);
+  c->day = "2027-01-03";
+  s.Control({{"replies",
+              {Raw(R"({"entries": [{"rank": 1, "name": "Ana", "points": 31, "run": 12},)"
+                   R"( {"rank": 2, "name": "Bo", "points": 9, "run": "x"}]})")}}});
+  c->ReloadLeaderboard();
+  ASSERT_TRUE(RunUntil([&] { return listener.updates.size() == 2; }));
+  ASSERT_TRUE(listener.updates[1].has_value());
+  ASSERT_EQ(listener.updates[1]->size(), 2u);
+  EXPECT_EQ((*listener.updates[1])[0].run, 12);
+  EXPECT_EQ((*listener.updates[1])[1].run, 0);
+  const auto asked = s.Requests(kAll);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0]["body"].get<std::string>().find("day="), std::string::npos);
+  EXPECT_NE(asked[1]["body"].get<std::string>().find("day=2027-01-03"), std::string::npos);
+}
+
 TEST_F(LeaderboardClient, UnreadableRepliesAreErrorRepliesWithAWarning) {
   TestService& s = StartService();
   LB_Controller* c = Ready(s);

@@ -20,6 +20,7 @@
 #include "platform/files/files.h"
 #include "replay/recording.h"
 #include "replay/recording_files.h"
+#include "replay/session.h"
 
 namespace sw::replay {
 namespace {
@@ -31,9 +32,11 @@ struct Ran {
   std::string output;
 };
 
-// Runs the game with `args` (and `env` before it), its output and status.
-Ran Game(const std::string& args, const std::string& env = "") {
-  const std::string command = env + " '" SPELLWAVE_PROGRAM "' " + args + " 2>&1";
+// Runs the game with `args` (and `env` before it), its output (standard error too unless
+// `output_only`) and status.
+Ran Game(const std::string& args, const std::string& env = "", bool output_only = false) {
+  const std::string command =
+      env + " '" SPELLWAVE_PROGRAM "' " + args + (output_only ? " 2>/dev/null" : " 2>&1");
   Ran r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -364,6 +367,73 @@ TEST_F(ReplayRun, EveryRunRecordsItselfAndTheFolderKeepsTwenty) {
   EXPECT_TRUE(fs::exists(found[0]));
   EXPECT_FALSE(fs::exists(folder / ("old-100" + std::string(kRecordingExtension))));
   EXPECT_TRUE(fs::exists(folder / ("old-122" + std::string(kRecordingExtension))));
+}
+
+// --verify: one line a service can read, saying whether the replay reached the end and report
+// the recording claims, and what that is; a recording with one input taken out, or with its
+// claimed wave raised, is refused with status 1.
+TEST_F(ReplayRun, VerifyPrintsOneLineOnWhatTheReplayReached) {
+  const fs::path file = dir / "daily.swreplay";
+  Record("--seed 6 --daily --waves 2", file, dir / "recorded.json");
+  Recording recorded;
+  std::string error;
+  ASSERT_TRUE(DecodeRecording(Slurp(file), recorded, error)) << error;
+  auto verify = [&](const fs::path& f) {
+    Ran r = Game("--headless --verify --replay '" + f.string() + "' --data-dir '" + data + "'",
+                 "", true);
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+    return std::pair(r.status, nlohmann::json::parse(r.output, nullptr, false));
+  };
+  const auto [status, line] = verify(file);
+  EXPECT_EQ(status, 0) << line.dump();
+  EXPECT_EQ(line["verified"], true);
+  EXPECT_EQ(line["daily"], true);
+  EXPECT_EQ(line["end"], "waves");
+  EXPECT_EQ(line["final_wave"], 2);
+  EXPECT_EQ(line["day"], DayText(recorded.utc_day));
+  EXPECT_EQ(line["day_seed"], DailySeed(recorded.utc_day));
+  EXPECT_EQ(line["data_hash"], recorded.data_hash);
+  EXPECT_GT(line["seconds"].get<double>(), 1.0);
+
+  Ran build = Game("--verify", "", true);
+  EXPECT_EQ(build.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(build.output, nullptr, false)["data_hash"], recorded.data_hash);
+
+  struct Case {
+    const char* what;
+    std::function<void(Recording&)> change;
+  };
+  const Case cases[] = {
+      {"one input taken out",
+       [](Recording& r) {
+         r.frames = AllFrames(r);
+         r.encoded_frames.clear();
+         for (auto& f : r.frames)
+           if (!f.events.empty()) {
+             f.events.erase(f.events.begin());
+             break;
+           }
+       }},
+      {"its claimed wave raised",
+       [](Recording& r) {
+         nlohmann::json report = nlohmann::json::parse(r.report);
+         report["final_wave"] = 30;
+         r.report = report.dump();
+       }},
+  };
+  for (const Case& c : cases) {
+    Recording changed = recorded;
+    c.change(changed);
+    const fs::path copy = dir / "changed.swreplay";
+    ASSERT_TRUE(WriteRecordingFile(copy, EncodeRecording(changed), error)) << error;
+    const auto [bad_status, bad] = verify(copy);
+    EXPECT_EQ(bad_status, 1) << c.what;
+    EXPECT_EQ(bad["verified"], false) << c.what;
+    EXPECT_FALSE(bad.value("reason", "").empty()) << c.what;
+  }
+  const auto [cut_status, cut] = verify(dir / "missing.swreplay");
+  EXPECT_EQ(cut_status, 1);
+  EXPECT_EQ(cut["verified"], false);
 }
 
 }  // namespace

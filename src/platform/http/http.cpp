@@ -181,8 +181,17 @@ void HttpRequest::Finish(int curl_result) {
   headers_ = nullptr;
 }
 
+std::unique_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions& options) {
+  return PostForm(url, FormBody(), options, false);
+}
+
 std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
                                             const HttpOptions& options) {
+  return PostForm(url, form, options, true);
+}
+
+std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
+                                            const HttpOptions& options, bool post) {
   std::unique_ptr<HttpRequest> r(new HttpRequest);
   r->address_ = AddressForLog(url);
   std::string reason;
@@ -205,9 +214,27 @@ std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBo
     return r;
   }
   r->easy_ = e;
-  r->request_body_ = form.Encode();
+  std::string content_type = "Content-Type: application/x-www-form-urlencoded";
+  if (options.multipart) {
+    // A boundary that no value holds.
+    std::string boundary = "spellwave-form-boundary";
+    for (bool clash = true; clash;) {
+      clash = false;
+      for (const auto& [name, value] : form.fields())
+        if (value.find(boundary) != std::string::npos) clash = true;
+      if (clash) boundary += "-x";
+    }
+    std::string& body = r->request_body_;
+    for (const auto& [name, value] : form.fields())
+      body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
+              "\"\r\n\r\n" + value + "\r\n";
+    body += "--" + boundary + "--\r\n";
+    content_type = "Content-Type: multipart/form-data; boundary=" + boundary;
+  } else {
+    r->request_body_ = form.Encode();
+  }
   r->max_body_ = options.max_body_bytes;
-  auto* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+  auto* headers = curl_slist_append(nullptr, content_type.c_str());
   headers = curl_slist_append(headers, "Expect:");  // no wait for "100 Continue"
   r->headers_ = headers;
   const long timeout_ms = std::max(1L, static_cast<long>(options.timeout_seconds * 1000.0f));
@@ -221,11 +248,15 @@ std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBo
   // A proxy has no business between the game and a service on this machine.
   curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout_ms);
-  curl_easy_setopt(e, CURLOPT_POST, 1L);
-  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                   static_cast<curl_off_t>(r->request_body_.size()));
-  curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->request_body_.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+  if (post) {
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(r->request_body_.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->request_body_.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+  } else {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(e, CURLOPT_USERAGENT, "spellwave/" SPELLWAVE_VERSION);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::Receive);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());

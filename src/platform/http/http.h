@@ -25,6 +25,9 @@ struct HttpOptions {
   float timeout_seconds = 30;
   /// A reply body past this many bytes is cut off there (and marked truncated).
   size_t max_body_bytes = size_t{1} << 20;
+  /// The form goes as multipart/form-data, for values of hundreds of KB that services refuse
+  /// in a URL-encoded form.
+  bool multipart = false;
 };
 
 /// One exchange, in flight or finished. Dropping it cancels an exchange still in flight.
@@ -75,6 +78,8 @@ class Http {
   /// be read, gives a request that has already failed in transport.
   static std::unique_ptr<HttpRequest> PostForm(const std::string& url, const FormBody& form,
                                                const HttpOptions& options);
+  /// Starts a GET of `url` (a file the service serves), as PostForm does a post.
+  static std::unique_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options);
   /// Moves every exchange on without blocking and marks the finished ones done.
   static void Poll();
   /// Polls once a frame, at the start of each of the engine's frames. Returns the hook's id.
@@ -86,6 +91,10 @@ class Http {
   static bool AddressAllowed(const std::string& url, std::string* reason = nullptr);
   /// The address for messages: scheme, host, port and path, never user, query or fragment.
   static std::string AddressForLog(const std::string& url);
+
+ private:
+  static std::unique_ptr<HttpRequest> PostForm(const std::string& url, const FormBody& form,
+                                               const HttpOptions& options, bool post);
 };
 
 }  // namespace sw
