@@ -224,11 +224,10 @@ void RunSession::InstallServices() {
     InstallSdlDevices(engine_);
   InputSystem::Install(engine_);
   // No sound device means silence, never a failure. With a device the workers make the sounds
-  // once the first frame is up, and each plays once it is made (no frame waits for one);
-  // without one nothing is made, as nothing will be heard.
+  // behind the first frames; without one nothing is made, as nothing will be heard.
   const bool sound = OpenSdlAudio(o.headless);
   Audio::Install(engine_);
-  if (sound) video_.AfterFirstFrame([] { SoundBank::GenerateAllInBackground(); });
+  if (sound) SoundBank::GenerateAllInBackground();
   Http::Install(engine_);
 }
 

@@ -20,7 +20,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/sdl/sdl_text.h"
-#include "platform/tasks/worker_pool.h"
 
 namespace sw {
 namespace {
@@ -183,59 +182,6 @@ TEST_F(VideoTest, AHeadlessRunDrawsNoArtUntilAFrameIsKept) {
   ASSERT_TRUE(video.SaveScreenshot((dir / "kept.png").string()));
   EXPECT_TRUE(bank.IsDrawn(bank.Find(content::EnemyNames()[2])));
   EXPECT_LT(drawn(), 5);
-  video.Uninstall();
-}
-
-TEST_F(VideoTest, AWindowsFirstFrameDrawsWhatItShowsAndTheWorkersTheRestAfterIt) {
-  video.Close();
-  VideoSettings vs;
-  vs.vsync = false;
-  ASSERT_TRUE(video.Open(vs)) << "a window on SDL's dummy driver";
-  const SpriteBank& bank = video.sprites();
-  const int shown = bank.Find(content::EnemyNames()[2]);
-  ASSERT_GE(shown, 0);
-  auto drawn = [&] {
-    int n = 0;
-    for (int id = 0; id < bank.count(); ++id) n += bank.IsDrawn(id);
-    return n;
-  };
-  int calls = 0;
-  bool shown_by_then = false;
-  video.AfterFirstFrame([&] {
-    ++calls;
-    shown_by_then = bank.IsDrawn(shown);
-  });
-  Load([](Scene& s) {
-    s.CreateObject("cam")->AddComponent<Camera>();
-    s.CreateObject("one")->AddComponent<SpriteRenderer>(content::EnemyNames()[2], 5);
-  });
-  // Nothing is drawn ahead of the first frame: the processor is the first frame's.
-  EXPECT_EQ(drawn(), 0);
-  EXPECT_EQ(calls, 0);
-  video.Install(engine);
-  engine.Frame(1.0f / 60);
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(shown_by_then) << "the first frame drew the sprite it shows itself";
-  ASSERT_TRUE(video.SaveScreenshot((dir / "first.png").string()));
-  SDL_Surface* shot = LoadPng(dir / "first.png");
-  ASSERT_NE(shot, nullptr);
-  const int w = shot->w, h = shot->h;
-  bool lit = false;
-  for (int y = h / 2 - 30; y < h / 2 + 30 && !lit; ++y)
-    for (int x = w / 2 - 30; x < w / 2 + 30 && !lit; ++x) {
-      SDL_Color c = PixelOf(shot, x, y);
-      lit = c.r + c.g + c.b > 60;
-    }
-  SDL_FreeSurface(shot);
-  EXPECT_TRUE(lit) << "the sprite is on screen in the middle";
-  // The rest is the workers', after the first frame; work for later runs at once.
-  int later = 0;
-  video.AfterFirstFrame([&] { ++later; });
-  EXPECT_EQ(later, 1);
-  engine.Frame(1.0f / 60);
-  EXPECT_EQ(calls, 1) << "once";
-  WorkerPool::Shared().WaitIdle();
-  EXPECT_EQ(drawn(), bank.count());
   video.Uninstall();
 }
 

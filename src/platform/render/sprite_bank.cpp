@@ -74,8 +74,6 @@ struct SpriteBank::State {
   std::deque<Sprite> sprites;  // a deque: workers hold on to sprites while more are listed
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> index;
   bool generated = false;
-  // Workers that share the bands of a large picture needed before they were handed the rest.
-  WorkerPool* helpers = nullptr;
 };
 
 SpriteBank::SpriteBank() : state_(std::make_shared<State>()) {}
@@ -103,29 +101,10 @@ void SpriteBank::Generate() {
 void SpriteBank::Generate(WorkerPool* workers) {
   if (!state_) state_ = std::make_shared<State>();
   if (state_->generated) return;
-  if (!workers) {
-    state_->generated = true;
-    for (const auto& f : Families()) f.second(*this);
-    return;
-  }
-  GenerateLater(nullptr);
-  DrawRestIn(*workers);
-}
-
-void SpriteBank::GenerateLater(WorkerPool* helpers) {
-  if (!state_) state_ = std::make_shared<State>();
-  if (state_->generated) return;
   state_->generated = true;
-  state_->helpers = helpers;
   for (const auto& f : Families()) f.second(*this);
-  // Split now, before any thread can begin one: a picture is drawn in the same bands whoever
-  // draws it.
-  for (Sprite& s : state_->sprites)
-    if (s.may_band) s.SplitIntoBands();
-}
+  if (!workers) return;
 
-void SpriteBank::DrawRestIn(WorkerPool& workers) {
-  if (!state_) return;
   // Largest work first, so no long drawing starts last; a banded picture is one task a band.
   struct Task {
     Sprite* sprite;
@@ -134,15 +113,15 @@ void SpriteBank::DrawRestIn(WorkerPool& workers) {
   };
   std::vector<Task> tasks;
   for (Sprite& s : state_->sprites) {
+    if (s.may_band) s.SplitIntoBands();
     long band_pixels = static_cast<long>(s.image.width) * s.image.height / s.bands;
-    for (int b = 0; b < s.bands; ++b)
-      if (!s.band_work[b].done()) tasks.push_back({&s, b, band_pixels});
+    for (int b = 0; b < s.bands; ++b) tasks.push_back({&s, b, band_pixels});
   }
   std::stable_sort(tasks.begin(), tasks.end(),
                    [](const Task& a, const Task& b) { return a.pixels > b.pixels; });
   std::weak_ptr<State> weak = state_;
   for (const Task& t : tasks)
-    workers.Post([weak, t] {
+    workers->Post([weak, t] {
       // A bank gone meanwhile needs nothing more drawn.
       if (auto alive = weak.lock()) t.sprite->DrawBand(t.band);
     });
@@ -187,16 +166,6 @@ int SpriteBank::Find(std::string_view name) const {
 
 const SpriteImage& SpriteBank::Get(int id) const {
   Sprite& s = state_->sprites[static_cast<size_t>(id)];
-  if (state_->helpers && s.bands > 1 && !s.drawn.load(std::memory_order_acquire)) {
-    // A large picture needed now (the first frame's background) is drawn by the workers and this
-    // thread together, a band each as they come.
-    std::weak_ptr<State> weak = state_;
-    for (int b = 0; b < s.bands; ++b)
-      if (!s.band_work[b].done())
-        state_->helpers->Post([weak, sprite = &s, b] {
-          if (auto alive = weak.lock()) sprite->band_work[b].TryDo([&] { sprite->Paint(b); });
-        });
-  }
   s.Finish();
   return s.image;
 }

@@ -4,8 +4,7 @@
 // is drawn comes from the families registered with RegisterArt (the game's own art registers
 // itself); sprites are found by stable names, and Names() lists them all.
 //
-// Generate lists the sprites at once and has the workers draw them, largest first (GenerateLater
-// leaves them for DrawRestIn to hand over, when the first frame is up); the first
+// Generate lists the sprites at once and has the workers draw them, largest first; the first
 // Get of a picture that is not drawn yet draws it (or waits for the worker drawing it), so the
 // first frame waits only for what it shows. Each picture is drawn once, by one thread.
 #include <cstdint>
@@ -60,13 +59,6 @@ class SpriteBank {
   /// The same with the given workers, or with none (null): every picture is then drawn on
   /// first need, on the thread that needs it.
   void Generate(WorkerPool* workers);
-  /// Lists the sprites as Generate does and draws none yet: until DrawRestIn, each is drawn on
-  /// first need by the thread that needs it, so a window's first frame draws only what it shows
-  /// and no worker takes the processor from it meanwhile. `helpers`, if given, share the bands of
-  /// a picture drawn in bands when one is asked for.
-  void GenerateLater(WorkerPool* helpers = nullptr);
-  /// Has the workers draw every picture not drawn yet, largest first; returns at once.
-  void DrawRestIn(WorkerPool& workers);
   bool generated() const;
 
   /// Id of a sprite by name, or -1.

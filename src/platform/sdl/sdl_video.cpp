@@ -53,8 +53,6 @@ struct Video::Impl {
   Engine* engine = nullptr;
   int hook = 0;
   long frames = 0;
-  // Start-up work waiting for the window's first frame to be presented.
-  std::vector<std::function<void()>> after_first_frame;
   bool last_drawn = false;
   bool shot_taken = false;
   bool shot_written = false;
@@ -257,13 +255,9 @@ bool Video::Open(const VideoSettings& s) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-  // A sprite is drawn when a frame first shows it, and uploaded then. In a window the workers
-  // draw the rest once the first frame is up; headless, a picture is drawn only when a frame
-  // that is kept (a screenshot) shows it.
-  if (s.headless)
-    m.bank.Generate(nullptr);
-  else
-    m.bank.GenerateLater(&WorkerPool::Shared());
+  // In a window the workers draw the art meanwhile; each sprite is uploaded when it is first
+  // drawn. Headless, a picture is drawn only when a frame that is kept (a screenshot) shows it.
+  m.bank.Generate(s.headless ? nullptr : &WorkerPool::Shared());
   m.sprites.Bind(m.renderer, m.bank);
   m.text.Open(m.renderer);  // without fonts the game runs, silent of text (logged)
   m.painter = std::make_unique<SdlPainter>(m.renderer, &m.sprites, &m.text);
@@ -324,21 +318,8 @@ void Video::Render(const Scene* scene) {
   m.AfterFrame();
   if (!m.window) return;
   SDL_RenderPresent(m.renderer);
-  if (m.frames != 1) return;
   // The moment a player first sees the game (the start-up benchmark waits for it).
-  Log::Info("Video: first frame shown");
-  m.bank.DrawRestIn(WorkerPool::Shared());
-  std::vector<std::function<void()>> after;
-  after.swap(m.after_first_frame);
-  for (auto& work : after) work();
-}
-
-void Video::AfterFirstFrame(std::function<void()> work) {
-  Impl& m = *impl_;
-  if (!m.window || m.frames >= 1)
-    work();
-  else
-    m.after_first_frame.push_back(std::move(work));
+  if (m.frames == 1) Log::Info("Video: first frame shown");
 }
 
 bool Video::SaveScreenshot(const std::string& path) {

@@ -56,14 +56,10 @@ class Video {
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
 
-  /// Opens the window or the offscreen surface. A sprite is drawn when a frame first shows it;
-  /// in a window the workers draw the rest of the art once the first frame is presented, so
-  /// nothing the first frame does not show takes the processor from it. False (logged) on
-  /// failure.
+  /// Opens the window or the offscreen surface; in a window, starts drawing the art on the
+  /// workers (a frame waits only for the sprites it shows), while headless a sprite is drawn
+  /// only when a frame first shows it. False (logged) on failure.
   bool Open(const VideoSettings& settings);
-  /// Runs `work` once the window's first frame is presented (at once if it is already): start-up
-  /// work that the first frame does not need. With no window open it runs at once.
-  void AfterFirstFrame(std::function<void()> work);
   void Close();
   bool isOpen() const;
   bool headless() const;
