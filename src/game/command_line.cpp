@@ -2,27 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <filesystem>
 
 #include "game/autoplay_policy.h"
+#include "platform/cli/option_reader.h"
 
 namespace sw::game {
 namespace {
-
-bool ParseWhole(const std::string& text, long min, long& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end && out >= min;
-}
-
-bool ParseSeed(const std::string& text, uint64_t& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
-}
 
 // The kinds of picture a screenshot is written as, told by the file's extension.
 bool IsScreenshotName(const std::string& path) {
@@ -32,14 +18,6 @@ bool IsScreenshotName(const std::string& path) {
 }
 
 }  // namespace
-
-bool FirstTime(const std::string& option, std::set<std::string>& given, std::string& error) {
-  // Of two values the last would quietly win: a repeated option is a mistake, said as such.
-  const std::string name = option == "-h" ? "--help" : option;
-  if (name.rfind("--", 0) != 0 || given.insert(name).second) return true;
-  error = name + " is given twice";
-  return false;
-}
 
 std::string UsageText() {
   return "usage: spellwave [options]\n"
@@ -86,179 +64,148 @@ long FrameLimit(const Options& o) {
                               : std::max(kDefaultHeadlessFrames, o.at_frame);
 }
 
+namespace {
+
+// What the options say only together.
+struct Given {
+  bool windowed = false;
+  bool fullscreen = false;
+  bool at_frame = false;
+};
+
+bool IsPolicy(const std::string& name) {
+  return ParseAutoplayPolicy(name).has_value();
+}
+
+std::string BuildNames() {
+  std::string names;
+  for (AutoplayPolicy p : {AutoplayPolicy::Simple, AutoplayPolicy::Skilled, AutoplayPolicy::Varied})
+    names += std::string(AutoplayPolicyName(p)) + ", ";
+  return names + "or none";
+}
+
+// The options of a run: what the game plays and how long.
+bool ReadRunOption(cli::OptionReader& in, Options& o) {
+  const std::string& a = in.arg();
+  if (a == "--headless") {
+    o.headless = true;
+  } else if (a == "--frames") {
+    in.Whole(1, o.frames);
+  } else if (a == "--autoplay") {
+    o.autoplay = true;
+  } else if (a == "--policy") {
+    in.Choice(IsPolicy, AutoplayPolicyNames(), o.policy);
+  } else if (a == "--invulnerable") {
+    o.invulnerable = true;
+  } else if (a == "--start-wave") {
+    in.WholeFromTo(1, kMaxStartWave, o.start_wave);
+  } else if (a == "--build") {
+    in.Choice([](const std::string& v) { return v == "none" || IsPolicy(v); }, BuildNames(),
+              o.build);
+  } else if (a == "--waves") {
+    in.Whole(1, o.waves);
+  } else if (a == "--seed") {
+    in.Count64(o.seed);
+  } else if (a == "--scene") {
+    in.Value(o.scene);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The options of what the run is shown on and leaves behind.
+bool ReadOutputOption(cli::OptionReader& in, Options& o, Given& given) {
+  const std::string& a = in.arg();
+  if (a == "--data-dir") {
+    in.Value(o.data_dir);
+  } else if (a == "--lang") {
+    in.Choice([](const std::string& v) { return v == "en" || v == "pt-BR" || v == "es"; },
+              "en, pt-BR or es", o.lang);
+  } else if (a == "--windowed" || a == "--fullscreen") {
+    (a == "--windowed" ? given.windowed : given.fullscreen) = true;
+    o.fullscreen = a == "--fullscreen";
+  } else if (a == "--record") {
+    in.Value(o.record);
+  } else if (a == "--replay") {
+    in.Value(o.replay);
+  } else if (a == "--daily") {
+    o.daily = true;
+  } else if (a == "--verify") {
+    o.verify = true;
+  } else if (a == "--report") {
+    in.Value(o.report);
+  } else if (a == "--screenshot") {
+    in.Choice(IsScreenshotName, "a .png, .jpg or .jpeg file", o.screenshot);
+  } else if (a == "--at-frame") {
+    given.at_frame = in.Whole(1, o.at_frame);
+  } else if (a == "--screenshot-dir") {
+    in.Value(o.screenshot_dir);
+  } else if (a == "--screenshot-every") {
+    in.Whole(1, o.screenshot_every);
+  } else if (a == "--version") {
+    o.version = true;
+  } else if (a == "--help") {
+    o.help = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The first option that a recording says for itself, or null.
+const char* ReplayedOption(const Options& o) {
+  return o.seed              ? "--seed"
+         : o.start_wave      ? "--start-wave"
+         : o.waves           ? "--waves"
+         : o.frames          ? "--frames"
+         : !o.build.empty()  ? "--build"
+         : o.invulnerable    ? "--invulnerable"
+         : o.autoplay        ? "--autoplay"
+         : !o.lang.empty()   ? "--lang"
+         : !o.record.empty() ? "--record"
+         : !o.scene.empty()  ? "--scene"
+         : o.daily           ? "--daily"
+                             : nullptr;
+}
+
+// Options that only go together, or not at all; empty when they agree.
+std::string Disagreement(const Options& o, const Given& given, size_t count) {
+  // A recording brings its own seed, options and input.
+  if (const char* replayed = ReplayedOption(o); !o.replay.empty() && replayed)
+    return std::string(replayed) + " does not go with --replay: the recording says how it ran";
+  if (o.verify && o.replay.empty() && count > 1)
+    return "--verify goes with --replay and --headless (alone, it says what this build verifies)";
+  if (o.verify && !o.replay.empty() && !o.headless) return "--verify goes with --headless";
+  if (o.daily && !o.autoplay) return "--daily goes with --autoplay";
+  if (given.windowed && given.fullscreen) return "--windowed and --fullscreen exclude each other";
+  if (o.autoplay && !o.headless) return "--autoplay goes with --headless";
+  if (!o.policy.empty() && !o.autoplay) return "--policy goes with --autoplay";
+  if (!o.build.empty() && !o.start_wave) return "--build goes with --start-wave";
+  if (o.invulnerable && !o.headless) return "--invulnerable goes with --headless";
+  if (o.waves && o.start_wave && *o.waves < *o.start_wave)
+    return "--waves " + std::to_string(*o.waves) + " ends before --start-wave " +
+           std::to_string(*o.start_wave);
+  if (given.at_frame && o.screenshot.empty()) return "--at-frame goes with --screenshot";
+  if (given.at_frame && o.frames && o.at_frame > *o.frames)
+    return "--at-frame " + std::to_string(o.at_frame) + " comes after the last frame (--frames " +
+           std::to_string(*o.frames) + ")";
+  if (!o.screenshot_dir.empty() && o.screenshot_every == 0)
+    return "--screenshot-dir needs --screenshot-every N";
+  if (o.screenshot_every > 0 && o.screenshot_dir.empty())
+    return "--screenshot-every goes with --screenshot-dir";
+  return "";
+}
+
+}  // namespace
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
-  Options& o = r.options;
-  bool windowed = false, fullscreen = false, at_frame_given = false;
-  std::set<std::string> given;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!FirstTime(a, given, r.error)) return r;
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        r.error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      // An empty value would quietly mean "not given"; say so instead.
-      if (out.empty()) {
-        r.error = "bad value for " + a + ": it is empty";
-        return false;
-      }
-      return true;
-    };
-    auto whole = [&](long min, long& out) {
-      std::string v;
-      if (!value(v)) return false;
-      if (!ParseWhole(v, min, out)) {
-        r.error = "bad value for " + a + ": '" + v + "' (expected a whole number of at least " +
-                  std::to_string(min) + ")";
-        return false;
-      }
-      return true;
-    };
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--frames") {
-      long n;
-      if (!whole(1, n)) return r;
-      o.frames = n;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--policy") {
-      if (!value(o.policy)) return r;
-      if (!ParseAutoplayPolicy(o.policy)) {
-        r.error =
-            "bad value for --policy: '" + o.policy + "' (expected " + AutoplayPolicyNames() + ")";
-        return r;
-      }
-    } else if (a == "--invulnerable") {
-      o.invulnerable = true;
-    } else if (a == "--start-wave") {
-      std::string v;
-      long n = 0;
-      if (!value(v)) return r;
-      if (!ParseWhole(v, 1, n) || n > kMaxStartWave) {
-        r.error = "bad value for --start-wave: '" + v + "' (expected a whole number from 1 to " +
-                  std::to_string(kMaxStartWave) + ")";
-        return r;
-      }
-      o.start_wave = n;
-    } else if (a == "--build") {
-      if (!value(o.build)) return r;
-      if (o.build != "none" && !ParseAutoplayPolicy(o.build)) {
-        std::string names;
-        for (AutoplayPolicy p : {AutoplayPolicy::Simple, AutoplayPolicy::Skilled,
-                                 AutoplayPolicy::Varied})
-          names += std::string(AutoplayPolicyName(p)) + ", ";
-        r.error = "bad value for --build: '" + o.build + "' (expected " + names + "or none)";
-        return r;
-      }
-    } else if (a == "--waves") {
-      long n;
-      if (!whole(1, n)) return r;
-      o.waves = n;
-    } else if (a == "--seed") {
-      std::string v;
-      if (!value(v)) return r;
-      uint64_t s;
-      if (!ParseSeed(v, s)) {
-        r.error = "bad value for --seed: '" + v + "' (expected a whole number of at least 0)";
-        return r;
-      }
-      o.seed = s;
-    } else if (a == "--data-dir") {
-      if (!value(o.data_dir)) return r;
-    } else if (a == "--lang") {
-      if (!value(o.lang)) return r;
-      if (o.lang != "en" && o.lang != "pt-BR" && o.lang != "es") {
-        r.error = "bad value for --lang: '" + o.lang + "' (expected en, pt-BR or es)";
-        return r;
-      }
-    } else if (a == "--windowed") {
-      windowed = true;
-      o.fullscreen = false;
-    } else if (a == "--fullscreen") {
-      fullscreen = true;
-      o.fullscreen = true;
-    } else if (a == "--scene") {
-      if (!value(o.scene)) return r;
-    } else if (a == "--record") {
-      if (!value(o.record)) return r;
-    } else if (a == "--replay") {
-      if (!value(o.replay)) return r;
-    } else if (a == "--daily") {
-      o.daily = true;
-    } else if (a == "--verify") {
-      o.verify = true;
-    } else if (a == "--report") {
-      if (!value(o.report)) return r;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return r;
-      if (!IsScreenshotName(o.screenshot)) {
-        r.error = "bad value for --screenshot: '" + o.screenshot +
-                  "' (expected a .png, .jpg or .jpeg file)";
-        return r;
-      }
-    } else if (a == "--at-frame") {
-      if (!whole(1, o.at_frame)) return r;
-      at_frame_given = true;
-    } else if (a == "--screenshot-dir") {
-      if (!value(o.screenshot_dir)) return r;
-    } else if (a == "--screenshot-every") {
-      if (!whole(1, o.screenshot_every)) return r;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else {
-      r.error = "unknown option: " + a + " (see --help)";
-      return r;
-    }
-  }
-  // A recording brings its own seed, options and input.
-  const char* replayed = o.seed              ? "--seed"
-                         : o.start_wave      ? "--start-wave"
-                         : o.waves           ? "--waves"
-                         : o.frames          ? "--frames"
-                         : !o.build.empty()  ? "--build"
-                         : o.invulnerable    ? "--invulnerable"
-                         : o.autoplay        ? "--autoplay"
-                         : !o.lang.empty()   ? "--lang"
-                         : !o.record.empty() ? "--record"
-                         : !o.scene.empty()  ? "--scene"
-                         : o.daily           ? "--daily"
-                                             : nullptr;
-  if (!o.replay.empty() && replayed)
-    r.error = std::string(replayed) + " does not go with --replay: the recording says how it ran";
-  else if (o.verify && o.replay.empty() && args.size() > 1)
-    r.error = "--verify goes with --replay and --headless (alone, it says what this build verifies)";
-  else if (o.verify && !o.replay.empty() && !o.headless)
-    r.error = "--verify goes with --headless";
-  else if (o.daily && !o.autoplay)
-    r.error = "--daily goes with --autoplay";
-  else if (windowed && fullscreen)
-    r.error = "--windowed and --fullscreen exclude each other";
-  else if (o.autoplay && !o.headless)
-    r.error = "--autoplay goes with --headless";
-  else if (!o.policy.empty() && !o.autoplay)
-    r.error = "--policy goes with --autoplay";
-  else if (!o.build.empty() && !o.start_wave)
-    r.error = "--build goes with --start-wave";
-  else if (o.invulnerable && !o.headless)
-    r.error = "--invulnerable goes with --headless";
-  else if (o.waves && o.start_wave && *o.waves < *o.start_wave)
-    r.error = "--waves " + std::to_string(*o.waves) + " ends before --start-wave " +
-              std::to_string(*o.start_wave);
-  else if (at_frame_given && o.screenshot.empty())
-    r.error = "--at-frame goes with --screenshot";
-  else if (at_frame_given && o.frames && o.at_frame > *o.frames)
-    r.error = "--at-frame " + std::to_string(o.at_frame) +
-              " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
-  else if (!o.screenshot_dir.empty() && o.screenshot_every == 0)
-    r.error = "--screenshot-dir needs --screenshot-every N";
-  else if (o.screenshot_every > 0 && o.screenshot_dir.empty())
-    r.error = "--screenshot-every goes with --screenshot-dir";
+  Given given;
+  cli::OptionReader in(args);
+  while (in.Next())
+    if (!ReadRunOption(in, r.options) && !ReadOutputOption(in, r.options, given)) in.Unknown();
+  r.error = in.ok() ? Disagreement(r.options, given, args.size()) : in.error();
   return r;
 }
 

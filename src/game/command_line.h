@@ -2,7 +2,6 @@
 // The spellwave command line: parsed into Options, or a one-line reason why not.
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -43,10 +42,6 @@ struct ParseResult {
 
 /// Parses the arguments after the program name.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-
-/// For the programs' parsers: false, with the reason in `error`, when `option` (an argument
-/// that starts with "--", or -h for --help) is in `given` already; otherwise notes it there.
-bool FirstTime(const std::string& option, std::set<std::string>& given, std::string& error);
 
 /// The --help text.
 std::string UsageText();

@@ -14,12 +14,13 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "platform/cli/option_reader.h"
 #include "platform/files/files.h"
 #include "platform/files/output_stream.h"
 #include "platform/sdl/sdl_system.h"
@@ -199,46 +200,60 @@ std::string PasswordRefusal() {
          path.ToString() + "; give --force to write anyway";
 }
 
-int Run(std::vector<std::string> args) {
+// What the command line gives besides the command and its words.
+struct SaveArgs {
   std::optional<std::string> data_dir;
   std::optional<std::string> password;
   std::optional<std::string> as;
   bool plain = false;
   bool force = false;
+  bool help = false;
+  bool version = false;
   std::vector<std::string> words;
-  std::set<std::string> given;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    // Of two values the last would quietly win: a repeated option is a mistake, said as such.
-    if (const std::string name = a == "-h" ? "--help" : a;
-        name.rfind("--", 0) == 0 && !given.insert(name).second)
-      throw UsageError{name + " is given twice"};
-    auto value = [&]() -> std::string {
-      if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-      return args[++i];
-    };
+};
+
+SaveArgs ReadArgs(std::vector<std::string> args) {
+  SaveArgs s;
+  sw::cli::OptionReader in(std::move(args));
+  while (in.Next()) {
+    const std::string& a = in.arg();
+    std::string v;
     if (a == "--data-dir") {
-      data_dir = value();
+      if (in.AnyValue(v)) s.data_dir = v;
     } else if (a == "--password") {
-      password = value();
+      if (in.AnyValue(v)) s.password = v;
     } else if (a == "--as") {
-      as = value();
+      if (in.AnyValue(v)) s.as = v;
     } else if (a == "--plain") {
-      plain = true;
+      s.plain = true;
     } else if (a == "--force") {
-      force = true;
-    } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage << '\n';
-      return 0;
-    } else if (a == "--version") {
-      std::cout << "spellwave-save " << SPELLWAVE_VERSION << '\n';
-      return 0;
-    } else if (a.size() > 1 && a.rfind("--", 0) == 0) {
-      throw UsageError{"unknown option " + a};
+      s.force = true;
+    } else if (a == "--help" || a == "--version") {
+      // Said at once: what follows is not read.
+      (a == "--help" ? s.help : s.version) = true;
+      break;
+    } else if (in.IsOption()) {
+      in.Fail("unknown option " + a);
     } else {
-      words.push_back(a);
+      s.words.push_back(a);
     }
   }
+  if (!in.ok()) throw UsageError{in.error()};
+  return s;
+}
+
+int Run(std::vector<std::string> args) {
+  const SaveArgs parsed = ReadArgs(std::move(args));
+  if (parsed.help) {
+    std::cout << kUsage << '\n';
+    return 0;
+  }
+  if (parsed.version) {
+    std::cout << "spellwave-save " << SPELLWAVE_VERSION << '\n';
+    return 0;
+  }
+  const auto& [data_dir, password, as, plain, force, words] = std::tie(
+      parsed.data_dir, parsed.password, parsed.as, parsed.plain, parsed.force, parsed.words);
   if (words.empty()) throw UsageError{"no command given"};
   const std::string command = words[0];
   auto expect_words = [&](std::size_t n) {

@@ -46,6 +46,13 @@ class AudioClip {
   }
   /// The samples are made already (never waits).
   bool made() const { return pcm_->work.done(); }
+  /// samples() as work for another thread: it holds what it needs, so it may outlive the clip.
+  std::function<const std::vector<int16_t>&()> SamplesLater() const {
+    return [pcm = pcm_, make = make_]() -> const std::vector<int16_t>& {
+      pcm->work.Do([&] { pcm->samples = make(); });
+      return pcm->samples;
+    };
+  }
   /// Length in seconds: exact once the samples are made, before that the length the recipe
   /// declares.
   float length() const {

@@ -6,7 +6,14 @@
 
 namespace sw {
 
-/// Opens the sound device through SDL_mixer; null (with the reason logged) when it cannot.
+class WorkerPool;
+
+/// Opens the sound device through SDL_mixer; null (with the reason logged) when it cannot. A
+/// clip not made yet, or long, is made ready on `workers` (the shared pool by default), and a
+/// voice started meanwhile plays once it is: no frame waits for a sound. With no workers every
+/// clip is made ready when it is first played.
+std::unique_ptr<AudioBackend> OpenSdlAudioBackend(WorkerPool* workers);
+/// The same with the process's shared workers.
 std::unique_ptr<AudioBackend> OpenSdlAudioBackend();
 
 /// Gives the audio service the sound device, or the null backend when headless or when no device

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/devices/devices.h"
@@ -13,15 +15,63 @@ namespace sw {
 
 namespace {
 
+struct KeyChange {
+  std::string name;
+  bool down = false;
+};
+
 struct Backend {
   std::map<SDL_JoystickID, SDL_GameController*> controllers;
   std::map<Engine*, int> hooks;
   bool started_controllers = false;
+  // Key changes kept for the frames after, in the order they came (see TakeKey).
+  std::deque<KeyChange> waiting_keys;
+  std::set<std::string> keys_changed;  // this frame
+  bool key_pressed = false;            // this frame
 };
 
 Backend& State() {
   static Backend backend;
   return backend;
+}
+
+// A frame takes one change of a key and one key going down. Changes past that wait, in order,
+// for frames of their own: a key tapped within one long frame is seen pressed that frame and
+// released the next, and keys tapped one after another within it are seen one after another.
+bool FrameTakes(const Backend& b, const KeyChange& k) {
+  return !b.keys_changed.contains(k.name) && !(k.down && b.key_pressed);
+}
+
+void ApplyKey(Backend& b, const KeyChange& k) {
+  Devices::SetKey(k.name, k.down);
+  b.keys_changed.insert(k.name);
+  b.key_pressed = b.key_pressed || k.down;
+}
+
+void TakeKey(KeyChange k) {
+  Backend& b = State();
+  // A source that sends without end must not grow the queue without end: past a bound the
+  // oldest changes come at once.
+  constexpr size_t kMostWaiting = 256;
+  while (b.waiting_keys.size() >= kMostWaiting) {
+    ApplyKey(b, b.waiting_keys.front());
+    b.waiting_keys.pop_front();
+  }
+  if (b.waiting_keys.empty() && FrameTakes(b, k))
+    ApplyKey(b, k);
+  else
+    b.waiting_keys.push_back(std::move(k));
+}
+
+// At the start of a frame: the key changes kept from before, as many as the frame takes.
+void BeginKeyFrame() {
+  Backend& b = State();
+  b.keys_changed.clear();
+  b.key_pressed = false;
+  while (!b.waiting_keys.empty() && FrameTakes(b, b.waiting_keys.front())) {
+    ApplyKey(b, b.waiting_keys.front());
+    b.waiting_keys.pop_front();
+  }
 }
 
 // Key names as control paths spell them; keys by position on a US layout (scancodes), so WASD
@@ -217,7 +267,9 @@ void Handle(const SDL_Event& e, Engine* engine) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      Devices::SetKey(KeyName(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      // A held key's repeats change nothing, and must not hold up the changes after them.
+      if (e.key.repeat) break;
+      TakeKey({KeyName(e.key.keysym.scancode), e.type == SDL_KEYDOWN});
       break;
     case SDL_TEXTINPUT:
       Devices::AddText(e.text.text);
@@ -275,7 +327,9 @@ void Handle(const SDL_Event& e, Engine* engine) {
         Devices::SetScreenSize(e.window.data1, e.window.data2);
         Devices::windowResized.Invoke(e.window.data1, e.window.data2);
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        // Keys let go while another window has the focus never send their release to us.
+        // Keys let go while another window has the focus never send their release to us; the
+        // changes still kept are let go with them.
+        State().waiting_keys.clear();
         Devices::SetWindowFocused(false);
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         Devices::SetWindowFocused(true);
@@ -303,6 +357,7 @@ void StartControllers() {
 
 void PollSdlDevices(Engine* engine) {
   Devices::BeginFrame();
+  BeginKeyFrame();
   if (!SDL_WasInit(0)) return;  // nothing of SDL is up: no events to read
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e, engine);
@@ -322,6 +377,7 @@ void UninstallSdlDevices(Engine& engine) {
     b.hooks.erase(it);
   }
   if (b.hooks.empty()) {
+    b.waiting_keys.clear();
     while (!b.controllers.empty()) CloseController(b.controllers.begin()->first);
     b.started_controllers = false;
   }

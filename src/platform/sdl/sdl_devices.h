@@ -18,7 +18,9 @@ class Engine;
 void InstallSdlDevices(Engine& engine);
 /// Removes the hooks and closes the open controllers.
 void UninstallSdlDevices(Engine& engine);
-/// One poll outside the engine loop: a device frame, then every pending SDL event.
+/// One poll outside the engine loop: a device frame, then every pending SDL event. A frame takes
+/// one change of each key and one key going down; the key changes past that wait, in order, for
+/// the frames after (a quick tap within one long frame is pressed that frame, released the next).
 void PollSdlDevices(Engine* engine);
 
 }  // namespace sw
