@@ -13,7 +13,7 @@ import sys
 
 # Bottom first. docs/ARCHITECTURE.md says what each layer holds.
 LAYERS = [
-    ["platform/log", "platform/files", "platform/crypto", "platform/tasks"],
+    ["platform/log", "platform/files", "platform/crypto", "platform/tasks", "platform/cli"],
     ["platform/core", "platform/scene", "platform/physics", "platform/loop", "platform/http"],
     ["platform/devices"],
     ["platform/render", "platform/audio", "platform/ui", "platform/localization"],
