@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: spellwave-board serve [--db URL] [--listen ADDR:PORT] [--tls-cert F --tls-key F] "
     "[--top N] [--threads N] [--request-timeout S] [--idle-timeout S] [--rate-per-key R[/B]] "
-    "[--rate-per-address R[/B]] [--trust-forwarded-for] | migrate | key add --board N | "
+    "[--rate-per-address R[/B]] [--trust-forwarded-for] [--cors-origins O,...] | migrate | "
+    "key add --board N | "
     "key list [--board N] | key remove ID | export --board N [--out FILE] | "
     "import [--board N] FILE|- | --version | --help   (each with [--db URL])";
 
@@ -55,6 +57,7 @@ const std::map<std::string, bool>& KnownFlags() {
                                                     {"--rate-per-key", true},
                                                     {"--rate-per-address", true},
                                                     {"--trust-forwarded-for", false},
+                                                    {"--cors-origins", true},
                                                     {"--board", true},
                                                     {"--out", true}};
   return known;
@@ -271,6 +274,26 @@ int Serve(const ServeOptions& options, std::ostream& out) {
   return served ? 0 : 1;
 }
 
+// The web pages allowed to read the answers: origins as a browser sends them
+// (scheme://host[:port]), separated by commas.
+std::vector<std::string> CorsOrigins(const std::string& list) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string origin = list.substr(start, comma - start);
+    const std::size_t scheme = origin.find("://");
+    const bool web = origin.rfind("https://", 0) == 0 || origin.rfind("http://", 0) == 0;
+    if (!web || scheme + 3 >= origin.size() ||
+        origin.find_first_of("/?#* ", scheme + 3) != std::string::npos)
+      throw UsageError("--cors-origins takes origins such as https://play.example.org, "
+                       "separated by commas, not '" + origin + "'");
+    out.push_back(origin);
+    start = comma + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
@@ -279,7 +302,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
   AllowOnly(
       w,
       {"--db", "--listen", "--tls-cert", "--tls-key", "--top", "--threads", "--request-timeout",
-       "--idle-timeout", "--rate-per-key", "--rate-per-address", "--trust-forwarded-for"},
+       "--idle-timeout", "--rate-per-key", "--rate-per-address", "--trust-forwarded-for",
+       "--cors-origins"},
       "serve");
   ServeOptions o;
   o.db = Database(w);
@@ -324,6 +348,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
     *limit = *parsed;
   }
   o.server.trust_forwarded_for = w.flags.count("--trust-forwarded-for") > 0;
+  if (auto it = w.flags.find("--cors-origins"); it != w.flags.end())
+    o.server.cors_origins = CorsOrigins(it->second);
   return o;
 }
 

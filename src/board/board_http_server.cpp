@@ -187,6 +187,16 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
 
   // Everything is checked before a body is read; what passes reaches the POST handlers.
   set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    // A listed page's browser asks first whether it may post (a form post needs no asking,
+    // but a browser may ask all the same).
+    if (req.method == "OPTIONS" && CorsOrigin(req)) {
+      res.status = 204;
+      res.set_header("Access-Control-Allow-Methods", "POST");
+      res.set_header("Access-Control-Allow-Headers", "Content-Type");
+      res.set_header("Access-Control-Max-Age", "600");
+      current.code = kOk;
+      return HandlerResponse::Handled;
+    }
     bool unreadable = false;
     const auto length = ContentLength(req, unreadable);
     std::optional<ServiceReply> reply;
@@ -200,6 +210,13 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
     if (!reply) return HandlerResponse::Unhandled;
     Answer(res, *reply);
     return HandlerResponse::Handled;
+  });
+  // Every answer to a listed page's request says the page may read it.
+  set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (const std::string* origin = CorsOrigin(req)) {
+      res.set_header("Access-Control-Allow-Origin", *origin);
+      res.set_header("Vary", "Origin");
+    }
   });
   for (const char* path : {kStorePath, kAllScoresPath, kRenamePath}) {
     Post(path, [this, path](const httplib::Request& req, httplib::Response& res) {
@@ -272,6 +289,14 @@ int BoardHttpServer::Bind() {
 
 bool BoardHttpServer::Serve() {
   return listen_after_bind();
+}
+
+const std::string* BoardHttpServer::CorsOrigin(const httplib::Request& req) const {
+  if (settings_.cors_origins.empty() || !req.has_header("Origin")) return nullptr;
+  const std::string origin = req.get_header_value("Origin");
+  for (const std::string& o : settings_.cors_origins)
+    if (o == origin) return &o;
+  return nullptr;
 }
 
 std::string BoardHttpServer::ClientAddress(const httplib::Request& req) const {
