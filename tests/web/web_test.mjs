@@ -1,0 +1,156 @@
+// The browser build in a real browser: build/web served from this machine, driven in headless
+// Chromium by the keyboard, by touch on a phone-sized screen, and by the built-in player.
+// Screenshots go to build/web-test/ for a person to look at.
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync, spawn} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const webDir = process.env.SPELLWAVE_WEB_DIR || path.join(root, 'build/web');
+const shots = process.env.SPELLWAVE_WEB_SHOTS || path.join(root, 'build/web-test');
+const desktop = {width: 1920, height: 1080};
+const phone = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+               isLandscape: true};
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.css': 'text/css', '.json': 'application/json',
+  '.data': 'application/octet-stream', '.png': 'image/png',
+};
+
+// A static file server of the web folder, as any host would serve it.
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    const file = path.join(dir, path.normalize(decodeURIComponent(url.pathname)).replace(/^\/+/, ''));
+    const target = url.pathname.endsWith('/') ? path.join(file, 'index.html') : file;
+    if (!target.startsWith(dir) || !fs.existsSync(target) || fs.statSync(target).isDirectory()) {
+      res.writeHead(404).end('not found');
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(target)] || 'application/octet-stream',
+                        'Cache-Control': 'no-cache'});
+    fs.createReadStream(target).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], {encoding: 'utf8'}).trim();
+    } catch {}
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
+}
+
+let server, base, browser, profile;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no page in ${webDir}; run make web`);
+  fs.mkdirSync(shots, {recursive: true});
+  server = await serve(webDir);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spellwave-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                '--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true,
+                                    userDataDir: profile, args, protocolTimeout: 600000});
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, {recursive: true, force: true});
+});
+
+// A page of the game with its console lines kept.
+async function open(query = '', viewport = desktop) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.lines.push('pageerror: ' + e.message));
+  await page.goto(base + query, {waitUntil: 'load'});
+  return page;
+}
+
+function status(page) {
+  return page.evaluate(() => (window.Module && Module.spellwaveStatus) || null);
+}
+
+// Waits until the game's status passes `ok`; fails naming what it last was.
+async function until(page, what, ok, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let s = null;
+  while (Date.now() < end) {
+    s = await status(page);
+    if (s && ok(s)) return s;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  assert.fail(`${what}: not within ${seconds} s; the game's status was ${JSON.stringify(s)}; ` +
+              `its last lines: ${page.lines.slice(-8).join(' | ')}`);
+}
+
+async function startScreen(page) {
+  await until(page, 'the start screen', (s) => s.frames >= 60, 60);
+  assert.ok(page.lines.some((l) => l.includes('started scene SampleScene')),
+            'the game logged no start: ' + page.lines.join(' | '));
+  assert.ok(!page.lines.some((l) => l.startsWith('pageerror')), page.lines.join(' | '));
+}
+
+test('the page loads and reaches the start screen', async () => {
+  const page = await open();
+  await startScreen(page);
+  const s = await status(page);
+  assert.equal(s.wave, 0);
+  // The canvas fills the window at the screen's pixels.
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  assert.deepEqual(size, [desktop.width, desktop.height]);
+  await page.screenshot({path: path.join(shots, 'start-1920x1080.png')});
+  await page.close();
+});
+
+test('the keyboard alone starts a run: Enter presses Play and wave 1 begins', async () => {
+  const page = await open();
+  await startScreen(page);
+  await page.keyboard.press('Enter');
+  await until(page, 'wave 1', (s) => s.wave === 1, 30);
+  await new Promise((r) => setTimeout(r, 3000));
+  await page.screenshot({path: path.join(shots, 'wave-1920x1080.png')});
+  await page.close();
+});
+
+test('the built-in player plays to a death, its name stays on the board over a reload',
+     async () => {
+  // From wave 20 the built-in player falls in a few thousand frames.
+  const page = await open('?autoplay=1&seed=7&start-wave=20');
+  await startScreen(page);
+  const dead = await until(page, 'the game over', (s) => s.ended === 'death', 600);
+  await page.screenshot({path: path.join(shots, 'game-over-1920x1080.png')});
+  const kept = await until(page, 'the name on the board',
+                           (s) => s.botDone && s.best.endsWith(';BOT'), 120);
+  assert.ok(kept.soulOrbs >= dead.soulOrbs);
+  // Everything written has reached IndexedDB before the page goes.
+  await page.waitForFunction(() => !Module.spellwaveFlushing(), {timeout: 30000});
+  await page.goto(base, {waitUntil: 'load'});
+  page.lines = [];
+  await startScreen(page);
+  const back = await status(page);
+  assert.equal(back.best, kept.best);
+  assert.equal(back.soulOrbs, kept.soulOrbs);
+  assert.ok(back.soulOrbs > 0, 'the run won no soul orbs');
+  await page.close();
+});
