@@ -47,6 +47,9 @@ namespace sw::game {
 namespace {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wl && *wl);
@@ -116,7 +119,12 @@ std::optional<int> RunSession::Start(const AppHooks& hooks) {
     if (config_.args.empty()) config_.options.autoplay = true;
   }
   SeedAndLocalize();
+  // The browser's page reads the frame times.
+#ifdef __EMSCRIPTEN__
+  engine_.record_perf = true;
+#else
   engine_.record_perf = !o.report.empty();
+#endif
   RegisterAppScenes(engine_);
   // Video first: the art is drawn at start-up, and the window must exist before devices see
   // keyboard and mouse events.
@@ -218,7 +226,14 @@ void RunSession::InstallServices() {
   const Options& o = config_.options;
   // A window reads the player's devices through SDL; a headless run has none, and is fed by
   // script (the built-in player). The actions update every frame behind either.
-  if (o.headless || player_)
+  // In the browser the built-in player plays in the page (a page that shows the game playing
+  // itself).
+#ifdef __EMSCRIPTEN__
+  const bool scripted_window = o.autoplay;
+#else
+  const bool scripted_window = false;
+#endif
+  if (o.headless || player_ || scripted_window)
     scripted_.Install(engine_);
   else
     InstallSdlDevices(engine_);
@@ -310,6 +325,10 @@ int RunSession::SoulOrbsNow() {
     if (auto* p = gameplay::FindByName<ProgresisonManager>(s, "ProgressionManager"))
       return p->soul_orbs;
   return 0;
+}
+
+RunSession::Standing RunSession::standing() {
+  return {recorder_->final_wave(), recorder_->ended(), bot_ && bot_->done(), SoulOrbsNow()};
 }
 
 bool RunSession::Running() const {
