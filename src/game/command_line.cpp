@@ -221,11 +221,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                          : !o.record.empty() ? "--record"
                          : !o.scene.empty()  ? "--scene"
                                              : nullptr;
+  // The browser's page plays the built-in player in its window (a page that shows the game
+  // playing itself, and the page's tests).
+#ifdef __EMSCRIPTEN__
+  constexpr bool kAutoplayInWindow = true;
+#else
+  constexpr bool kAutoplayInWindow = false;
+#endif
   if (!o.replay.empty() && replayed)
     r.error = std::string(replayed) + " does not go with --replay: the recording says how it ran";
   else if (windowed && fullscreen)
     r.error = "--windowed and --fullscreen exclude each other";
-  else if (o.autoplay && !o.headless)
+  else if (o.autoplay && !o.headless && !kAutoplayInWindow)
     r.error = "--autoplay goes with --headless";
   else if (!o.policy.empty() && !o.autoplay)
     r.error = "--policy goes with --autoplay";
