@@ -101,11 +101,13 @@ class ReplayDriver : public FrameDriver {
 // clang-format off
 EM_JS(void, ShowPageStatus,
       (double frames, int wave, const char* ended, bool bot_done, int soul_orbs,
-       const char* best, double frame_p50_us, double frame_p99_us, double step_p99_us), {
+       const char* best, bool mage, double mage_x, double staff_angle, bool shop, double frame_p50_us,
+       double frame_p99_us, double step_p99_us), {
   Module["spellwaveStatus"] = {
     frames: frames, wave: wave, ended: UTF8ToString(ended), botDone: !!bot_done,
-    soulOrbs: soul_orbs, best: UTF8ToString(best), frameP50Us: frame_p50_us,
-    frameP99Us: frame_p99_us, stepP99Us: step_p99_us, at: performance.now()
+    soulOrbs: soul_orbs, best: UTF8ToString(best), mage: !!mage, mageX: mage_x,
+    staffAngle: staff_angle, shop: !!shop, frameP50Us: frame_p50_us, frameP99Us: frame_p99_us,
+    stepP99Us: step_p99_us, at: performance.now()
   };
 });
 // clang-format on
@@ -136,8 +138,9 @@ class BrowserDriver : public FrameDriver {
         Core::Management::SaveManager::GetValue("score_0", std::string());
     Engine::Perf& perf = session_.engine().perf();
     ShowPageStatus(static_cast<double>(session_.frames()), s.wave, s.ended.c_str(), s.bot_done,
-                   s.soul_orbs, best.c_str(), perf.frame_us.Percentile(50),
-                   perf.frame_us.Percentile(99), perf.step_us.Percentile(99));
+                   s.soul_orbs, best.c_str(), s.mage, s.mage_x, s.staff_angle, s.shop,
+                   perf.frame_us.Percentile(50), perf.frame_us.Percentile(99),
+                   perf.step_us.Percentile(99));
   }
 
   RunSession& session_;

@@ -15,8 +15,10 @@
 #include "game/options.h"
 #include "game/run_recorder.h"
 #include "game/sample_scene.h"
+#include "gameplay/player_controller.h"
 #include "gameplay/scene_lookup.h"
 #include "input/input_system.h"
+#include "model/spawn_links.h"
 #include "model/run_events.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
@@ -328,7 +330,15 @@ int RunSession::SoulOrbsNow() {
 }
 
 RunSession::Standing RunSession::standing() {
-  return {recorder_->final_wave(), recorder_->ended(), bot_ && bot_->done(), SoulOrbsNow()};
+  Standing s{recorder_->final_wave(), recorder_->ended(), bot_ && bot_->done(), SoulOrbsNow()};
+  s.shop = ShopLink::OnScreen;
+  if (Scene* scene = engine_.scene())
+    if (auto* mage = gameplay::FindByName<PlayerController>(scene, "Player")) {
+      s.mage = true;
+      s.mage_x = mage->transform().position().x;
+      if (GameObject* staff = mage->staff_obj.get()) s.staff_angle = staff->transform().rotation();
+    }
+  return s;
 }
 
 bool RunSession::Running() const {

@@ -63,6 +63,10 @@ class RunSession {
     std::string ended;      // "death", "waves", or empty while the run goes on
     bool bot_done = false;  // the built-in player is through the game-over screen
     int soul_orbs = 0;
+    bool mage = false;      // the mage is in the scene (a run is on)
+    float mage_x = 0;       // where the mage stands
+    float staff_angle = 0;  // where the staff aims, degrees from the right, counterclockwise
+    bool shop = false;      // the shop between waves is open
   };
   Standing standing();
 

@@ -133,6 +133,44 @@ test('the keyboard alone starts a run: Enter presses Play and wave 1 begins', as
   await page.close();
 });
 
+// A finger held at a point of the phone's screen (fractions of its size), moved by (dx, dy)
+// CSS pixels, held there, then lifted.
+async function drag(page, [fx, fy], [dx, dy], seconds) {
+  const x = phone.width * fx, y = phone.height * fy;
+  const finger = await page.touchscreen.touchStart(x, y);
+  for (let i = 1; i <= 5; ++i) await finger.move(x + (dx * i) / 5, y + (dy * i) / 5);
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const held = await status(page);
+  await finger.end();
+  return held;
+}
+
+test('on a phone, taps alone open How to play, close it, press Play; the sticks move and aim',
+     async () => {
+  const page = await open('', phone);
+  await startScreen(page);
+  await page.screenshot({path: path.join(shots, 'start-phone.png')});
+  const screen = () => page.screenshot({encoding: 'base64'});
+  const before = await screen();
+  // The buttons where the start screen lays them out at this size.
+  await page.touchscreen.tap(phone.width * 0.2615, phone.height * 0.888);  // How to play
+  await new Promise((r) => setTimeout(r, 1500));
+  const help = await screen();
+  assert.notEqual(help, before, 'How to play did not open');
+  await page.screenshot({path: path.join(shots, 'how-to-play-phone.png')});
+  await page.touchscreen.tap(phone.width * 0.4528, phone.height * 0.985);  // its close button
+  await new Promise((r) => setTimeout(r, 1500));
+  await page.touchscreen.tap(phone.width * 0.4528, phone.height * 0.888);  // Play
+  const begun = await until(page, 'wave 1 by tap', (s) => s.wave === 1 && s.mage, 30);
+  // The sticks: the left one walks the mage right, the right one aims the staff up.
+  const walked = await drag(page, [0.1224, 0.869], [60, 0], 1.5);
+  assert.ok(walked.mageX > begun.mageX + 1, `the mage did not walk: ${begun.mageX} -> ${walked.mageX}`);
+  const aimed = await drag(page, [0.783, 0.869], [0, -60], 1);
+  assert.ok(Math.abs(aimed.staffAngle - 90) < 20, `the staff aims at ${aimed.staffAngle} degrees`);
+  await page.screenshot({path: path.join(shots, 'wave-phone.png')});
+  await page.close();
+});
+
 test('the built-in player plays to a death, its name stays on the board over a reload',
      async () => {
   // From wave 40 the built-in player falls within a thousand frames or so.
