@@ -191,3 +191,57 @@ test('the built-in player plays to a death, its name stays on the board over a r
   assert.equal(back.soulOrbs, kept.soulOrbs);
   await page.close();
 });
+
+// The leaderboard service of this build, on this machine, for the page's origin alone.
+async function startBoard(origin) {
+  const tool = process.env.SPELLWAVE_BOARD || path.join(root, 'build/src/spellwave-board');
+  if (!fs.existsSync(tool)) return null;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'spellwave-board-'));
+  const db = 'sqlite:' + path.join(dir, 'board.sqlite');
+  execFileSync(tool, ['migrate', '--db', db]);
+  const added = execFileSync(tool, ['key', 'add', '--board', '5', '--db', db], {encoding: 'utf8'});
+  const key = added.trim().split('\n').pop();
+  const proc = spawn(tool, ['serve', '--db', db, '--listen', '127.0.0.1:0', '--cors-origins', origin],
+                     {stdio: ['ignore', 'pipe', 'pipe']});
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    proc.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/listening on (http:\/\/\S+)/);
+      if (m) resolve(m[1].replace(/\/$/, ''));
+    });
+    proc.on('exit', (code) => reject(new Error('spellwave-board serve ended: ' + code)));
+    setTimeout(() => reject(new Error('spellwave-board serve did not listen')), 20000);
+  });
+  return {url, key, stop: () => { proc.kill('SIGTERM'); fs.rmSync(dir, {recursive: true, force: true}); }};
+}
+
+test('a score sent from the page appears on the web board', async (t) => {
+  const board = await startBoard(base.replace(/\/$/, ''));
+  if (!board) {
+    t.skip('no spellwave-board built (make build)');
+    return;
+  }
+  try {
+    // The leaderboard screen of the game sends its demonstration score, then shows the board.
+    const q = new URLSearchParams({scene: 'Leaderboard', leaderboard: board.url, board: '5',
+                                   key: board.key});
+    const page = await open('?' + q);
+    await until(page, 'the leaderboard screen', (s) => s.frames >= 30, 60);
+    const end = Date.now() + 60000;
+    let names = '';
+    while (Date.now() < end) {
+      const r = await fetch(board.url + '/api/v1/leaderboards/getallscores', {
+        method: 'POST', headers: {'Content-Type': 'application/x-www-form-urlencoded'},
+        body: new URLSearchParams({api_key: board.key, board_id: '5'})});
+      names = JSON.stringify(await r.json());
+      if (names.includes('"points":11110')) break;
+      await new Promise((r) => setTimeout(r, 500));
+    }
+    await page.screenshot({path: path.join(shots, 'leaderboard-1920x1080.png')});
+    assert.ok(names.includes('"points":11110'), 'the board holds no score from the page: ' + names + ' | ' + page.lines.filter((l) => /eaderboard|board/.test(l)).join(' | '));
+    await page.close();
+  } finally {
+    board.stop();
+  }
+});
