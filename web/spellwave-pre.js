@@ -7,7 +7,7 @@
 
   // The address's flags are the command line's options, read by the game's own parser:
   // ?autoplay=1&seed=7 is --autoplay --seed 7.
-  const switches = ['autoplay', 'invulnerable'];
+  const switches = ['autoplay'];
   const valued = ['seed', 'lang', 'start-wave', 'waves', 'build', 'policy', 'scene'];
   const args = [];
   for (const name of switches) {
