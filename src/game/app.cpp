@@ -21,12 +21,13 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   if (auto status = page_session->Start(hooks)) return *status;
   page_driver = MakeFrameDriver(*page_session);
   RunOnAnimationFrames(*page_session, *page_driver);
-#endif
+#else
   RunSession session(std::move(config));
   if (auto status = session.Start(hooks)) return *status;
   const std::unique_ptr<FrameDriver> driver = MakeFrameDriver(session);
   RunFrames(session, *driver);
   return session.Finish();
+#endif
 }
 
 }  // namespace sw::game

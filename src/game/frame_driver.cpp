@@ -101,8 +101,8 @@ class ReplayDriver : public FrameDriver {
 // clang-format off
 EM_JS(void, ShowPageStatus,
       (double frames, int wave, const char* ended, bool bot_done, int soul_orbs,
-       const char* best, bool mage, double mage_x, double staff_angle, bool shop, double frame_p50_us,
-       double frame_p99_us, double step_p99_us), {
+       const char* best, bool mage, double mage_x, double staff_angle, bool shop,
+       double frame_p50_us, double frame_p99_us, double step_p99_us), {
   Module["spellwaveStatus"] = {
     frames: frames, wave: wave, ended: UTF8ToString(ended), botDone: !!bot_done,
     soulOrbs: soul_orbs, best: UTF8ToString(best), mage: !!mage, mageX: mage_x,

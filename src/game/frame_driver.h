@@ -1,8 +1,9 @@
 #pragma once
 // Frame drivers: what moves a run session on, one frame at a time, for each way the program
-// runs (a window, headless, a replay, a browser's page). A program that owns its loop calls RunFrames; a host
-// that calls back once a frame (a browser's animation frames) calls Frame itself, while the
-// session is Running, and finishes the session once either says the run is over.
+// runs (a window, headless, a replay, a browser's page). A program that owns its loop calls
+// RunFrames; a host that calls back once a frame (a browser's animation frames) calls Frame
+// itself, while the session is Running, and finishes the session once either says the run is
+// over.
 #include <memory>
 
 namespace sw::game {
