@@ -133,6 +133,27 @@ test('the keyboard alone starts a run: Enter presses Play and wave 1 begins', as
   await page.close();
 });
 
+test('a browser that keeps nothing is told once on screen, and the game plays on', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(desktop);
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  // As a private window or a full disk answers: no storage to be had.
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', {
+      get() { throw new DOMException('storage refused', 'SecurityError'); }});
+  });
+  await page.goto(base, {waitUntil: 'load'});
+  await startScreen(page);
+  const notice = await page.$eval('#notice', (n) => ({shown: !n.hidden, text: n.textContent}));
+  assert.ok(notice.shown, 'no notice on screen');
+  assert.match(notice.text, /does not keep the game's progress/);
+  await page.keyboard.press('Enter');
+  await until(page, 'wave 1 without storage', (s) => s.wave === 1, 30);
+  assert.equal(page.lines.filter((l) => l.includes('keeps no progress here')).length, 1);
+  await page.close();
+});
+
 // A finger held at a point of the phone's screen (fractions of its size), moved by (dx, dy)
 // CSS pixels, held there, then lifted.
 async function drag(page, [fx, fy], [dx, dy], seconds) {
