@@ -1,12 +1,14 @@
 # The two set-up commands: `make run` (install, build, play) and `make test` (install, build, test).
 # `make install PREFIX=DIR` installs the game under DIR (DESTDIR is honoured); `make package`
-# builds the Debian package into $(BUILD)/package.
+# builds the Debian package into $(BUILD)/package. `make web` builds the browser build into
+# build/web, `make web-serve` serves it on localhost, `make web-test` tests it in headless Chromium.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all bootstrap build run test bench asan clean install package architecture
+.PHONY: all bootstrap build run test bench asan clean install package architecture web web-serve \
+  web-test
 
 all: build
 
@@ -44,5 +46,18 @@ architecture: $(BUILD)/CMakeCache.txt
 	@command -v dot >/dev/null || { echo "architecture: Graphviz's dot is not installed (apt install graphviz)" >&2; exit 1; }
 	dot -Tsvg $(BUILD)/architecture/libraries.dot -o docs/libraries.svg
 
+WEB_PORT ?= 8080
+
+web:
+	@bash scripts/web-bootstrap
+	JOBS=$(JOBS) bash scripts/web-build
+
+web-serve: web
+	@echo "serving build/web on http://localhost:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
+
+web-test: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error && npm test
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "usage: spellwave-board serve [--db URL] [--listen ADDR:PORT] [--tls-cert F --tls-key F] "
     "[--top N] [--threads N] [--request-timeout S] [--idle-timeout S] [--rate-per-key R[/B]] "
     "[--rate-per-address R[/B]] [--trust-forwarded-for] [--verify-with PROGRAM]... "
-    "[--verify-jobs N] [--verify-time-cap S] [--verify-memory MB] | "
+    "[--verify-jobs N] [--verify-time-cap S] [--verify-memory MB] [--cors-origins O,...] | "
     "verify-worker --verify-with PROGRAM... [--verify-time-cap S] [--verify-memory MB] | "
     "migrate | key add --board N | "
     "key list [--board N] | key remove ID | export --board N [--out FILE] | "
@@ -66,6 +67,7 @@ const std::map<std::string, bool>& KnownFlags() {
                                                     {"--verify-jobs", true},
                                                     {"--verify-time-cap", true},
                                                     {"--verify-memory", true},
+                                                    {"--cors-origins", true},
                                                     {"--board", true},
                                                     {"--out", true}};
   return known;
@@ -363,6 +365,26 @@ void ReadVerifyOptions(const Words& w, ServeOptions& o) {
     o.verify_limits.memory_bytes = Whole<long long>(it->second, "--verify-memory", 0, 1 << 20) << 20;
 }
 
+// The web pages allowed to read the answers: origins as a browser sends them
+// (scheme://host[:port]), separated by commas.
+std::vector<std::string> CorsOrigins(const std::string& list) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string origin = list.substr(start, comma - start);
+    const std::size_t scheme = origin.find("://");
+    const bool web = origin.rfind("https://", 0) == 0 || origin.rfind("http://", 0) == 0;
+    if (!web || scheme + 3 >= origin.size() ||
+        origin.find_first_of("/?#* ", scheme + 3) != std::string::npos)
+      throw UsageError("--cors-origins takes origins such as https://play.example.org, "
+                       "separated by commas, not '" + origin + "'");
+    out.push_back(origin);
+    start = comma + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
@@ -372,7 +394,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
       w,
       {"--db", "--listen", "--tls-cert", "--tls-key", "--top", "--threads", "--request-timeout",
        "--idle-timeout", "--rate-per-key", "--rate-per-address", "--trust-forwarded-for",
-       "--verify-with", "--verify-jobs", "--verify-time-cap", "--verify-memory"},
+       "--verify-with", "--verify-jobs", "--verify-time-cap", "--verify-memory",
+       "--cors-origins"},
       "serve");
   ServeOptions o;
   o.db = Database(w);
@@ -422,6 +445,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
     *limit = *parsed;
   }
   o.server.trust_forwarded_for = w.flags.count("--trust-forwarded-for") > 0;
+  if (auto it = w.flags.find("--cors-origins"); it != w.flags.end())
+    o.server.cors_origins = CorsOrigins(it->second);
   return o;
 }
 

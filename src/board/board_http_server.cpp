@@ -219,6 +219,16 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
 
   // Everything is checked before a body is read; what passes reaches the POST handlers.
   set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    // A listed page's browser asks first whether it may post (a form post needs no asking,
+    // but a browser may ask all the same).
+    if (req.method == "OPTIONS" && CorsOrigin(req)) {
+      res.status = 204;
+      res.set_header("Access-Control-Allow-Methods", "POST");
+      res.set_header("Access-Control-Allow-Headers", "Content-Type");
+      res.set_header("Access-Control-Max-Age", "600");
+      current.code = kOk;
+      return HandlerResponse::Handled;
+    }
     bool unreadable = false;
     const auto length = ContentLength(req, unreadable);
     std::optional<ServiceReply> reply;
@@ -241,6 +251,13 @@ BoardHttpServer::BoardHttpServer(BoardService& service, BoardLog& log, ServerSet
       ~Release() { s.release(); }
     } release{*workers_};
     Answer(res, service_.Get(req.path));
+  });
+  // Every answer to a listed page's request says the page may read it.
+  set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (const std::string* origin = CorsOrigin(req)) {
+      res.set_header("Access-Control-Allow-Origin", *origin);
+      res.set_header("Vary", "Origin");
+    }
   });
   for (const char* path : {kStorePath, kAllScoresPath, kRenamePath, kSubmitRunPath,
                            kRunStatusPath}) {
@@ -321,6 +338,14 @@ int BoardHttpServer::Bind() {
 
 bool BoardHttpServer::Serve() {
   return listen_after_bind();
+}
+
+const std::string* BoardHttpServer::CorsOrigin(const httplib::Request& req) const {
+  if (settings_.cors_origins.empty() || !req.has_header("Origin")) return nullptr;
+  const std::string origin = req.get_header_value("Origin");
+  for (const std::string& o : settings_.cors_origins)
+    if (o == origin) return &o;
+  return nullptr;
 }
 
 std::string BoardHttpServer::ClientAddress(const httplib::Request& req) const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <semaphore>
 #include <string>
+#include <vector>
 
 #include "board/board_log.h"
 #include "board/board_service.h"
@@ -35,6 +36,10 @@ struct ServerSettings {
   /// Take the client's address from the last X-Forwarded-For entry when the peer is this
   /// machine (a reverse proxy in front); otherwise the header is ignored.
   bool trust_forwarded_for = false;
+  /// Origins of web pages (scheme://host[:port]) whose scripts may read the answers: a
+  /// request from one of them is answered with CORS headers. Others get none, and their
+  /// browsers keep the answers from them.
+  std::vector<std::string> cors_origins;
 };
 
 class BoardHttpServer : public httplib::Server {
@@ -54,6 +59,8 @@ class BoardHttpServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
   /// The client's address as the rate limits and the log see it.
   std::string ClientAddress(const httplib::Request& req) const;
+  /// The listed origin the request comes from, or null.
+  const std::string* CorsOrigin(const httplib::Request& req) const;
 
   BoardService& service_;
   BoardLog& log_;

@@ -169,6 +169,14 @@ const char* ReplayedOption(const Options& o) {
                              : nullptr;
 }
 
+// The browser's page plays the built-in player in its window (a page that shows the game
+// playing itself, and the page's tests).
+#ifdef __EMSCRIPTEN__
+constexpr bool kAutoplayInWindow = true;
+#else
+constexpr bool kAutoplayInWindow = false;
+#endif
+
 // Options that only go together, or not at all; empty when they agree.
 std::string Disagreement(const Options& o, const Given& given, size_t count) {
   // A recording brings its own seed, options and input.
@@ -179,7 +187,7 @@ std::string Disagreement(const Options& o, const Given& given, size_t count) {
   if (o.verify && !o.replay.empty() && !o.headless) return "--verify goes with --headless";
   if (o.daily && !o.autoplay) return "--daily goes with --autoplay";
   if (given.windowed && given.fullscreen) return "--windowed and --fullscreen exclude each other";
-  if (o.autoplay && !o.headless) return "--autoplay goes with --headless";
+  if (o.autoplay && !o.headless && !kAutoplayInWindow) return "--autoplay goes with --headless";
   if (!o.policy.empty() && !o.autoplay) return "--policy goes with --autoplay";
   if (!o.build.empty() && !o.start_wave) return "--build goes with --start-wave";
   if (o.invulnerable && !o.headless) return "--invulnerable goes with --headless";

@@ -18,8 +18,10 @@
 #include "leaderboard/lb_submit_run.h"
 #include "leaderboard/lb_watch_run.h"
 #include "game/sample_scene.h"
+#include "gameplay/player_controller.h"
 #include "gameplay/scene_lookup.h"
 #include "input/input_system.h"
+#include "model/spawn_links.h"
 #include "model/run_events.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
@@ -51,6 +53,9 @@ namespace sw::game {
 namespace {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wl && *wl);
@@ -128,7 +133,12 @@ std::optional<int> RunSession::Start(const AppHooks& hooks) {
     if (config_.args.empty()) config_.options.autoplay = true;
   }
   SeedAndLocalize();
+  // The browser's page reads the frame times.
+#ifdef __EMSCRIPTEN__
+  engine_.record_perf = true;
+#else
   engine_.record_perf = !o.report.empty();
+#endif
   RegisterAppScenes(engine_);
   // Video first: the art is drawn at start-up, and the window must exist before devices see
   // keyboard and mouse events.
@@ -235,7 +245,14 @@ void RunSession::InstallServices() {
   const Options& o = config_.options;
   // A window reads the player's devices through SDL; a headless run has none, and is fed by
   // script (the built-in player). The actions update every frame behind either.
-  if (o.headless || player_)
+  // In the browser the built-in player plays in the page (a page that shows the game playing
+  // itself).
+#ifdef __EMSCRIPTEN__
+  const bool scripted_window = o.autoplay;
+#else
+  const bool scripted_window = false;
+#endif
+  if (o.headless || player_ || scripted_window)
     scripted_.Install(engine_);
   else
     InstallSdlDevices(engine_);
@@ -329,6 +346,18 @@ int RunSession::SoulOrbsNow() {
     if (auto* p = gameplay::FindByName<ProgresisonManager>(s, "ProgressionManager"))
       return p->soul_orbs;
   return 0;
+}
+
+RunSession::Standing RunSession::standing() {
+  Standing s{recorder_->final_wave(), recorder_->ended(), bot_ && bot_->done(), SoulOrbsNow()};
+  s.shop = ShopLink::OnScreen;
+  if (Scene* scene = engine_.scene())
+    if (auto* mage = gameplay::FindByName<PlayerController>(scene, "Player")) {
+      s.mage = true;
+      s.mage_x = mage->transform().position().x;
+      if (GameObject* staff = mage->staff_obj.get()) s.staff_angle = staff->transform().rotation();
+    }
+  return s;
 }
 
 bool RunSession::Running() const {

@@ -57,6 +57,19 @@ class RunSession {
   /// Frames run so far.
   long& frames() { return run_.frames; }
 
+  /// How the game's run stands, for a host that shows it (the browser's page).
+  struct Standing {
+    int wave = 0;           // the wave fought last, 0 before the first
+    std::string ended;      // "death", "waves", or empty while the run goes on
+    bool bot_done = false;  // the built-in player is through the game-over screen
+    int soul_orbs = 0;
+    bool mage = false;      // the mage is in the scene (a run is on)
+    float mage_x = 0;       // where the mage stands
+    float staff_angle = 0;  // where the staff aims, degrees from the right, counterclockwise
+    bool shop = false;      // the shop between waves is open
+  };
+  Standing standing();
+
  private:
   void PrepareStore();
   std::optional<int> LoadReplay();

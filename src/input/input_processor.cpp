@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "input/input_system.h"
+#include "platform/core/float_chars.h"
 
 namespace sw {
 
@@ -29,7 +30,7 @@ std::optional<float> ParseNumber(std::string_view s) {
   if (s == "true") return 1.0f;
   if (s == "false") return 0.0f;
   float v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [end, ec] = FloatFromChars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/float_chars.h"
+
 namespace Core::Management {
 namespace {
 
@@ -80,7 +82,7 @@ std::optional<std::string> ValueToText(const SaveValue& value) {
       if (!std::isfinite(f)) return std::nullopt;
       char buf[32];
       // Shortest text that reads back to the same float.
-      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+      auto [end, ec] = sw::FloatToChars(buf, buf + sizeof buf, f);
       if (ec != std::errc()) return std::nullopt;
       return std::string(buf, end);
     }
@@ -157,7 +159,7 @@ std::optional<float> ParseFloatText(std::string_view text) {
   std::string normal(body);
   if (normal.front() == '.') normal.insert(normal.begin(), '0');
   float f = 0;
-  auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), f);
+  auto [end, ec] = sw::FloatFromChars(normal.data(), normal.data() + normal.size(), f);
   if (ec != std::errc() || end != normal.data() + normal.size() || !std::isfinite(f)) {
     return std::nullopt;
   }

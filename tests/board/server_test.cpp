@@ -184,6 +184,41 @@ TEST_P(BoardWire, SlowClientsBeyondTheWorkersShutNobodyOut) {
   EXPECT_EQ(drops, static_cast<std::size_t>(kSlow)) << log;
 }
 
+TEST_P(BoardWire, OnlyTheListedWebPagesMayReadTheAnswers) {
+  Serve({"--cors-origins", "https://play.example.org,http://127.0.0.1:8080"});
+  const auto post_from = [&](const std::string& origin) {
+    std::string request = FormRequest(board::kStorePath, StoreBody("WEB", 5));
+    if (!origin.empty()) request.insert(request.find("\r\n") + 2, "Origin: " + origin + "\r\n");
+    return RawExchange(port, request);
+  };
+  struct Case {
+    std::string origin;
+    bool allowed;
+  };
+  for (const Case& c : {Case{"https://play.example.org", true}, Case{"http://127.0.0.1:8080", true},
+                        Case{"https://evil.example.org", false}, Case{"", false},
+                        Case{"https://play.example.org.evil.example", false}}) {
+    const std::string reply = post_from(c.origin);
+    ASSERT_EQ(Parse(reply).http, 200) << reply;
+    EXPECT_EQ(reply.find("Access-Control-Allow-Origin: " + c.origin + "\r\n") != std::string::npos,
+              c.allowed)
+        << c.origin << "\n" << reply;
+    if (!c.allowed) {
+      EXPECT_EQ(reply.find("Access-Control-Allow-Origin"), std::string::npos) << reply;
+    }
+  }
+  // A listed page's browser may ask first; an unlisted one is told nothing.
+  const std::string ask = "OPTIONS " + std::string(board::kStorePath) +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: https://play.example.org\r\n"
+                          "Access-Control-Request-Method: POST\r\nConnection: close\r\n\r\n";
+  const std::string asked = RawExchange(port, ask);
+  EXPECT_EQ(asked.rfind("HTTP/1.1 204", 0), 0u) << asked;
+  EXPECT_NE(asked.find("Access-Control-Allow-Methods: POST"), std::string::npos) << asked;
+  std::string stranger = ask;
+  stranger.replace(stranger.find("play.example.org"), 16, "evil.example.org");
+  EXPECT_EQ(RawExchange(port, stranger).find("Access-Control-Allow"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BoardWire, testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName);
 
@@ -203,6 +238,9 @@ TEST(BoardServe, HttpsWithACertificateAndPlainHttpOnlyOnThisMachine) {
            Case{{"serve", "--db", db, "--tls-cert", certs.cert.string()}, 2, "go together"},
            Case{{"serve", "--db", db, "--top", "0"}, 2, "--top"},
            Case{{"serve", "--db", db, "--rate-per-key", "fast"}, 2, "--rate-per-key"},
+           Case{{"serve", "--db", db, "--cors-origins", "https://a.example.org/game"}, 2,
+                "--cors-origins takes origins"},
+           Case{{"serve", "--db", db, "--cors-origins", "*"}, 2, "--cors-origins takes origins"},
            Case{{"serve", "--db", db, "--listen", "127.0.0.1:0"}, 1, "spellwave-board migrate"},
        }) {
     const ToolRun r = RunTool(c.args, folder.path());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -107,6 +108,42 @@ TEST(WorkerPool, AStoppedPoolTakesNoMoreTasks) {
   pool.WaitIdle();
   pool.Stop();
   pool.Post([&] { ++ran; });
+  pool.WaitIdle();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(WorkerPool, APoolOfNoThreadsRunsItsTasksOnlyInTheSlicesItIsGiven) {
+  WorkerPool pool(0);
+  EXPECT_EQ(pool.threads(), 0);
+  std::vector<int> order;
+  for (int i = 0; i < 5; ++i) pool.Post([&order, i] { order.push_back(i); });
+  pool.Post([] { throw std::runtime_error("a failed task"); });
+  pool.Post([&order] { order.push_back(5); });
+  EXPECT_TRUE(order.empty());
+  // A spent budget still runs one task, so the work always moves on.
+  EXPECT_TRUE(pool.RunPending(std::chrono::steady_clock::duration::zero()));
+  EXPECT_EQ(order, std::vector<int>{0});
+  EXPECT_FALSE(pool.RunPending(std::chrono::seconds(10)));
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  // WaitIdle runs what is posted, and a stopped pool keeps nothing.
+  pool.Post([&order] { order.push_back(6); });
+  pool.WaitIdle();
+  EXPECT_EQ(order.back(), 6);
+  pool.Stop();
+  pool.Post([&order] { order.push_back(7); });
+  EXPECT_FALSE(pool.RunPending(std::chrono::seconds(10)));
+  EXPECT_EQ(order.back(), 6);
+}
+
+TEST(WorkerPool, AThreadedPoolLeavesRunPendingToItsWorkers) {
+  WorkerPool pool(1);
+  std::promise<void> release;
+  std::atomic<int> ran{0};
+  pool.Post([&] { release.get_future().wait(); });
+  pool.Post([&] { ++ran; });
+  EXPECT_FALSE(pool.RunPending(std::chrono::seconds(10)));
+  EXPECT_EQ(ran, 0);  // not run on this thread
+  release.set_value();
   pool.WaitIdle();
   EXPECT_EQ(ran, 1);
 }

@@ -17,8 +17,23 @@
 #include <system_error>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace sw::files {
 namespace {
+
+// In the browser the data folder is a copy in memory of one kept in IndexedDB: a change is
+// durable once the page has copied it there (it copies in the background, one copy at a time,
+// and says once on screen when the browser refuses). Elsewhere the disk already has it.
+void KeepChange() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({
+    if (Module['spellwaveFlush']) Module['spellwaveFlush']();
+  });
+#endif
+}
 
 fs::path& OverrideFolder() {
   static fs::path folder;
@@ -143,6 +158,7 @@ int SyncFolder(const fs::path& file) {
   ::close(fd);
   // A file system that cannot sync a folder keeps nothing to sync.
   if (err == EINVAL || err == ENOTSUP) err = 0;
+  if (err == 0) KeepChange();
   return err;
 }
 
@@ -220,6 +236,7 @@ bool CreateFolder(const fs::path& path, std::string* error) {
 bool DeleteFolder(const fs::path& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
+  KeepChange();
   return !fs::exists(path, ec);
 }
 
@@ -230,7 +247,7 @@ bool FileExists(const fs::path& path) {
 
 bool DeleteFile(const fs::path& path) {
   std::error_code ec;
-  fs::remove(path, ec);
+  if (fs::remove(path, ec)) KeepChange();
   return !fs::exists(path, ec);
 }
 

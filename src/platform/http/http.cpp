@@ -1,3 +1,5 @@
+// The desktop's web service, on libcurl; the browser's is http_fetch.cpp.
+#ifndef __EMSCRIPTEN__
 #include "platform/http/http.h"
 
 #include <arpa/inet.h>
@@ -334,3 +336,4 @@ std::string Http::AddressForLog(const std::string& url) {
 }
 
 }  // namespace sw
+#endif  // __EMSCRIPTEN__

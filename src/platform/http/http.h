@@ -1,6 +1,7 @@
 #pragma once
 // The web service: HTTPS form posts on one libcurl multi handle, advanced once a frame from an
-// engine hook, so no frame ever waits for the network. The peer's certificate and host name are
+// engine hook, so no frame ever waits for the network (in the browser, the browser's own
+// requests, whose answers arrive between frames). The peer's certificate and host name are
 // always verified (the system's CAs, plus an extra bundle when one is named). Only https
 // addresses are used, and plain http only to this machine (loopback), for local services.
 //
@@ -52,10 +53,11 @@ class HttpRequest {
 
  private:
   friend class Http;
+  friend struct HttpFetchCallbacks;  // the browser's backend
   enum class State { Pending, Finished, TransportFailed };
   HttpRequest() = default;
   void Fail(std::string reason);
-  void Finish(int curl_result);
+  void Finish(int result);  // the backend's own result code
   static size_t Receive(char* data, size_t size, size_t count, void* self);
 
   State state_ = State::Pending;
@@ -67,9 +69,9 @@ class HttpRequest {
   std::string request_body_;
   std::string extra_ca_pem_;
   size_t max_body_ = 0;
-  void* easy_ = nullptr;     // CURL*
-  void* headers_ = nullptr;  // curl_slist*
-  char error_buffer_[256] = {};
+  void* easy_ = nullptr;     // CURL*, or the browser's emscripten_fetch_t*
+  [[maybe_unused]] void* headers_ = nullptr;  // curl_slist* (the desktop's backend)
+  [[maybe_unused]] char error_buffer_[256] = {};
 };
 
 class Http {

@@ -255,6 +255,20 @@ void CloseController(SDL_JoystickID id) {
   Log::Info("Devices: game controller disconnected");
 }
 
+// Pixels of the drawing per unit of the window's size: more than one on a screen of high pixel
+// density (the browser's canvas on a phone), where the game draws at the screen's own pixels
+// and the mouse reports in the window's units.
+Vec2 PixelScale(Uint32 window_id) {
+  SDL_Window* w = SDL_GetWindowFromID(window_id);
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  if (!w) return {1, 1};
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_GetWindowSizeInPixels(w, &pw, &ph);
+  if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return {1, 1};
+  return {static_cast<float>(pw) / static_cast<float>(ww),
+          static_cast<float>(ph) / static_cast<float>(wh)};
+}
+
 Vec2 WindowPoint(float nx, float ny) {
   Vec2 s = Devices::screenSize();
   return {nx * s.x, ny * s.y};
@@ -277,9 +291,12 @@ void Handle(const SDL_Event& e, Engine* engine) {
     case SDL_MOUSEMOTION:
       // Touches also arrive as synthetic mouse events; the fingers already carry them.
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      Devices::MoveMouse(
-          {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
-          Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
+      {
+        const Vec2 k = PixelScale(e.motion.windowID);
+        Devices::MoveMouse(
+            {static_cast<float>(e.motion.x) * k.x, static_cast<float>(e.motion.y) * k.y},
+            Vec2{static_cast<float>(e.motion.xrel) * k.x, static_cast<float>(e.motion.yrel) * k.y});
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -324,8 +341,11 @@ void Handle(const SDL_Event& e, Engine* engine) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Devices::SetScreenSize(e.window.data1, e.window.data2);
-        Devices::windowResized.Invoke(e.window.data1, e.window.data2);
+        const Vec2 k = PixelScale(e.window.windowID);
+        const int w = static_cast<int>(static_cast<float>(e.window.data1) * k.x + 0.5f);
+        const int h = static_cast<int>(static_cast<float>(e.window.data2) * k.y + 0.5f);
+        Devices::SetScreenSize(w, h);
+        Devices::windowResized.Invoke(w, h);
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys let go while another window has the focus never send their release to us; the
         // changes still kept are let go with them.

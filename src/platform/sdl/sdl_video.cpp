@@ -230,7 +230,13 @@ bool Video::Open(const VideoSettings& s) {
         m.settings.height = std::max(16, static_cast<int>(m.settings.height * k));
       }
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's canvas is the window: the page sizes it to the browser's window and goes
+    // full screen itself; the game draws at the screen's own pixels.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
     Uint32 flags = SDL_WINDOW_RESIZABLE | (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
     m.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 m.settings.width, m.settings.height, flags);
     if (!m.window) {
@@ -362,6 +368,9 @@ void Video::SetShown(bool shown) {
 void Video::SetResolution(int w, int h) {
   Impl& m = *impl_;
   if (!m.window || w < 16 || h < 16) return;
+#ifdef __EMSCRIPTEN__
+  return;  // the page sizes the canvas to the browser's window
+#endif
   m.settings.width = w;
   m.settings.height = h;
   m.asked_width = w;
@@ -404,6 +413,9 @@ void Video::SetFullscreen(bool full) {
   Impl& m = *impl_;
   m.fullscreen = full;
   if (!m.window) return;
+#ifdef __EMSCRIPTEN__
+  return;  // only the page may ask the browser, on a tap
+#endif
   if (full)
     SetResolution(m.settings.width, m.settings.height);
   else {

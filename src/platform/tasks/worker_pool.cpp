@@ -7,7 +7,7 @@
 namespace sw {
 
 WorkerPool::WorkerPool(int threads) {
-  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Work(); });
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -38,8 +38,39 @@ void WorkerPool::Post(std::function<void()> task) {
 }
 
 void WorkerPool::WaitIdle() {
+  if (threads_.empty()) {
+    RunPending(std::chrono::steady_clock::duration::max());
+    return;
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   idle_.wait(lock, [this] { return (queue_.empty() || stopping_) && running_ == 0; });
+}
+
+bool WorkerPool::RunPending(std::chrono::steady_clock::duration budget) {
+  if (!threads_.empty()) return false;
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!queue_.empty() && !stopping_) {
+    RunTask(lock);
+    if (std::chrono::steady_clock::now() - start >= budget) break;
+  }
+  return !queue_.empty() && !stopping_;
+}
+
+void WorkerPool::RunTask(std::unique_lock<std::mutex>& lock) {
+  std::function<void()> task = std::move(queue_.front());
+  queue_.pop_front();
+  ++running_;
+  lock.unlock();
+  // A task that fails is given up here: work it guards with OnceWork stays undone, so the
+  // thread that needs it does it and meets the failure itself.
+  try {
+    task();
+  } catch (...) {
+  }
+  task = nullptr;  // its captures go before the pool counts it done
+  lock.lock();
+  if (--running_ == 0 && queue_.empty()) idle_.notify_all();
 }
 
 void WorkerPool::Work() {
@@ -47,19 +78,7 @@ void WorkerPool::Work() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (stopping_) return;
-    std::function<void()> task = std::move(queue_.front());
-    queue_.pop_front();
-    ++running_;
-    lock.unlock();
-    // A task that fails is given up here: work it guards with OnceWork stays undone, so the
-    // thread that needs it does it and meets the failure itself.
-    try {
-      task();
-    } catch (...) {
-    }
-    task = nullptr;  // its captures go before the pool counts it done
-    lock.lock();
-    if (--running_ == 0 && queue_.empty()) idle_.notify_all();
+    RunTask(lock);
   }
 }
 
@@ -72,7 +91,11 @@ std::atomic<WorkerPool*> g_shared{nullptr};
 }
 
 WorkerPool& WorkerPool::Shared() {
+#ifdef __EMSCRIPTEN__
+  static WorkerPool pool(0);
+#else
   static WorkerPool pool(SharedSize(std::thread::hardware_concurrency()));
+#endif
   g_shared.store(&pool, std::memory_order_release);
   return pool;
 }
