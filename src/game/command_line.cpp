@@ -187,7 +187,8 @@ std::string Disagreement(const Options& o, const Given& given, size_t count) {
   if (o.verify && !o.replay.empty() && !o.headless) return "--verify goes with --headless";
   if (o.daily && !o.autoplay) return "--daily goes with --autoplay";
   if (given.windowed && given.fullscreen) return "--windowed and --fullscreen exclude each other";
-  if (o.autoplay && !o.headless && !kAutoplayInWindow) return "--autoplay goes with --headless";
+  if (o.autoplay && !o.headless && !kAutoplayInWindow)
+    return "--autoplay goes with --headless";
   if (!o.policy.empty() && !o.autoplay) return "--policy goes with --autoplay";
   if (!o.build.empty() && !o.start_wave) return "--build goes with --start-wave";
   if (o.invulnerable && !o.headless) return "--invulnerable goes with --headless";
