@@ -85,9 +85,10 @@ void SendDailyRun(Scene& scene, const std::string& name, int wave, double second
                        {"seconds", seconds},
                        {"recording", crypto::Base64Encode(raw)}};
     const fs::path file =
-        KeptFolder() / ("run-" + std::to_string(fs::file_time_type::clock::now()
-                                                     .time_since_epoch()
-                                                     .count()) +
+        KeptFolder() / ("run-" +
+                        // The clock's count is 128 bits wide with some standard libraries.
+                        std::to_string(static_cast<long long>(
+                            fs::file_time_type::clock::now().time_since_epoch().count())) +
                         ".json");
     std::string error;
     if (files::WriteFileAtomic(file, copy.dump(), &error))
