@@ -130,8 +130,17 @@ void HttpRequest::Finish(int answered) {
   if (fetch) emscripten_fetch_close(fetch);
 }
 
+std::unique_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions& options) {
+  return PostForm(url, FormBody(), options, false);
+}
+
 std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
                                             const HttpOptions& options) {
+  return PostForm(url, form, options, true);
+}
+
+std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
+                                            const HttpOptions& options, bool post) {
   std::unique_ptr<HttpRequest> r(new HttpRequest);
   r->address_ = AddressForLog(url);
   std::string reason;
@@ -140,21 +149,23 @@ std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBo
     return r;
   }
   // The browser trusts the certificates it trusts: an extra bundle cannot be added here.
-  r->request_body_ = form.Encode();
+  if (post) r->request_body_ = form.Encode();
   r->max_body_ = options.max_body_bytes;
 
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
-  std::strcpy(attr.requestMethod, "POST");
+  std::strcpy(attr.requestMethod, post ? "POST" : "GET");
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attr.timeoutMSecs =
       static_cast<unsigned>(std::max(1.0f, options.timeout_seconds * 1000.0f));
   // A form post is a simple request: the browser sends it without asking the service first.
   static const char* const kHeaders[] = {"Content-Type", "application/x-www-form-urlencoded",
                                          nullptr};
-  attr.requestHeaders = kHeaders;
-  attr.requestData = r->request_body_.data();
-  attr.requestDataSize = r->request_body_.size();
+  if (post) {
+    attr.requestHeaders = kHeaders;
+    attr.requestData = r->request_body_.data();
+    attr.requestDataSize = r->request_body_.size();
+  }
   attr.userData = r.get();
   attr.onsuccess = &HttpFetchCallbacks::Done;
   attr.onerror = &HttpFetchCallbacks::Done;
