@@ -145,25 +145,6 @@ HttpRequest::~HttpRequest() {
   if (state_ == State::Pending) --s.in_flight;
 }
 
-void HttpRequest::Fail(std::string reason) {
-  state_ = State::TransportFailed;
-  error_ = address_ + ": " + reason;
-}
-
-size_t HttpRequest::Receive(char* data, size_t size, size_t count, void* self) {
-  auto* r = static_cast<HttpRequest*>(self);
-  size_t n = size * count;
-  size_t room = r->max_body_ - std::min(r->max_body_, r->body_.size());
-  if (n > room) {
-    // Returning less than was offered stops the transfer: the rest is never read.
-    r->body_.append(data, room);
-    r->truncated_ = true;
-    return 0;
-  }
-  r->body_.append(data, n);
-  return n;
-}
-
 void HttpRequest::Finish(int curl_result) {
   Service& s = TheService();
   auto* easy = static_cast<CURL*>(easy_);

@@ -96,24 +96,6 @@ HttpRequest::~HttpRequest() {
   if (state_ == State::Pending) --g_in_flight;
 }
 
-void HttpRequest::Fail(std::string reason) {
-  state_ = State::TransportFailed;
-  error_ = address_ + ": " + reason;
-}
-
-size_t HttpRequest::Receive(char* data, size_t size, size_t count, void* self) {
-  auto* r = static_cast<HttpRequest*>(self);
-  size_t n = size * count;
-  size_t room = r->max_body_ - std::min(r->max_body_, r->body_.size());
-  if (n > room) {
-    r->body_.append(data, room);
-    r->truncated_ = true;
-    return 0;
-  }
-  r->body_.append(data, n);
-  return n;
-}
-
 // `answered`: 1 when the server answered (any status), 0 when no answer came.
 void HttpRequest::Finish(int answered) {
   auto* fetch = static_cast<emscripten_fetch_t*>(easy_);
