@@ -164,15 +164,6 @@ void HttpRequest::Finish(int curl_result) {
   headers_ = nullptr;
 }
 
-std::unique_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions& options) {
-  return PostForm(url, FormBody(), options, false);
-}
-
-std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
-                                            const HttpOptions& options) {
-  return PostForm(url, form, options, true);
-}
-
 std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
                                             const HttpOptions& options, bool post) {
   std::unique_ptr<HttpRequest> r(new HttpRequest);

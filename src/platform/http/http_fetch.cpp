@@ -112,15 +112,6 @@ void HttpRequest::Finish(int answered) {
   if (fetch) emscripten_fetch_close(fetch);
 }
 
-std::unique_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions& options) {
-  return PostForm(url, FormBody(), options, false);
-}
-
-std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
-                                            const HttpOptions& options) {
-  return PostForm(url, form, options, true);
-}
-
 std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
                                             const HttpOptions& options, bool post) {
   std::unique_ptr<HttpRequest> r(new HttpRequest);

@@ -1,11 +1,21 @@
-// What an exchange does with its answer, the same whichever backend carries it (curl on the
-// desktop, the browser's fetch in the page).
+// What an exchange is asked for and does with its answer, the same whichever backend carries
+// it (curl on the desktop, the browser's fetch in the page).
 #include <algorithm>
 #include <string>
 
+#include "platform/http/form_body.h"
 #include "platform/http/http.h"
 
 namespace sw {
+
+std::unique_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions& options) {
+  return PostForm(url, FormBody(), options, false);
+}
+
+std::unique_ptr<HttpRequest> Http::PostForm(const std::string& url, const FormBody& form,
+                                            const HttpOptions& options) {
+  return PostForm(url, form, options, true);
+}
 
 void HttpRequest::Fail(std::string reason) {
   state_ = State::TransportFailed;
